@@ -1,0 +1,116 @@
+#pragma once
+
+// The data every window of the game shares: the players' score cards, the five dice, the counters of
+// the turn in progress and whether a game runs. Plain data; the windows change it in their handlers.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rolla {
+
+constexpr int DiceCount = 5;
+constexpr int ShakesPerTurn = 3;
+constexpr int CategoryCount = 13;
+constexpr int NameLength = 100;
+constexpr int QuestionTableSize = 101;
+
+// Truth values are 16-bit integers: 0 is false, -1 is true, and a toggle is a bitwise NOT.
+constexpr std::int16_t False = 0;
+constexpr std::int16_t True = -1;
+
+// The thirteen categories of the score card, in the one order used everywhere: the drop-down list,
+// the record's flags, the end-of-game test and the booking.
+enum class Category : int {
+    Ones, Twos, Threes, Fours, Fives, Sixes,
+    ThreeOfAKind, FourOfAKind, FullHouse, WakADie, PopQuiz, Rolla, Chance,
+};
+
+// What the player sees in the list and what the booking compares against, character for character.
+constexpr std::array<std::string_view, CategoryCount> CategoryTexts = {
+    "Ones", "Twos", "Threes", "Fours", "Fives", "Sixes",
+    "Three-Of-A-Kind", "Four-Of-A-Kind", "Full House", "Wak-A-Die", "Pop Quiz", "Rolla", "Chance",
+};
+
+constexpr std::array<Category, CategoryCount> AllCategories = {
+    Category::Ones, Category::Twos, Category::Threes, Category::Fours, Category::Fives,
+    Category::Sixes, Category::ThreeOfAKind, Category::FourOfAKind, Category::FullHouse,
+    Category::WakADie, Category::PopQuiz, Category::Rolla, Category::Chance,
+};
+
+constexpr std::string_view categoryText(Category c) { return CategoryTexts[static_cast<int>(c)]; }
+
+// The category whose list text is exactly `text`; false when there is none.
+bool categoryFromText(std::u16string_view text, Category &out);
+
+struct PlayerRecord {
+    std::u16string Name = std::u16string(NameLength, u' ');
+    std::int16_t Score = 0;
+    std::int16_t OnesUsed = False;
+    std::int16_t TwosUsed = False;
+    std::int16_t ThreesUsed = False;
+    std::int16_t FoursUsed = False;
+    std::int16_t FivesUsed = False;
+    std::int16_t SixesUsed = False;
+    std::int16_t ThreeOfAKindUsed = False;
+    std::int16_t FourOfAKindUsed = False;
+    std::int16_t FullHouseUsed = False;
+    std::int16_t WakADieUsed = False;
+    std::int16_t PopQuizUsed = False;
+    std::int16_t RollaUsed = False;
+    std::int16_t ChanceUsed = False;
+
+    std::int16_t &used(Category c);
+    std::int16_t used(Category c) const;
+
+    // Stores a name in the fixed 100-character field: cut when longer, padded with blanks when shorter.
+    void setName(std::u16string_view name);
+    // The name without its padding, as the winner's message shows it.
+    std::u16string trimmedName() const;
+};
+
+struct DieRecord {
+    std::int16_t Value = 0; // 0 until the die is first shaken, then 1 to 6
+    std::int16_t Held = False;
+};
+
+struct TurnCounters {
+    std::int16_t OnesCount = 0;
+    std::int16_t TwosCount = 0;
+    std::int16_t ThreesCount = 0;
+    std::int16_t FoursCount = 0;
+    std::int16_t FivesCount = 0;
+    std::int16_t SixesCount = 0;
+    std::int16_t RollsLeft = 0;
+
+    // The count of dice showing `face` (1 to 6).
+    std::int16_t &count(int face);
+    std::int16_t count(int face) const;
+};
+
+struct QuestionRecord {
+    std::u16string Question;
+    std::u16string Answer1;
+    std::u16string Answer2;
+    std::u16string Answer3;
+    std::int16_t Correct = 0;
+};
+
+struct GameState {
+    std::int16_t NumPlayers = 0;
+    std::int16_t GameOn = 0; // 1 while a game runs, 0 otherwise
+    TurnCounters Turn;
+    std::vector<PlayerRecord> Players;
+    std::array<DieRecord, DiceCount> Dice;
+    std::array<QuestionRecord, QuestionTableSize> Questions;
+};
+
+// The one game state of the program, shared by every window.
+GameState &game();
+
+// Adds points to a 16-bit total without wrapping: a sum past 32767 stops there.
+void addPoints(std::int16_t &score, int points);
+
+} // namespace rolla

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace rolla {
+
+struct Platform;
+
+// Waits `Seconds` while the window keeps handling its events (clicks during a shake still land).
+void Pause(const Platform &platform, float Seconds);
+
+} // namespace rolla

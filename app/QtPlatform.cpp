@@ -1,0 +1,149 @@
+#include "app/QtPlatform.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QHash>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTime>
+#include <QTimer>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <mmsystem.h>
+#else
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QSoundEffect>
+#include <QUrl>
+#endif
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace rolla {
+
+int QtMessageBoxes::show(const QString &text, const QString &caption, int flags)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(caption.isEmpty() ? QStringLiteral("Rolla") : caption);
+    box.setText(text);
+    switch (flags & 0x70) {
+    case MsgBoxFlags::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgBoxFlags::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgBoxFlags::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgBoxFlags::Information: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    if ((flags & 0x7) == MsgBoxFlags::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        return box.exec() == QMessageBox::Yes ? MsgBoxResult::Yes : MsgBoxResult::No;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return MsgBoxResult::Ok;
+}
+
+struct QtSound::Cache {
+#ifndef Q_OS_WIN
+    QHash<QString, QSoundEffect *> effects;
+#endif
+};
+
+QtSound::QtSound() : m_cache(std::make_unique<Cache>()) {}
+
+QtSound::~QtSound()
+{
+#ifndef Q_OS_WIN
+    qDeleteAll(m_cache->effects);
+#endif
+}
+
+bool QtSound::play(const QString &fileName, std::uint32_t flags)
+{
+#ifdef Q_OS_WIN
+    return sndPlaySoundA(fileName.toLocal8Bit().constData(), flags) != FALSE;
+#else
+    Q_UNUSED(flags) // sound effects always play asynchronously
+    // A missing file or a machine without audio output skips the call: the sound back end would
+    // otherwise print a warning at every shake.
+    const QFileInfo file(fileName);
+    if (!file.isFile() || QMediaDevices::audioOutputs().isEmpty())
+        return false;
+    QSoundEffect *&effect = m_cache->effects[file.absoluteFilePath()];
+    if (!effect) {
+        effect = new QSoundEffect;
+        effect->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
+    }
+    effect->play();
+    return true;
+#endif
+}
+
+void QtSound::beep()
+{
+    QApplication::beep();
+}
+
+float QtClock::timeOfDay()
+{
+    return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f;
+}
+
+double QtClock::monotonic()
+{
+    static QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return static_cast<double>(started.nsecsElapsed()) / 1e9;
+}
+
+void QtRandom::seed(float seed)
+{
+    m_generator.seed(std::bit_cast<quint32>(seed));
+}
+
+double QtRandom::next()
+{
+    return m_generator.generateDouble();
+}
+
+void QtEventPump::processEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void QtEventPump::waitUntil(double deadline)
+{
+    const double remaining = deadline - m_clock.monotonic();
+    if (remaining <= 0)
+        return;
+    // Sleep in the event loop rather than spin: a precise single-shot timer ends the wait, rounded
+    // up to whole milliseconds so it does not wake before the deadline.
+    QEventLoop loop;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(static_cast<int>(std::ceil(remaining * 1000.0)));
+    loop.exec();
+}
+
+void QtTerminator::endNow()
+{
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+QtPlatform::QtPlatform()
+    : m_platform{m_messages, m_sound, m_clock, m_random, m_events, m_terminator}
+{
+}
+
+} // namespace rolla

@@ -1,0 +1,23 @@
+// Rolla: a five-dice game for one screen and one mouse.
+
+#include "app/QtPlatform.h"
+#include "core/MainForm.h"
+#include "ui/Fonts.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Rolla"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setDesktopFileName(QStringLiteral("rolla"));
+    // The program ends only when the player answers Yes to leaving.
+    QApplication::setQuitOnLastWindowClosed(false);
+    rolla::ui::installFontSubstitutes();
+
+    rolla::QtPlatform platform;
+    rolla::MainForm mainForm(platform.platform());
+    mainForm.show();
+    return app.exec();
+}

@@ -1,0 +1,343 @@
+#include "core/MainForm.h"
+
+#include "app/Pause.h"
+#include "app/Platform.h"
+#include "bonus/frmPopQuiz.h"
+#include "bonus/frmWakDice.h"
+#include "core/Scoring.h"
+#include "roster/frmWhosPlaying.h"
+#include "ui/AboutForm.h"
+#include "ui/Jokes.h"
+#include "ui/MainFormView.h"
+#include "ui/MessageBoard.h"
+#include "ui/Pictures.h"
+
+#include <QScopedValueRollback>
+
+namespace rolla {
+
+namespace {
+QString qs(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
+QString qs(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
+
+bool hasOpenCategory(const PlayerRecord &player)
+{
+    for (Category c : AllCategories)
+        if (player.used(c) == False)
+            return true;
+    return false;
+}
+} // namespace
+
+MainForm::MainForm(const Platform &platform)
+    : m_platform(platform),
+      m_view(std::make_unique<ui::MainFormView>()),
+      m_whosPlaying([this] { return new frmWhosPlaying(m_platform, m_view.get()); }),
+      m_wakDice([this] {
+          return new frmWakDice(m_platform, [this](int points) { addToCurrentPlayer(points); },
+                                m_view.get());
+      }),
+      m_popQuiz([this] {
+          return new frmPopQuiz(m_platform, [this](int points) { addToCurrentPlayer(points); },
+                                m_view.get());
+      }),
+      m_about([this] { return new ui::AboutForm(m_view.get()); })
+{
+    connectEvents();
+    Form_Load();
+}
+
+MainForm::~MainForm() = default;
+
+frmWhosPlaying &MainForm::whosPlaying() { return m_whosPlaying.get(); }
+frmWakDice &MainForm::wakDice() { return m_wakDice.get(); }
+frmPopQuiz &MainForm::popQuiz() { return m_popQuiz.get(); }
+ui::AboutForm &MainForm::aboutForm() { return m_about.get(); }
+frmWhosPlaying *MainForm::loadedWhosPlaying() const { return m_whosPlaying.loaded(); }
+frmWakDice *MainForm::loadedWakDice() const { return m_wakDice.loaded(); }
+frmPopQuiz *MainForm::loadedPopQuiz() const { return m_popQuiz.loaded(); }
+ui::AboutForm *MainForm::loadedAboutForm() const { return m_about.loaded(); }
+
+void MainForm::show()
+{
+    m_view->show();
+}
+
+void MainForm::connectEvents()
+{
+    ui::MainFormView &v = *m_view;
+    connect(v.Shaker, &ui::Image::Click, this, &MainForm::Shaker_Click);
+    for (int i = 0; i < DiceCount; ++i)
+        connect(v.Die[i], &ui::PictureBox::Click, this, [this, i] { Die_Click(std::int16_t(i)); });
+    connect(v.EndIt, &ui::Button::Click, this, &MainForm::EndIt_Click);
+    connect(v.IntroTimer, &ui::Timer::Tick, this, &MainForm::IntroTimer_Timer);
+    connect(v.mnuNew, &ui::MenuEntry::Click, this, &MainForm::mnuNew_Click);
+    connect(v.mnuStop, &ui::MenuEntry::Click, this, &MainForm::mnuStop_Click);
+    connect(v.mnuExit, &ui::MenuEntry::Click, this, &MainForm::mnuExit_Click);
+    connect(v.mnuSound, &ui::MenuEntry::Click, this, &MainForm::mnuSound_Click);
+    connect(v.About, &ui::MenuEntry::Click, this, &MainForm::About_Click);
+    v.onUnload = [this](std::int16_t &Cancel) { Form_Unload(Cancel); };
+}
+
+void MainForm::Form_Load()
+{
+    game().Turn.RollsLeft = ShakesPerTurn;
+    m_platform.randomize();
+    m_view->adjustSize();
+    ui::centreOnScreen(m_view.get());
+}
+
+void MainForm::Form_Unload(std::int16_t &Cancel)
+{
+    if (m_platform.messages.show(QStringLiteral("Go now?"), QStringLiteral("Leaving so soon?"),
+                                 MsgBoxFlags::YesNo + MsgBoxFlags::Question)
+        == MsgBoxResult::Yes) {
+        m_platform.terminator.endNow();
+        return;
+    }
+    Cancel = True;
+}
+
+void MainForm::mnuExit_Click()
+{
+    std::int16_t scratch = 0;
+    Form_Unload(scratch);
+}
+
+void MainForm::mnuSound_Click()
+{
+    m_view->mnuSound->setChecked(!m_view->mnuSound->Checked());
+}
+
+void MainForm::About_Click()
+{
+    m_about.get().showModal();
+}
+
+void MainForm::IntroTimer_Timer()
+{
+    QString text;
+    if (ui::nextIntroStep(IntroCount, text))
+        m_view->Message_Board->setCaption(text);
+}
+
+void MainForm::Die_Click(std::int16_t Index)
+{
+    DieRecord &die = game().Dice[Index];
+    die.Held = static_cast<std::int16_t>(~die.Held);
+    m_view->Hold[Index]->setVisible(die.Held == True);
+    m_view->Message_Board->setCaption(QStringLiteral("The dice like being touched by your soft hands..."));
+}
+
+void MainForm::Shaker_Click()
+{
+    // Decided here: a click while a shake animates or a booking runs is ignored, so no shake runs
+    // inside another and no half-shaken hand is booked. Holds still toggle meanwhile.
+    if (isBusy())
+        return;
+    GameState &g = game();
+    if (g.GameOn == 0) {
+        ui::showShakerJoke(m_platform.messages, ShakerJokeCount);
+        if (ShakerJokeCount < ui::LastJokeStep)
+            ++ShakerJokeCount;
+        return;
+    }
+    if (g.Turn.RollsLeft <= 0)
+        return;
+
+    QScopedValueRollback shaking(m_shaking, true);
+    const unsigned serial = m_gameSerial;
+    ui::MainFormView &v = *m_view;
+    v.Message_Board->setCaption(QStringLiteral("Shake it, baby!"));
+    v.Scoring->setEnabled(true);
+    if (v.mnuSound->Checked())
+        m_platform.sound.play(QStringLiteral("Rolla.wav"), 1);
+    for (int pass = 0; pass < 100; ++pass) {
+        for (int i = 0; i < DiceCount; ++i) {
+            if (g.Dice[i].Held != False)
+                continue;
+            const int value = m_platform.randomBelow(6) + 1;
+            v.Die[i]->setPicture(ui::Pictures::dieFace(value));
+            g.Dice[i].Value = static_cast<std::int16_t>(value);
+            Pause(m_platform, 0.002f);
+            // A new game accepted during the animation has prepared its own first turn.
+            if (serial != m_gameSerial)
+                return;
+        }
+    }
+    --g.Turn.RollsLeft;
+    v.Rolls->setCaption(QStringLiteral("Rolls Left: %1").arg(g.Turn.RollsLeft));
+    v.Message_Board->setCaption(QStringLiteral("Let's see what we have here..."));
+}
+
+PlayerRecord *MainForm::currentRecord()
+{
+    GameState &g = game();
+    if (CurrentPlayer < 0 || CurrentPlayer >= std::int16_t(g.Players.size()))
+        return nullptr;
+    return &g.Players[CurrentPlayer];
+}
+
+void MainForm::addToCurrentPlayer(int points)
+{
+    if (PlayerRecord *player = currentRecord())
+        addPoints(player->Score, points);
+}
+
+void MainForm::EndIt_Click()
+{
+    // Decided here: one booking per turn. Presses during the booking (its two-second wait
+    // included) and during a shake's animation are ignored.
+    if (isBusy())
+        return;
+    QScopedValueRollback booking(m_booking, true);
+    GameState &g = game();
+    countFaces(g.Dice, g.Turn);
+    const QString text = m_view->Scoring->Text();
+    if (text.isEmpty()) {
+        m_platform.messages.show(QStringLiteral("Pick a scoring criteria, stupid!"), QString(),
+                                 MsgBoxFlags::OkOnly);
+        return;
+    }
+    Category category;
+    if (!categoryFromText(text.toStdU16String(), category) || !currentRecord())
+        return;
+    const unsigned serial = m_gameSerial;
+    const std::int16_t player = CurrentPlayer;
+    switch (bookCategory(category, g.Dice, g.Turn, g.Players[player])) {
+    case BookingAction::WakADie:
+        m_wakDice.get().showModal();
+        g.Players[player].WakADieUsed = True;
+        break;
+    case BookingAction::PopQuiz:
+        m_popQuiz.get().showModal();
+        g.Players[player].PopQuizUsed = True;
+        break;
+    case BookingAction::Flicker:
+        flickerDice();
+        break;
+    case BookingAction::None:
+        break;
+    }
+    m_view->ScrBoard->setCaption(QString::number(g.Players[player].Score));
+    Pause(m_platform, 2.0f);
+    // A new game accepted during the wait has prepared its own first turn: leave it alone.
+    if (serial == m_gameSerial)
+        NextPlayer();
+}
+
+void MainForm::flickerDice()
+{
+    // 100 quick toggles among the first four dice, with no events in between, then all shown.
+    for (int n = 0; n < 100; ++n) {
+        ui::PictureBox *die = m_view->Die[m_platform.randomBelow(4)];
+        die->setVisible(!die->isVisible());
+    }
+    for (ui::PictureBox *die : m_view->Die)
+        die->setVisible(true);
+}
+
+void MainForm::clearTurn()
+{
+    GameState &g = game();
+    for (int face = 1; face <= 6; ++face)
+        g.Turn.count(face) = 0;
+    for (int i = 0; i < DiceCount; ++i) {
+        g.Dice[i].Held = False;
+        m_view->Hold[i]->hide();
+    }
+}
+
+void MainForm::listOpenCategories()
+{
+    if (const PlayerRecord *player = currentRecord())
+        for (Category c : AllCategories)
+            if (player->used(c) == False)
+                m_view->Scoring->AddItem(qs(categoryText(c)));
+}
+
+void MainForm::mnuNew_Click()
+{
+    frmWhosPlaying &dialog = m_whosPlaying.get();
+    dialog.clearCurrentPlayers();
+    if (!dialog.showModal())
+        return; // cancelled, closed, or accepted without players: a running game goes on
+    if (game().GameOn != 1 || game().NumPlayers < 1)
+        return;
+    startGame();
+}
+
+void MainForm::startGame()
+{
+    ++m_gameSerial;
+    ui::MainFormView &v = *m_view;
+    v.IntroTimer->setEnabled(false);
+    CurrentPlayer = 0;
+    clearTurn();
+    game().Turn.RollsLeft = ShakesPerTurn;
+    v.Scoring->Clear();
+    v.Scoring->setEnabled(false);
+    v.Message_Board->setCaption(qs(game().Players[0].Name));
+    listOpenCategories();
+    v.ScrBoard->setCaption(QStringLiteral("0"));
+}
+
+void MainForm::NextPlayer()
+{
+    GameState &g = game();
+    ui::MainFormView &v = *m_view;
+    clearTurn();
+    if (g.NumPlayers < 1)
+        return;
+    auto advance = [&] {
+        if (++CurrentPlayer >= g.NumPlayers)
+            CurrentPlayer = 0;
+    };
+    advance();
+    // Mended: a player with a full card while others still play is passed over, so the turn moves
+    // on and the game can end.
+    const bool anyOpen = std::any_of(g.Players.begin(), g.Players.begin() + g.NumPlayers, hasOpenCategory);
+    for (int n = 0; anyOpen && n < g.NumPlayers && !hasOpenCategory(g.Players[CurrentPlayer]); ++n)
+        advance();
+    g.Turn.RollsLeft = ShakesPerTurn;
+    v.ScrBoard->setCaption(QString::number(g.Players[CurrentPlayer].Score));
+    v.Scoring->Clear();
+    v.Scoring->setEnabled(false);
+    v.Message_Board->setCaption(qs(g.Players[CurrentPlayer].Name));
+    CheckForWinner();
+    listOpenCategories();
+}
+
+void MainForm::CheckForWinner()
+{
+    const GameState &g = game();
+    const auto begin = g.Players.begin();
+    const auto end = begin + std::min<std::ptrdiff_t>(g.NumPlayers, std::ptrdiff_t(g.Players.size()));
+    for (auto p = begin; p != end; ++p)
+        for (Category c : AllCategories)
+            if (p->used(c) != True)
+                return;
+    if (begin == end)
+        return;
+    // The first of equal totals in turn order wins.
+    const auto winner = std::max_element(begin, end, [](const PlayerRecord &a, const PlayerRecord &b) {
+        return a.Score < b.Score;
+    });
+    m_platform.messages.show(qs(winner->trimmedName()) + QStringLiteral(" wins! Haha, sweet victory!"),
+                             QStringLiteral("We have a wiener! Uh, winner!"),
+                             MsgBoxFlags::OkOnly + MsgBoxFlags::Critical);
+    mnuStop_Click();
+}
+
+void MainForm::mnuStop_Click()
+{
+    if (game().GameOn != 0) {
+        game().GameOn = 0;
+        return;
+    }
+    ui::showStopJoke(m_platform.messages, StopJokeCount, [this] { mnuNew_Click(); });
+    if (StopJokeCount < ui::LastJokeStep)
+        ++StopJokeCount;
+}
+
+} // namespace rolla

@@ -1,0 +1,50 @@
+#include "support/GuiTest.h"
+
+#include "ui/Fonts.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+namespace rolla::testing {
+
+void prepareApplication()
+{
+    ui::installFontSubstitutes();
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void clickThroughWindow(QWidget *target, QPoint pos, bool doubleClick)
+{
+    QWidget *top = target->window();
+    const QPoint inWindow = target->mapTo(top, pos);
+    if (doubleClick)
+        QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, inWindow);
+    else
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, inWindow);
+}
+
+QWidget *widgetAt(QWidget *target, QPoint pos)
+{
+    QWidget *top = target->window();
+    return top->childAt(target->mapTo(top, pos));
+}
+
+void onNextModal(std::function<void(QDialog *)> action)
+{
+    auto *poll = new QTimer(qApp);
+    poll->setInterval(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, action = std::move(action)] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        action(dialog);
+    });
+    poll->start();
+}
+
+} // namespace rolla::testing

@@ -1,0 +1,26 @@
+#pragma once
+
+// Helpers for driving the real windows as a player would.
+
+#include <QPoint>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace rolla::testing {
+
+// Font mapping and anything else the program sets up before its first window.
+void prepareApplication();
+
+// Clicks at a point of `target`, delivered through its top-level window, so the click lands on
+// whatever control lies on top there.
+void clickThroughWindow(QWidget *target, QPoint pos, bool doubleClick = false);
+
+// The control a click at `pos` of `target` would reach.
+QWidget *widgetAt(QWidget *target, QPoint pos);
+
+// Runs `action` as soon as the next modal dialog is up, inside its own event loop.
+void onNextModal(std::function<void(QDialog *)> action);
+
+} // namespace rolla::testing

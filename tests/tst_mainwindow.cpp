@@ -1,0 +1,465 @@
+// The game table: its layout, pictures and cursors, and the dice: holds and shakes.
+
+#include "app/GameState.h"
+#include "core/MainForm.h"
+#include "support/GuiTest.h"
+#include "support/ScriptedPlatform.h"
+#include "ui/MainFormView.h"
+#include "ui/Pictures.h"
+#include "ui/Twips.h"
+
+#include <QMenuBar>
+#include <QTest>
+
+using namespace rolla;
+using rolla::testing::ScriptedPlatform;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ScriptedPlatform> platform;
+    std::unique_ptr<MainForm> form;
+    ui::MainFormView *view = nullptr;
+
+    QPoint shakerPoint(int x, int y) const { return QPoint(x, y); }
+    void clickShaker(QPoint at = QPoint(140, 200)) { rolla::testing::clickThroughWindow(view->Shaker, at); }
+    void clickDie(int i) { rolla::testing::clickThroughWindow(view->Die[i], QPoint(16, 16)); }
+
+private slots:
+    void initTestCase() { rolla::testing::prepareApplication(); }
+
+    void init()
+    {
+        game() = GameState{};
+        platform = std::make_unique<ScriptedPlatform>();
+        form = std::make_unique<MainForm>(platform->platform());
+        view = &form->view();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+    }
+
+    void cleanup()
+    {
+        form.reset();
+        platform.reset();
+    }
+
+    void windowHasItsTitleFrameAndClientArea()
+    {
+        QCOMPARE(view->windowTitle(), QStringLiteral("Rolla"));
+        QCOMPARE(view->client->size(), QSize(614, 425));
+        QCOMPARE(view->client->geometry().top(), view->menuBar()->height());
+        const Qt::WindowFlags flags = view->windowFlags();
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QCOMPARE(view->minimumSize(), view->maximumSize());
+        QCOMPARE(view->client->palette().color(QPalette::Window), QColor(0, 128, 0));
+        QVERIFY(!view->windowIcon().isNull());
+    }
+
+    void windowOpensCentred()
+    {
+        const QRect screen = view->screen()->geometry();
+        const QRect frame = view->frameGeometry();
+        QVERIFY(qAbs(frame.left() - (screen.width() - frame.width()) / 2) <= 1);
+        QVERIFY(qAbs(frame.top() - (screen.height() - frame.height()) / 2) <= 1);
+    }
+
+    void controlsSitAtTheirRectangles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("twips");
+        auto row = [](const char *name, int l, int t, int w, int h) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QRect(l, t, w, h);
+        };
+        row("EndIt", 7080, 2160, 1935, 495);
+        row("Picture2", 3120, 1920, 735, 3735);
+        row("Picture1", 3000, 960, 3615, 855);
+        row("Scoring", 6960, 1650, 2115, 315);
+        row("Die0", 210, 1500, 510, 510);
+        row("Die1", 780, 1500, 510, 510);
+        row("Die2", 1350, 1500, 510, 510);
+        row("Die3", 1920, 1500, 510, 510);
+        row("Die4", 2490, 1500, 510, 510);
+        row("Rolls", 1440, 3240, 1350, 375);
+        row("Label1", 6975, 1350, 2100, 210);
+        row("ScrBoard", 3000, 120, 3735, 495);
+        row("Shaker", 3120, 1080, 3540, 4650);
+        row("Message_Board", 0, 5880, 9255, 525);
+        row("Hold0", 195, 1170, 465, 195);
+        row("Hold1", 780, 1155, 480, 225);
+        row("Hold2", 1350, 1155, 480, 195);
+        row("Hold3", 1935, 1140, 480, 210);
+        row("Hold4", 2490, 1140, 465, 210);
+    }
+
+    void controlsSitAtTheirRectangles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, twips);
+        auto *control = view->client->findChild<QWidget *>(name);
+        QVERIFY(control);
+        QCOMPARE(control->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15,
+                                            twips.height() / 15));
+    }
+
+    void labelsHaveTheirTextsColoursAndFonts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("ground");
+        QTest::addColumn<QColor>("ink");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<bool>("bold");
+        const QColor blue(0, 0, 255);
+        QTest::newRow("Rolls") << "Rolls" << "Rolls Left: Start a new game" << QColor(Qt::white) << blue << 11 << true;
+        QTest::newRow("Label1") << "Label1" << "Scoring Options:" << QColor(Qt::white) << blue << 11 << true;
+        QTest::newRow("Hold0") << "Hold0" << "Hold" << QColor(Qt::white) << blue << 11 << true;
+        QTest::newRow("ScrBoard") << "ScrBoard" << "Rolla" << QColor(Qt::black) << QColor(Qt::white) << 24 << false;
+        QTest::newRow("Message_Board") << "Message_Board" << "Rolla: A game made and tested by zorbix."
+                                       << QColor(Qt::black) << QColor(Qt::white) << 24 << false;
+    }
+
+    void labelsHaveTheirTextsColoursAndFonts()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QColor, ground);
+        QFETCH(QColor, ink);
+        QFETCH(int, pixels);
+        QFETCH(bool, bold);
+        auto *label = view->client->findChild<ui::Label *>(name);
+        QVERIFY(label);
+        QCOMPARE(label->caption(), text);
+        QCOMPARE(label->palette().color(QPalette::Window), ground);
+        QCOMPARE(label->palette().color(QPalette::WindowText), ink);
+        QVERIFY(label->autoFillBackground());
+        QCOMPARE(label->font().pixelSize(), pixels);
+        QCOMPARE(label->font().bold(), bold);
+        QCOMPARE(label->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(label->alignment(), Qt::AlignCenter);
+    }
+
+    void controlsStartInTheirStartingState()
+    {
+        for (ui::Label *hold : view->Hold)
+            QVERIFY(hold->isHidden());
+        for (ui::PictureBox *die : view->Die) {
+            QVERIFY(!die->hasPicture());
+            QCOMPARE(die->contentsRect().size(), QSize(32, 32));
+        }
+        QVERIFY(!view->Scoring->isEnabled());
+        QCOMPARE(view->Scoring->count(), 0);
+        QVERIFY(!view->Scoring->isEditable());
+        QCOMPARE(view->EndIt->text(), QStringLiteral("E&nd Turn"));
+        QVERIFY(view->IntroTimer->isEnabled());
+        QCOMPARE(view->IntroTimer->interval(), 5000);
+        QCOMPARE(view->Shaker->picture().deviceIndependentSize().toSize(), QSize(236, 310));
+        QCOMPARE(game().Turn.RollsLeft, std::int16_t(3));
+        QCOMPARE(platform->seeds.size(), 1); // seeded once from the clock at start-up
+        QCOMPARE(platform->seeds.first(), platform->timeOfDayNow);
+    }
+
+    void menuBarHasItsEntriesAndAccessKeys()
+    {
+        const QList<QAction *> titles = view->menuBar()->actions();
+        QCOMPARE(titles.size(), 2);
+        QCOMPARE(titles[0]->text(), QStringLiteral("&Game"));
+        QCOMPARE(titles[1]->text(), QStringLiteral("&Info"));
+        QStringList game;
+        for (QAction *a : view->mnuGame->actions()) {
+            game << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            QVERIFY(a->shortcut().isEmpty());
+            QVERIFY(a->isEnabled() && a->isVisible());
+        }
+        QCOMPARE(game, (QStringList{"&New", "&Stop", "-", "E&xit", "-", "S&ound On/Off"}));
+        QCOMPARE(view->Info->actions().size(), 1);
+        QCOMPARE(view->About->action()->text(), QStringLiteral("&About..."));
+        QVERIFY(view->mnuSound->action()->isCheckable());
+        QVERIFY(view->mnuSound->Checked());
+    }
+
+    void tabOrderRunsOverDiceListMasksAndButton()
+    {
+        QList<QWidget *> expected{view->Die[0], view->Die[1], view->Die[2], view->Die[3], view->Die[4],
+                                  view->Scoring, view->Picture1, view->Picture2, view->EndIt};
+        for (qsizetype i = 1; i < expected.size(); ++i) {
+            QWidget *next = expected[i - 1]->nextInFocusChain();
+            while (next->focusPolicy() == Qt::NoFocus)
+                next = next->nextInFocusChain();
+            QCOMPARE(next, expected[i]);
+        }
+    }
+
+    void diceCursorShowsExactlyWhereAClickReachesTheShaker_data()
+    {
+        QTest::addColumn<QPoint>("pixel");
+        QTest::addColumn<bool>("reachesShaker");
+        QTest::newRow("top margin") << QPoint(120, 48) << false;
+        QTest::newRow("below top margin") << QPoint(120, 49) << true;
+        QTest::newRow("left margin") << QPoint(48, 150) << false;
+        QTest::newRow("right of left margin") << QPoint(49, 150) << true;
+        QTest::newRow("left strip above the margin") << QPoint(10, 52) << true;
+        QTest::newRow("left margin's last row") << QPoint(10, 304) << false;
+        QTest::newRow("below the left margin") << QPoint(10, 305) << true;
+        QTest::newRow("cup") << QPoint(140, 200) << true;
+        QTest::newRow("right edge") << QPoint(235, 20) << true;
+    }
+
+    void diceCursorShowsExactlyWhereAClickReachesTheShaker()
+    {
+        QFETCH(QPoint, pixel);
+        QFETCH(bool, reachesShaker);
+        QWidget *hit = rolla::testing::widgetAt(view->Shaker, pixel);
+        QCOMPARE(hit == view->Shaker, reachesShaker);
+        if (reachesShaker) {
+            QCOMPARE(hit->cursor().shape(), Qt::BitmapCursor);
+        } else {
+            QVERIFY(hit == view->Picture1 || hit == view->Picture2);
+            QCOMPARE(hit->cursor().shape(), Qt::ArrowCursor);
+        }
+        // And a real click there shakes (or jokes) only where the cursor says so.
+        game().GameOn = 1;
+        rolla::testing::clickThroughWindow(view->Shaker, pixel);
+        QCOMPARE(game().Turn.RollsLeft, std::int16_t(reachesShaker ? 2 : 3));
+    }
+
+    void shakerPictureHasItsCupOpeningAndTableGreen()
+    {
+        const QImage image = ui::Pictures::shakerImage(1.0);
+        QCOMPARE(image.size(), QSize(236, 310));
+        const QRgb green = qRgb(0, 128, 0), blue = qRgb(0, 0, 128), black = qRgb(0, 0, 0);
+        QSet<QRgb> colours;
+        int left = 236, right = -1, top = 310, bottom = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = image.pixel(x, y) | 0xff000000;
+                colours.insert(c);
+                if (c != green) {
+                    left = std::min(left, x); right = std::max(right, x);
+                    top = std::min(top, y); bottom = std::max(bottom, y);
+                }
+            }
+        QCOMPARE(colours, (QSet<QRgb>{green, blue, black}));
+        QCOMPARE(QRect(QPoint(left, top), QPoint(right, bottom)), QRect(QPoint(53, 64), QPoint(226, 292)));
+        QCOMPARE(image.pixel(140, 82) | 0xff000000, black); // the opening
+        QCOMPARE(image.pixel(140, 200) | 0xff000000, blue); // the cup's side
+        QCOMPARE(image.pixel(54, 291) | 0xff000000, green); // a rounded lower corner
+    }
+
+    void dieFacesHaveTheirPips_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QList<QPoint>>("black");
+        QTest::addColumn<QList<QPoint>>("white");
+        const QPoint tl(5, 5), tr(26, 5), ml(5, 16), mr(26, 16), bl(5, 26), br(26, 26), c(16, 16);
+        QTest::newRow("1") << 1 << QList<QPoint>{c} << QList<QPoint>{tl, tr, bl, br};
+        QTest::newRow("2") << 2 << QList<QPoint>{tl, br} << QList<QPoint>{c, tr, bl};
+        QTest::newRow("3") << 3 << QList<QPoint>{tl, c, br} << QList<QPoint>{tr, bl};
+        QTest::newRow("4") << 4 << QList<QPoint>{tl, tr, bl, br} << QList<QPoint>{c, ml, mr};
+        QTest::newRow("5") << 5 << QList<QPoint>{tl, tr, c, bl, br} << QList<QPoint>{ml, mr};
+        QTest::newRow("6") << 6 << QList<QPoint>{tl, ml, bl, tr, mr, br} << QList<QPoint>{c};
+    }
+
+    void dieFacesHaveTheirPips()
+    {
+        QFETCH(int, value);
+        QFETCH(QList<QPoint>, black);
+        QFETCH(QList<QPoint>, white);
+        const QImage face = ui::Pictures::dieFaceImage(value, 1.0);
+        QCOMPARE(face.size(), QSize(32, 32));
+        for (QPoint p : black)
+            QCOMPARE(face.pixel(p) | 0xff000000, qRgb(0, 0, 0));
+        for (QPoint p : white)
+            QCOMPARE(face.pixel(p) | 0xff000000, qRgb(255, 255, 255));
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const QRgb c = face.pixel(x, y) | 0xff000000;
+                QVERIFY(c == qRgb(0, 0, 0) || c == qRgb(255, 255, 255));
+            }
+        // Edges stay white: the corner pips sit inside the face.
+        QCOMPARE(face.pixel(0, 0) | 0xff000000, qRgb(255, 255, 255));
+        QCOMPARE(face.pixel(31, 31) | 0xff000000, qRgb(255, 255, 255));
+    }
+
+    void clickingADieTogglesItsHoldWithOrWithoutAGame_data()
+    {
+        QTest::addColumn<int>("gameOn");
+        QTest::newRow("no game") << 0;
+        QTest::newRow("game running") << 1;
+    }
+
+    void clickingADieTogglesItsHoldWithOrWithoutAGame()
+    {
+        QFETCH(int, gameOn);
+        game().GameOn = std::int16_t(gameOn);
+        clickDie(2);
+        QCOMPARE(game().Dice[2].Held, True);
+        QVERIFY(view->Hold[2]->isVisible());
+        QCOMPARE(view->Message_Board->caption(), QStringLiteral("The dice like being touched by your soft hands..."));
+        view->Message_Board->setCaption(QString());
+        clickDie(2);
+        QCOMPARE(game().Dice[2].Held, False);
+        QVERIFY(view->Hold[2]->isHidden());
+        QCOMPARE(view->Message_Board->caption(), QStringLiteral("The dice like being touched by your soft hands..."));
+        for (int i : {0, 1, 3, 4})
+            QCOMPARE(game().Dice[i].Held, False);
+    }
+
+    void aDoubleClickTogglesADieOnce()
+    {
+        rolla::testing::clickThroughWindow(view->Die[1], QPoint(16, 16), true);
+        QCOMPARE(game().Dice[1].Held, True);
+    }
+
+    void aShakeRunsItsStepsInOrder()
+    {
+        game().GameOn = 1;
+        QStringList boardDuringShake;
+        bool scoringEnabledDuringShake = false;
+        int soundsBeforeFirstWait = -1;
+        platform->onWait = [&] {
+            if (soundsBeforeFirstWait < 0)
+                soundsBeforeFirstWait = int(platform->sounds.size());
+            boardDuringShake << view->Message_Board->caption();
+            scoringEnabledDuringShake = view->Scoring->isEnabled();
+        };
+        const int drawsBefore = platform->randomDraws;
+        clickShaker();
+        QCOMPARE(platform->randomDraws - drawsBefore, 500); // 100 passes over five free dice
+        QCOMPARE(platform->waits, 500);
+        QCOMPARE(soundsBeforeFirstWait, 1);
+        QCOMPARE(platform->sounds.first().fileName, QStringLiteral("Rolla.wav"));
+        QCOMPARE(platform->sounds.first().flags, 1u);
+        QVERIFY(scoringEnabledDuringShake);
+        QCOMPARE(boardDuringShake.first(), QStringLiteral("Shake it, baby!"));
+        QCOMPARE(view->Message_Board->caption(), QStringLiteral("Let's see what we have here..."));
+        QCOMPARE(game().Turn.RollsLeft, std::int16_t(2));
+        QCOMPARE(view->Rolls->caption(), QStringLiteral("Rolls Left: 2"));
+    }
+
+    void eachDieKeepsTheFaceDrawnInTheLastPass()
+    {
+        game().GameOn = 1;
+        for (int pass = 0; pass < 99; ++pass)
+            platform->queueFaces({1, 1, 1, 1, 1});
+        platform->queueFaces({6, 5, 4, 3, 2});
+        clickShaker();
+        const int expected[] = {6, 5, 4, 3, 2};
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(game().Dice[i].Value, std::int16_t(expected[i]));
+            QCOMPARE(view->Die[i]->picture().toImage(), ui::Pictures::dieFace(expected[i]).toImage());
+        }
+    }
+
+    void everyValueAShakeLeavesIsOneToSix()
+    {
+        game().GameOn = 1;
+        platform->randoms = {0.0, 0.999999, 0.5, 1.0 / 6.0, 5.0 / 6.0};
+        clickShaker();
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(game().Dice[i].Value >= 1 && game().Dice[i].Value <= 6);
+        // The extremes of the generator's range give 1 and 6.
+        QCOMPARE(int(std::floor(6 * 0.0)) + 1, 1);
+        QCOMPARE(int(std::floor(6 * 0.999999)) + 1, 6);
+    }
+
+    void heldDiceKeepTheirValuesThroughShakes()
+    {
+        game().GameOn = 1;
+        clickShaker();
+        const std::int16_t kept = game().Dice[3].Value;
+        const QImage keptFace = view->Die[3]->picture().toImage();
+        clickDie(3);
+        clickShaker();
+        clickShaker();
+        QCOMPARE(game().Dice[3].Value, kept);
+        QCOMPARE(view->Die[3]->picture().toImage(), keptFace);
+        QCOMPARE(platform->randomDraws, 500 + 400 + 400);
+    }
+
+    void aShakeWithAllDiceHeldStillCounts()
+    {
+        game().GameOn = 1;
+        for (int i = 0; i < 5; ++i)
+            clickDie(i);
+        const int draws = platform->randomDraws;
+        clickShaker();
+        QCOMPARE(platform->randomDraws, draws);
+        QCOMPARE(platform->waits, 0); // no pause at all
+        QCOMPARE(platform->sounds.size(), 1);
+        QCOMPARE(view->Message_Board->caption(), QStringLiteral("Let's see what we have here..."));
+        QCOMPARE(game().Turn.RollsLeft, std::int16_t(2));
+        for (ui::PictureBox *die : view->Die)
+            QVERIFY(!die->hasPicture());
+    }
+
+    void afterTheThirdShakeTheShakerIsDead()
+    {
+        game().GameOn = 1;
+        clickShaker();
+        clickShaker();
+        clickShaker();
+        QCOMPARE(view->Rolls->caption(), QStringLiteral("Rolls Left: 0"));
+        view->Message_Board->setCaption(QStringLiteral("untouched"));
+        const int draws = platform->randomDraws;
+        clickShaker();
+        QCOMPARE(platform->randomDraws, draws);
+        QCOMPARE(platform->sounds.size(), 3);
+        QCOMPARE(platform->boxes.size(), 0);
+        QCOMPARE(view->Message_Board->caption(), QStringLiteral("untouched"));
+        QCOMPARE(game().Turn.RollsLeft, std::int16_t(0));
+    }
+
+    void theSoundPlaysOnlyWhileTheMenuMarkIsSet()
+    {
+        game().GameOn = 1;
+        view->mnuSound->action()->trigger();
+        QVERIFY(!view->mnuSound->Checked());
+        clickShaker();
+        QCOMPARE(platform->sounds.size(), 0);
+        view->mnuSound->action()->trigger();
+        QVERIFY(view->mnuSound->Checked());
+        clickShaker();
+        QCOMPARE(platform->sounds.size(), 1);
+    }
+
+    void clicksDuringAShakeToggleHoldsButStartNoSecondShake()
+    {
+        game().GameOn = 1;
+        int wait = 0;
+        platform->onWait = [&] {
+            ++wait;
+            if (wait == 3) { // during the first pass, after die 2 has been shaken
+                clickShaker();
+                clickDie(4);
+            }
+        };
+        clickShaker();
+        QCOMPARE(game().Turn.RollsLeft, std::int16_t(2)); // one shake counted
+        QCOMPARE(game().Dice[4].Held, True);
+        QVERIFY(view->Hold[4]->isVisible());
+        // Die 4 is skipped from the moment it was held, already in the first pass.
+        QCOMPARE(platform->randomDraws, 100 * 4);
+    }
+
+    void endTurnDuringAShakeBooksNothing()
+    {
+        game().GameOn = 1;
+        game().Players.resize(2);
+        game().NumPlayers = 1;
+        view->Scoring->AddItem(QStringLiteral("Chance"));
+        view->Scoring->setCurrentIndex(0);
+        platform->onWait = [&] {
+            if (platform->waits == 2)
+                rolla::testing::clickThroughWindow(view->EndIt, QPoint(5, 5));
+        };
+        clickShaker();
+        QCOMPARE(game().Players[0].ChanceUsed, False);
+        QCOMPARE(game().Players[0].Score, std::int16_t(0));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"

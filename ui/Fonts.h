@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QFont>
+
+namespace rolla::ui {
+
+// The two faces the windows were designed with: "MS Sans Serif" 8.25 point bold and 18 point
+// regular, given in pixels at 96 dpi (11 and 24) so the text fits the twip layout on every platform.
+QFont smallBoldFont();
+QFont bigFont();
+
+// Where "MS Sans Serif" is missing (everywhere but Windows), maps it to a face of nearly the same
+// widths. Must run before the first widget is built.
+void installFontSubstitutes();
+
+} // namespace rolla::ui

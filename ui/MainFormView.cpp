@@ -1,0 +1,195 @@
+#include "ui/MainFormView.h"
+
+#include "ui/Fonts.h"
+#include "ui/Pictures.h"
+#include "ui/Twips.h"
+
+#include <QCloseEvent>
+#include <QLayout>
+#include <QMenuBar>
+
+namespace rolla::ui {
+
+namespace {
+const QColor TableGreen(0, 128, 0);
+const QColor Blue(0, 0, 255);
+
+struct Rect {
+    int left, top, width, height;
+};
+
+// The dice row: each Hold label just above its die.
+constexpr std::array<Rect, 5> DieRects = {{
+    {210, 1500, 510, 510}, {780, 1500, 510, 510}, {1350, 1500, 510, 510},
+    {1920, 1500, 510, 510}, {2490, 1500, 510, 510},
+}};
+constexpr std::array<Rect, 5> HoldRects = {{
+    {195, 1170, 465, 195}, {780, 1155, 480, 225}, {1350, 1155, 480, 195},
+    {1935, 1140, 480, 210}, {2490, 1140, 465, 210},
+}};
+
+void place(QWidget *control, const Rect &r)
+{
+    ui::place(control, r.left, r.top, r.width, r.height);
+}
+
+Label *blueOnWhite(QWidget *parent, const QString &text)
+{
+    auto *label = new Label(parent);
+    label->setCaption(text);
+    label->setColours(Qt::white, Blue);
+    label->setFont(smallBoldFont());
+    return label;
+}
+
+Label *whiteOnBlack(QWidget *parent, const QString &text)
+{
+    auto *label = new Label(parent);
+    label->setCaption(text);
+    label->setColours(Qt::black, Qt::white);
+    label->setFont(bigFont());
+    label->setSunken();
+    return label;
+}
+} // namespace
+
+MainFormView::MainFormView(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Rolla"));
+    setWindowIcon(Pictures::mainIcon());
+    // Fixed frame with system menu and close box, no minimise or maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    buildMenus();
+    buildControls();
+}
+
+void MainFormView::buildControls()
+{
+    // The client area has the fixed size; the menu bar's height depends on its font, so the outer
+    // window follows from both.
+    client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(twipsSize(ClientWidth, ClientHeight));
+    setGround(client, TableGreen);
+    setCentralWidget(client);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    IntroTimer = new Timer(5000, this);
+
+    EndIt = new Button(QStringLiteral("E&nd Turn"), client);
+    EndIt->setObjectName(QStringLiteral("EndIt"));
+    ui::place(EndIt, 7080, 2160, 1935, 495);
+
+    // The shaker is created before the masking boxes so that they lie above it and take the clicks
+    // on its plain green margins.
+    Shaker = new Image(client);
+    Shaker->setObjectName(QStringLiteral("Shaker"));
+    ui::place(Shaker, 3120, 1080, 3540, 4650);
+    Shaker->setPicture(Pictures::shaker());
+    Shaker->setCursor(Pictures::diceCursor());
+
+    Picture2 = new PictureBox(client);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    ui::place(Picture2, 3120, 1920, 735, 3735);
+    Picture1 = new PictureBox(client);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    ui::place(Picture1, 3000, 960, 3615, 855);
+    for (PictureBox *mask : {Picture1, Picture2}) {
+        setGround(mask, TableGreen);
+        mask->setFlatBorder(false);
+        mask->raise();
+    }
+
+    Scoring = new DropDownList(client);
+    Scoring->setObjectName(QStringLiteral("Scoring"));
+    ui::place(Scoring, 6960, 1650, 2115, 315);
+    {
+        QPalette palette = Scoring->palette();
+        palette.setColor(QPalette::Base, Qt::white);
+        palette.setColor(QPalette::Button, Qt::white);
+        Scoring->setPalette(palette);
+    }
+    Scoring->setEnabled(false);
+
+    for (int i = 0; i < 5; ++i) {
+        Die[i] = new PictureBox(client);
+        Die[i]->setObjectName(QStringLiteral("Die%1").arg(i));
+        place(Die[i], DieRects[i]);
+        Die[i]->setFlatBorder(true);
+        QPalette palette = Die[i]->palette();
+        palette.setColor(QPalette::Window, palette.color(QPalette::Base));
+        Die[i]->setPalette(palette);
+        Die[i]->setAutoFillBackground(true);
+    }
+
+    Rolls = blueOnWhite(client, QStringLiteral("Rolls Left: Start a new game"));
+    Rolls->setObjectName(QStringLiteral("Rolls"));
+    Rolls->setWordWrap(true);
+    ui::place(Rolls, 1440, 3240, 1350, 375);
+
+    Label1 = blueOnWhite(client, QStringLiteral("Scoring Options:"));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    ui::place(Label1, 6975, 1350, 2100, 210);
+
+    ScrBoard = whiteOnBlack(client, QStringLiteral("Rolla"));
+    ScrBoard->setObjectName(QStringLiteral("ScrBoard"));
+    ui::place(ScrBoard, 3000, 120, 3735, 495);
+
+    // It reaches past the right and bottom edges, so those borders are cut off.
+    Message_Board = whiteOnBlack(client, QStringLiteral("Rolla: A game made and tested by zorbix."));
+    Message_Board->setObjectName(QStringLiteral("Message_Board"));
+    ui::place(Message_Board, 0, 5880, 9255, 525);
+
+    for (int i = 0; i < 5; ++i) {
+        Hold[i] = blueOnWhite(client, QStringLiteral("Hold"));
+        Hold[i]->setObjectName(QStringLiteral("Hold%1").arg(i));
+        place(Hold[i], HoldRects[i]);
+        Hold[i]->hide();
+    }
+
+    QWidget *order[] = {Die[0], Die[1], Die[2], Die[3], Die[4], Scoring, Picture1, Picture2, EndIt};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    IntroTimer->setEnabled(true);
+}
+
+void MainFormView::buildMenus()
+{
+    // No entry has a shortcut key; the ampersands give the access keys.
+    mnuGame = menuBar()->addMenu(QStringLiteral("&Game"));
+    mnuGame->setObjectName(QStringLiteral("mnuGame"));
+    auto entry = [](QMenu *menu, const QString &caption, const char *name) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        // Keep every entry where it is on macOS too, instead of moving it to the application menu.
+        action->setMenuRole(QAction::NoRole);
+        return new MenuEntry(action);
+    };
+    mnuNew = entry(mnuGame, QStringLiteral("&New"), "mnuNew");
+    mnuStop = entry(mnuGame, QStringLiteral("&Stop"), "mnuStop");
+    mnuGame->addSeparator()->setObjectName(QStringLiteral("Seperator"));
+    mnuExit = entry(mnuGame, QStringLiteral("E&xit"), "mnuExit");
+    mnuGame->addSeparator()->setObjectName(QStringLiteral("mnuSep3"));
+    mnuSound = entry(mnuGame, QStringLiteral("S&ound On/Off"), "mnuSound");
+    mnuSound->action()->setCheckable(true);
+    mnuSound->setChecked(true);
+    Info = menuBar()->addMenu(QStringLiteral("&Info"));
+    Info->setObjectName(QStringLiteral("Info"));
+    About = entry(Info, QStringLiteral("&About..."), "About");
+}
+
+void MainFormView::closeEvent(QCloseEvent *event)
+{
+    std::int16_t cancel = 0;
+    if (onUnload)
+        onUnload(cancel);
+    if (cancel != 0)
+        event->ignore();
+    else
+        event->accept();
+}
+
+} // namespace rolla::ui

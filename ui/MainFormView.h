@@ -1,0 +1,60 @@
+#pragma once
+
+// The game table: the main window's controls at their design places, its menu bar and its tab
+// order. It holds no game logic; core/MainForm connects the events to their handlers.
+
+#include "ui/controls/Controls.h"
+
+#include <QMainWindow>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QAction;
+class QMenu;
+
+namespace rolla::ui {
+
+class MainFormView : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainFormView(QWidget *parent = nullptr);
+
+    // Client area under the menu bar, in twips.
+    static constexpr int ClientWidth = 9210;
+    static constexpr int ClientHeight = 6375;
+
+    QWidget *client = nullptr;
+    Timer *IntroTimer = nullptr;
+    Button *EndIt = nullptr;
+    Image *Shaker = nullptr;
+    PictureBox *Picture1 = nullptr;
+    PictureBox *Picture2 = nullptr;
+    DropDownList *Scoring = nullptr;
+    std::array<PictureBox *, 5> Die{};
+    std::array<Label *, 5> Hold{};
+    Label *Rolls = nullptr;
+    Label *Label1 = nullptr;
+    Label *ScrBoard = nullptr;
+    Label *Message_Board = nullptr;
+
+    QMenu *mnuGame = nullptr;
+    MenuEntry *mnuNew = nullptr;
+    MenuEntry *mnuStop = nullptr;
+    MenuEntry *mnuExit = nullptr;
+    MenuEntry *mnuSound = nullptr;
+    QMenu *Info = nullptr;
+    MenuEntry *About = nullptr;
+
+    // The closing handler: set Cancel to a non-zero value to keep the window open.
+    std::function<void(std::int16_t &Cancel)> onUnload;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+};
+
+} // namespace rolla::ui

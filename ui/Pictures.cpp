@@ -1,0 +1,194 @@
+#include "ui/Pictures.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <array>
+#include <cmath>
+
+namespace rolla::ui::Pictures {
+
+namespace {
+
+const QColor TableGreen(0, 128, 0);
+const QColor CupBlue(0, 0, 128);
+
+qreal screenRatio()
+{
+    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+}
+
+// A pip is a disc given by its bounding square on the 32-pixel grid.
+struct Pip {
+    int left, top, size;
+};
+
+// Corner pips are 7 pixels across and sit 2 pixels in from the edges; the centre pip is 6 across.
+constexpr int Near = 2, Far = 23, Middle = 13, Centre = 13;
+constexpr Pip TopLeft{Near, Near, 7}, TopRight{Far, Near, 7};
+constexpr Pip MiddleLeft{Near, Middle, 7}, MiddleRight{Far, Middle, 7};
+constexpr Pip BottomLeft{Near, Far, 7}, BottomRight{Far, Far, 7};
+constexpr Pip CentrePip{Centre, Centre, 6};
+
+std::vector<Pip> pipsOf(int value)
+{
+    switch (value) {
+    case 1: return {CentrePip};
+    case 2: return {TopLeft, BottomRight};
+    case 3: return {TopLeft, CentrePip, BottomRight};
+    case 4: return {TopLeft, TopRight, BottomLeft, BottomRight};
+    case 5: return {TopLeft, TopRight, CentrePip, BottomLeft, BottomRight};
+    case 6: return {TopLeft, MiddleLeft, BottomLeft, TopRight, MiddleRight, BottomRight};
+    default: return {};
+    }
+}
+
+// Sets every pixel whose centre lies inside the disc: two colours, no smoothing.
+void fillDisc(QImage &image, qreal cx, qreal cy, qreal radius, QRgb colour)
+{
+    const int x0 = std::max(0, int(std::floor(cx - radius)));
+    const int x1 = std::min(image.width() - 1, int(std::ceil(cx + radius)));
+    const int y0 = std::max(0, int(std::floor(cy - radius)));
+    const int y1 = std::min(image.height() - 1, int(std::ceil(cy + radius)));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const qreal dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+            if (dx * dx + dy * dy <= radius * radius)
+                image.setPixel(x, y, colour);
+        }
+}
+
+void drawPips(QImage &image, int value, qreal left, qreal top, qreal scale)
+{
+    for (const Pip &pip : pipsOf(value)) {
+        const qreal r = pip.size * scale / 2;
+        fillDisc(image, left + pip.left * scale + r, top + pip.top * scale + r, r, qRgb(0, 0, 0));
+    }
+}
+
+QImage blank(QSize size, qreal ratio, QImage::Format format, const QColor &fill)
+{
+    QImage image(size * ratio, format);
+    image.fill(fill);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+} // namespace
+
+QImage dieFaceImage(int value, qreal ratio)
+{
+    QImage image = blank(QSize(FaceSize, FaceSize), ratio, QImage::Format_RGB32, Qt::white);
+    drawPips(image, value, 0, 0, ratio);
+    return image;
+}
+
+QImage shakerImage(qreal ratio)
+{
+    // The cup fills columns 53 to 226 and rows 64 to 292: a cylinder seen from the side, its top a
+    // blue rim around a black elliptic opening, its lower corners rounded. The rest is table green.
+    constexpr qreal Left = 53, Right = 227, Top = 64, Bottom = 293;
+    constexpr qreal CentreX = (Left + Right) / 2, RimY = Top + 18, RimRx = 87, RimRy = 18;
+    constexpr qreal OpeningRx = 81, OpeningRy = 14, Corner = 24;
+    auto inEllipse = [](qreal x, qreal y, qreal rx, qreal ry) {
+        const qreal dx = (x - CentreX) / rx, dy = (y - RimY) / ry;
+        return dx * dx + dy * dy <= 1.0;
+    };
+    auto inBody = [&](qreal x, qreal y) {
+        if (x < Left || x >= Right || y < RimY || y >= Bottom)
+            return false;
+        const qreal cx = x < Left + Corner ? Left + Corner : x > Right - Corner ? Right - Corner : x;
+        const qreal cy = Bottom - Corner;
+        if (y <= cy || cx == x)
+            return true;
+        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= Corner * Corner;
+    };
+    QImage image = blank(QSize(ShakerWidth, ShakerHeight), ratio, QImage::Format_RGB32, TableGreen);
+    for (int py = 0; py < image.height(); ++py)
+        for (int pxl = 0; pxl < image.width(); ++pxl) {
+            const qreal x = (pxl + 0.5) / ratio, y = (py + 0.5) / ratio;
+            if (inEllipse(x, y, OpeningRx, OpeningRy))
+                image.setPixel(pxl, py, qRgb(0, 0, 0));
+            else if (inEllipse(x, y, RimRx, RimRy) || inBody(x, y))
+                image.setPixel(pxl, py, CupBlue.rgb());
+        }
+    return image;
+}
+
+QImage diceCursorImage(qreal ratio)
+{
+    // Two white dice with black outlines: a three at the top left, a five overlapping it below right.
+    QImage image = blank(QSize(FaceSize, FaceSize), ratio, QImage::Format_ARGB32, Qt::transparent);
+    auto drawDie = [&](int left, int top, int size, int value) {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(Qt::black, 1.0));
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(left, top, size - 1, size - 1));
+        painter.end();
+        drawPips(image, value, (left + 1) * ratio, (top + 1) * ratio, (size - 2) * ratio / FaceSize);
+    };
+    drawDie(0, 0, 19, 3);
+    drawDie(12, 12, 19, 5);
+    return image;
+}
+
+QPixmap dieFace(int value)
+{
+    static QHash<int, QPixmap> cache;
+    QPixmap &face = cache[value];
+    if (face.isNull())
+        face = QPixmap::fromImage(dieFaceImage(value, screenRatio()));
+    return face;
+}
+
+QPixmap shaker()
+{
+    static const QPixmap picture = QPixmap::fromImage(shakerImage(screenRatio()));
+    return picture;
+}
+
+QCursor diceCursor()
+{
+    static const QPixmap picture = QPixmap::fromImage(diceCursorImage(screenRatio()));
+    return QCursor(picture, 0, 0);
+}
+
+QPixmap svg(const QString &name, QSize size)
+{
+    const qreal ratio = screenRatio();
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSvgRenderer renderer(QStringLiteral(":/%1.svg").arg(name));
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    image.setDevicePixelRatio(ratio);
+    return QPixmap::fromImage(image);
+}
+
+namespace {
+QIcon iconFrom(const QString &name)
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64})
+        icon.addPixmap(svg(name, QSize(size, size)));
+    return icon;
+}
+} // namespace
+
+QIcon mainIcon()
+{
+    static const QIcon icon = iconFrom(QStringLiteral("rolla"));
+    return icon;
+}
+
+QIcon playerIcon()
+{
+    static const QIcon icon = iconFrom(QStringLiteral("player"));
+    return icon;
+}
+
+} // namespace rolla::ui::Pictures

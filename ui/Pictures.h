@@ -1,0 +1,35 @@
+#pragma once
+
+// The game's pictures. The die faces, the shaker and the dice cursor are exact small bitmaps drawn
+// here from a few constants; the icons and drawings are SVG sources in assets/, rendered at the
+// screen's device pixel ratio so they stay sharp.
+
+#include <QCursor>
+#include <QIcon>
+#include <QPixmap>
+
+namespace rolla::ui::Pictures {
+
+constexpr int FaceSize = 32;          // die faces are 32 x 32
+constexpr int ShakerWidth = 236;      // the shaker picture is 236 x 310
+constexpr int ShakerHeight = 310;
+
+// Face image number 10 + value, for value 1 to 6: black disc pips on white.
+QPixmap dieFace(int value);
+// The dice cup standing on the table green.
+QPixmap shaker();
+// Two overlapping dice; hot spot at the top-left corner.
+QCursor diceCursor();
+// The two-dice window icon.
+QIcon mainIcon();
+// The person raising one arm, icon of the roster dialog.
+QIcon playerIcon();
+// An SVG of assets/ rendered to a pixmap of `size` device-independent pixels.
+QPixmap svg(const QString &name, QSize size);
+
+// The same pictures drawn at a given device pixel ratio (the cached ones above use the screen's).
+QImage dieFaceImage(int value, qreal ratio);
+QImage shakerImage(qreal ratio);
+QImage diceCursorImage(qreal ratio);
+
+} // namespace rolla::ui::Pictures

@@ -1,0 +1,222 @@
+#include "ui/controls/Controls.h"
+
+#include "ui/Twips.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+namespace rolla::ui {
+
+void place(QWidget *control, int left, int top, int width, int height)
+{
+    control->setGeometry(twipsRect(left, top, width, height));
+}
+
+void centreOnScreen(QWidget *window)
+{
+    window->winId();
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    QSize outer = window->size();
+    if (const QWindow *handle = window->windowHandle())
+        outer = outer.grownBy(handle->frameMargins());
+    window->move(area.topLeft()
+                 + QPoint((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2));
+}
+
+void setGround(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+Label::Label(QWidget *parent) : QLabel(parent)
+{
+    setAlignment(Qt::AlignCenter);
+    setTextFormat(Qt::PlainText);
+}
+
+void Label::setColours(const QColor &ground, const QColor &text)
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, ground);
+    palette.setColor(QPalette::WindowText, text);
+    setPalette(palette);
+    setAutoFillBackground(true);
+}
+
+void Label::setSunken()
+{
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+}
+
+void ClickTracker::press(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_down = true;
+        m_double = false;
+    }
+    event->accept();
+}
+
+void ClickTracker::doublePress(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_down = true;
+        m_double = true;
+    }
+    event->accept();
+}
+
+bool ClickTracker::release(QMouseEvent *event, const QRect &area)
+{
+    event->accept();
+    if (event->button() != Qt::LeftButton || !m_down)
+        return false;
+    m_down = false;
+    return !m_double && area.contains(event->position().toPoint());
+}
+
+PictureBox::PictureBox(QWidget *parent) : QFrame(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::ArrowCursor);
+}
+
+void PictureBox::setPicture(const QPixmap &picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void PictureBox::clearPicture()
+{
+    m_picture = QPixmap();
+    update();
+}
+
+void PictureBox::setFlatBorder(bool on)
+{
+    setFrameStyle(on ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+    setLineWidth(1);
+}
+
+void PictureBox::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    if (!m_picture.isNull()) {
+        QPainter painter(this);
+        painter.drawPixmap(contentsRect().topLeft(), m_picture);
+    }
+}
+
+void PictureBox::mousePressEvent(QMouseEvent *event) { m_clicks.press(event); }
+void PictureBox::mouseDoubleClickEvent(QMouseEvent *event) { m_clicks.doublePress(event); }
+void PictureBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_clicks.release(event, rect()))
+        emit Click();
+}
+
+Image::Image(QWidget *parent) : QWidget(parent) {}
+
+void Image::setPicture(const QPixmap &picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void Image::setStretch(bool on)
+{
+    m_stretch = on;
+    update();
+}
+
+void Image::setFlatBorder(bool on)
+{
+    m_border = on;
+    update();
+}
+
+void Image::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect inside = m_border ? rect().adjusted(1, 1, -1, -1) : rect();
+    if (!m_picture.isNull()) {
+        if (m_stretch)
+            painter.drawPixmap(inside, m_picture);
+        else
+            painter.drawPixmap(inside.topLeft(), m_picture);
+    }
+    if (m_border) {
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void Image::mousePressEvent(QMouseEvent *event) { m_clicks.press(event); }
+void Image::mouseDoubleClickEvent(QMouseEvent *event) { m_clicks.doublePress(event); }
+void Image::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_clicks.release(event, rect()))
+        emit Click();
+}
+
+Button::Button(const QString &caption, QWidget *parent) : QPushButton(caption, parent)
+{
+    connect(this, &QPushButton::clicked, this, &Button::Click);
+}
+
+DropDownList::DropDownList(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(false);
+    setInsertPolicy(QComboBox::InsertAtBottom);
+}
+
+void DropDownList::AddItem(const QString &text)
+{
+    // QComboBox chooses its first entry when it is added; the list must keep nothing chosen.
+    const int chosen = currentIndex();
+    addItem(text);
+    setCurrentIndex(chosen);
+}
+
+QString DropDownList::Text() const
+{
+    return currentIndex() < 0 ? QString() : currentText();
+}
+
+Timer::Timer(int intervalMs, QObject *parent) : QObject(parent)
+{
+    m_timer.setInterval(intervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &Timer::Tick);
+}
+
+void Timer::setEnabled(bool on)
+{
+    if (on)
+        m_timer.start();
+    else
+        m_timer.stop();
+}
+
+MenuEntry::MenuEntry(QAction *action) : QObject(action), m_action(action)
+{
+    connect(action, &QAction::triggered, this, [this] {
+        if (m_action->isCheckable())
+            m_action->setChecked(!m_action->isChecked());
+        emit Click();
+    });
+}
+
+bool MenuEntry::Checked() const { return m_action->isChecked(); }
+void MenuEntry::setChecked(bool on) { m_action->setChecked(on); }
+
+} // namespace rolla::ui

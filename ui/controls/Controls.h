@@ -1,0 +1,159 @@
+#pragma once
+
+// The thin control layer: Qt widgets offering the operations the game's windows use, in the shape
+// the windows were designed with (twip rectangles, captions, a Click per single mouse click).
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+
+namespace rolla::ui {
+
+// Places a control at a twip rectangle of its window's client area.
+void place(QWidget *control, int left, int top, int width, int height);
+
+// Centres a top-level window's outer frame on its screen: left = (screen width - window width) / 2,
+// likewise top. The native window is made first so the frame's size is known.
+void centreOnScreen(QWidget *window);
+
+// Fills a widget's ground with a solid colour.
+void setGround(QWidget *widget, const QColor &colour);
+
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(QWidget *parent);
+    void setCaption(const QString &text) { setText(text); }
+    QString caption() const { return text(); }
+    void setColours(const QColor &ground, const QColor &text);
+    void setSunken();
+};
+
+// Turns mouse presses and releases into the Click of a single click: the button goes down and up
+// over the control. The second click of a double click is a double click, not a Click.
+class ClickTracker {
+public:
+    void press(QMouseEvent *event);
+    void doublePress(QMouseEvent *event);
+    bool release(QMouseEvent *event, const QRect &area);
+
+private:
+    bool m_down = false;
+    bool m_double = false;
+};
+
+// A child window that shows a picture at its own size inside an optional one-pixel flat border,
+// takes the clicks that land on it, and carries its own mouse pointer.
+class PictureBox : public QFrame {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget *parent);
+    void setPicture(const QPixmap &picture);
+    void clearPicture();
+    const QPixmap &picture() const { return m_picture; }
+    bool hasPicture() const { return !m_picture.isNull(); }
+    void setFlatBorder(bool on);
+
+signals:
+    void Click();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QPixmap m_picture;
+    ClickTracker m_clicks;
+};
+
+// A picture drawn on its window's surface, at its own size or scaled to the control; reports clicks.
+class Image : public QWidget {
+    Q_OBJECT
+public:
+    explicit Image(QWidget *parent);
+    void setPicture(const QPixmap &picture);
+    const QPixmap &picture() const { return m_picture; }
+    void setStretch(bool on);
+    void setFlatBorder(bool on);
+
+signals:
+    void Click();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QPixmap m_picture;
+    bool m_stretch = false;
+    bool m_border = false;
+    ClickTracker m_clicks;
+};
+
+class Button : public QPushButton {
+    Q_OBJECT
+public:
+    Button(const QString &caption, QWidget *parent);
+    void setCaption(const QString &text) { setText(text); }
+    QString caption() const { return text(); }
+
+signals:
+    void Click();
+};
+
+// A list to choose from, with nothing to type. Entries stay in the order they are added, and adding
+// an entry never chooses one: the chosen text is empty until the player picks.
+class DropDownList : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DropDownList(QWidget *parent);
+    void Clear() { clear(); }
+    void AddItem(const QString &text);
+    // The chosen entry's text; empty when none is chosen.
+    QString Text() const;
+};
+
+// A timer with a millisecond interval whose ticks arrive as the Timer signal. A test fires a tick
+// with tick() instead of waiting for it.
+class Timer : public QObject {
+    Q_OBJECT
+public:
+    Timer(int intervalMs, QObject *parent);
+    void setEnabled(bool on);
+    bool isEnabled() const { return m_timer.isActive(); }
+    int interval() const { return m_timer.interval(); }
+    void tick() { emit Tick(); }
+
+signals:
+    void Tick();
+
+private:
+    QTimer m_timer;
+};
+
+// A menu entry. Its Click comes with the check mark as it was: the handler decides what the mark
+// becomes (Qt would otherwise flip a checkable entry before any handler runs).
+class MenuEntry : public QObject {
+    Q_OBJECT
+public:
+    explicit MenuEntry(QAction *action);
+    QAction *action() const { return m_action; }
+    bool Checked() const;
+    void setChecked(bool on);
+
+signals:
+    void Click();
+
+private:
+    QAction *m_action;
+};
+
+} // namespace rolla::ui
