@@ -20,7 +20,13 @@
 #include <QUrl>
 #endif
 
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
+
 #include <bit>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -114,6 +120,15 @@ double QtRandom::next()
     return m_generator.generateDouble();
 }
 
+QtEventPump::QtEventPump(Clock &clock) : m_clock(clock)
+{
+#ifdef Q_OS_LINUX
+    // The kernel may let a sleep overrun by its timer slack (50 us by default); the shake's 500
+    // waits of 2 ms would add that up to a noticeable delay.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
+}
+
 void QtEventPump::processEvents()
 {
     QCoreApplication::processEvents();
@@ -124,15 +139,24 @@ void QtEventPump::waitUntil(double deadline)
     const double remaining = deadline - m_clock.monotonic();
     if (remaining <= 0)
         return;
-    // Sleep in the event loop rather than spin: a precise single-shot timer ends the wait, rounded
-    // up to whole milliseconds so it does not wake before the deadline.
-    QEventLoop loop;
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(static_cast<int>(std::ceil(remaining * 1000.0)));
-    loop.exec();
+    const int wholeMs = static_cast<int>(remaining * 1000.0);
+    if (wholeMs >= 1) {
+        // Sleep in the event loop rather than spin: a precise single-shot timer ends the wait. Its
+        // interval is rounded down, so it never wakes past the deadline; the caller comes back for
+        // the rest.
+        QEventLoop loop;
+        QTimer timer;
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timer.start(wholeMs);
+        loop.exec();
+        return;
+    }
+    // Less than a millisecond is left, finer than a timer can wake: handle what is pending and
+    // sleep the rest, so the wait ends on time without spinning.
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::duration<double>(deadline - m_clock.monotonic()));
 }
 
 void QtTerminator::endNow()

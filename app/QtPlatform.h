@@ -43,7 +43,7 @@ private:
 
 class QtEventPump final : public EventPump {
 public:
-    explicit QtEventPump(Clock &clock) : m_clock(clock) {}
+    explicit QtEventPump(Clock &clock);
     void processEvents() override;
     void waitUntil(double deadline) override;
 
