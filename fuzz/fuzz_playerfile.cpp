@@ -1,0 +1,79 @@
+// Reads arbitrary bytes as the known-players file, writes the names back and reads them again:
+// every non-empty name and overflow line must come back unchanged and in order. Also reads the
+// input in small uneven pieces, which must split it into the same lines.
+
+#include "roster/PlayerFile.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+class PieceSource : public rolla::ByteSource {
+public:
+    explicit PieceSource(std::string_view bytes) : m_bytes(bytes) {}
+    std::size_t read(char *buffer, std::size_t max) override
+    {
+        m_step = m_step % 7 + 1;
+        const std::size_t count = std::min({max, m_step, m_bytes.size()});
+        std::copy_n(m_bytes.begin(), count, buffer);
+        m_bytes.remove_prefix(count);
+        return count;
+    }
+
+private:
+    std::string_view m_bytes;
+    std::size_t m_step = 0;
+};
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+bool sameContents(const rolla::PlayerFileContents &a, const rolla::PlayerFileContents &b)
+{
+    return a.names == b.names && a.tooMany == b.tooMany && a.overflow == b.overflow;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    const rolla::PlayerFileContents first = rolla::readPlayerFile(bytes);
+    check(first.names.size() <= std::size_t(rolla::PlayerFileLimit));
+    check(first.tooMany || first.overflow.empty());
+
+    PieceSource pieces(bytes);
+    check(sameContents(rolla::readPlayerFile(pieces), first));
+
+    // Writing drops the empty names, so the lines after them move up.
+    std::vector<std::string> kept;
+    std::copy_if(first.names.begin(), first.names.end(), std::back_inserter(kept),
+                 [](const std::string &name) { return !name.empty(); });
+    kept.insert(kept.end(), first.overflow.begin(), first.overflow.end());
+
+    const std::string written = rolla::writePlayerFile(first.names, first.overflow);
+    const rolla::PlayerFileContents second = rolla::readPlayerFile(written);
+    std::vector<std::string> back = second.names;
+    back.insert(back.end(), second.overflow.begin(), second.overflow.end());
+    check(back == kept);
+    check(second.names.size() == std::min(kept.size(), std::size_t(rolla::PlayerFileLimit)));
+    check(second.tooMany == (kept.size() > std::size_t(rolla::PlayerFileLimit)));
+    check(rolla::writePlayerFile(second.names, second.overflow) == written);
+
+    // Every byte has a character in the code page and comes back from it.
+    for (const std::string &name : kept) {
+        std::string encoded;
+        check(rolla::encodeAnsi(rolla::decodeAnsi(name), encoded) && encoded == name);
+    }
+    return 0;
+}

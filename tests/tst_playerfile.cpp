@@ -1,0 +1,355 @@
+// The known-players file, the code page both text files use, and the line splitter beneath them.
+
+#include "roster/AnsiCodec.h"
+#include "roster/PlayerFile.h"
+
+#include <QtTest>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace rolla;
+
+namespace {
+
+std::string_view view(const QByteArray &bytes)
+{
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+QByteArrayList toList(const std::vector<std::string> &lines)
+{
+    QByteArrayList list;
+    for (const std::string &line : lines)
+        list.append(QByteArray(line.data(), static_cast<qsizetype>(line.size())));
+    return list;
+}
+
+std::vector<std::string> toVector(const QByteArrayList &list)
+{
+    std::vector<std::string> lines;
+    for (const QByteArray &line : list)
+        lines.emplace_back(view(line));
+    return lines;
+}
+
+// Hands out at most `step` bytes a read, so lines and line ends straddle every possible boundary.
+class TrickleSource : public ByteSource {
+public:
+    TrickleSource(std::string_view bytes, std::size_t step) : m_bytes(bytes), m_step(step) {}
+    std::size_t read(char *buffer, std::size_t max) override
+    {
+        const std::size_t count = std::min({max, m_step, m_bytes.size()});
+        std::copy_n(m_bytes.begin(), count, buffer);
+        m_bytes.remove_prefix(count);
+        return count;
+    }
+
+private:
+    std::string_view m_bytes;
+    std::size_t m_step;
+};
+
+QByteArrayList allLines(ByteSource &source)
+{
+    LineReader reader(source);
+    QByteArrayList lines;
+    while (!reader.atEnd())
+        lines.append(QByteArray::fromStdString(reader.readLine()));
+    return lines;
+}
+
+// `count` names "Player 1", "Player 2", ... each ended by CR LF.
+QByteArray numberedNames(int count)
+{
+    QByteArray bytes;
+    for (int i = 1; i <= count; ++i)
+        bytes += "Player " + QByteArray::number(i) + "\r\n";
+    return bytes;
+}
+
+} // namespace
+
+class PlayerFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void linesEndAtCrCrLfOrLoneLf_data();
+    void linesEndAtCrCrLfOrLoneLf();
+    void crLfSplitAcrossChunksIsOneLineEnd_data();
+    void crLfSplitAcrossChunksIsOneLineEnd();
+    void aOneMegabyteLineIsReadWhole();
+    void readLineAtTheEndGivesAnEmptyLine();
+
+    void emptyInputGivesNoNames();
+    void blankLinesAreKeptAsEmptyNames();
+    void onlyLinesPastTheHundredthAreTooMany_data();
+    void onlyLinesPastTheHundredthAreTooMany();
+
+    void writingEndsEachNonEmptyNameWithCrLf_data();
+    void writingEndsEachNonEmptyNameWithCrLf();
+    void namesSurviveWritingAndReadingBack();
+    void overflowSurvivesWritingAndReadingBack();
+
+    void everyByteRoundTripsThroughTheCodePage();
+    void codePageIsWindows1252WithC1ForItsGaps_data();
+    void codePageIsWindows1252WithC1ForItsGaps();
+    void charactersWithoutAByteAreRefused_data();
+    void charactersWithoutAByteAreRefused();
+};
+
+void PlayerFileTest::linesEndAtCrCrLfOrLoneLf_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArrayList>("lines");
+
+    QTest::newRow("nothing") << QByteArray() << QByteArrayList{};
+    QTest::newRow("CR LF") << QByteArray("a\r\n") << QByteArrayList{"a"};
+    QTest::newRow("CR LF twice") << QByteArray("a\r\n\r\n") << QByteArrayList{"a", ""};
+    QTest::newRow("no line end") << QByteArray("a") << QByteArrayList{"a"};
+    QTest::newRow("last line without line end") << QByteArray("a\r\nb") << QByteArrayList{"a", "b"};
+    QTest::newRow("LF only") << QByteArray("a\nb\n") << QByteArrayList{"a", "b"};
+    QTest::newRow("CR only") << QByteArray("a\rb\r") << QByteArrayList{"a", "b"};
+    QTest::newRow("mixed") << QByteArray("a\r\nb\nc\rd") << QByteArrayList{"a", "b", "c", "d"};
+    QTest::newRow("LF CR is two line ends") << QByteArray("a\n\rb") << QByteArrayList{"a", "", "b"};
+    QTest::newRow("CR CR LF is two line ends") << QByteArray("a\r\r\nb")
+                                               << QByteArrayList{"a", "", "b"};
+    QTest::newRow("a lone line end") << QByteArray("\r\n") << QByteArrayList{""};
+}
+
+void PlayerFileTest::linesEndAtCrCrLfOrLoneLf()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArrayList, lines);
+
+    StringByteSource whole(view(bytes));
+    QCOMPARE(allLines(whole), lines);
+    TrickleSource byteByByte(view(bytes), 1);
+    QCOMPARE(allLines(byteByByte), lines);
+    QCOMPARE(toList(readPlayerFile(view(bytes)).names), lines);
+}
+
+void PlayerFileTest::crLfSplitAcrossChunksIsOneLineEnd_data()
+{
+    QTest::addColumn<QByteArray>("afterCr");
+    QTest::addColumn<QByteArrayList>("restLines");
+
+    QTest::newRow("LF starts the next chunk") << QByteArray("\nBob") << QByteArrayList{"Bob"};
+    QTest::newRow("name starts the next chunk") << QByteArray("Bob") << QByteArrayList{"Bob"};
+    QTest::newRow("CR ends the file") << QByteArray() << QByteArrayList{};
+    QTest::newRow("LF ends the file") << QByteArray("\n") << QByteArrayList{};
+    QTest::newRow("blank line starts the next chunk") << QByteArray("\n\r\nBob")
+                                                       << QByteArrayList{"", "Bob"};
+}
+
+void PlayerFileTest::crLfSplitAcrossChunksIsOneLineEnd()
+{
+    QFETCH(QByteArray, afterCr);
+    QFETCH(QByteArrayList, restLines);
+
+    const QByteArray first(static_cast<qsizetype>(LineReader::ChunkSize) - 1, 'A');
+    const QByteArray bytes = first + '\r' + afterCr;
+    QByteArrayList expected{first};
+    expected += restLines;
+
+    QCOMPARE(toList(readPlayerFile(view(bytes)).names), expected);
+}
+
+void PlayerFileTest::aOneMegabyteLineIsReadWhole()
+{
+    const std::string name(1'000'000, 'N');
+    const PlayerFileContents contents = readPlayerFile(name + "\r\nBob\r\n");
+    QCOMPARE(contents.names.size(), std::size_t(2));
+    QVERIFY(contents.names[0] == name);
+    QCOMPARE(contents.names[1], std::string("Bob"));
+}
+
+void PlayerFileTest::readLineAtTheEndGivesAnEmptyLine()
+{
+    StringByteSource source("a\r\n");
+    LineReader reader(source);
+    QCOMPARE(reader.readLine(), std::string("a"));
+    QVERIFY(reader.atEnd());
+    QCOMPARE(reader.readLine(), std::string());
+    QVERIFY(reader.atEnd());
+}
+
+void PlayerFileTest::emptyInputGivesNoNames()
+{
+    const PlayerFileContents contents = readPlayerFile(std::string_view());
+    QVERIFY(contents.names.empty());
+    QVERIFY(!contents.tooMany);
+    QVERIFY(contents.overflow.empty());
+}
+
+void PlayerFileTest::blankLinesAreKeptAsEmptyNames()
+{
+    const PlayerFileContents contents = readPlayerFile("Ann\r\n\r\nBob\r\n");
+    QCOMPARE(toList(contents.names), (QByteArrayList{"Ann", "", "Bob"}));
+    QVERIFY(!contents.tooMany);
+}
+
+void PlayerFileTest::onlyLinesPastTheHundredthAreTooMany_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("hundredthName");
+    QTest::addColumn<bool>("tooMany");
+    QTest::addColumn<QByteArrayList>("overflow");
+
+    QTest::newRow("exactly 100") << numberedNames(100) << QByteArray("Player 100") << false
+                                 << QByteArrayList{};
+    QTest::newRow("100, last without line end") << numberedNames(100).chopped(2)
+                                                << QByteArray("Player 100") << false
+                                                << QByteArrayList{};
+    QTest::newRow("101") << numberedNames(101) << QByteArray("Player 100") << true
+                         << QByteArrayList{"Player 101"};
+    QTest::newRow("blank lines count towards the 100")
+        << "\r\n" + numberedNames(100) << QByteArray("Player 99") << true
+        << QByteArrayList{"Player 100"};
+    QTest::newRow("blank lines past the 100 are skipped")
+        << numberedNames(100) + "\r\nX\r\n\r\nY" << QByteArray("Player 100") << true
+        << QByteArrayList{"X", "Y"};
+    QTest::newRow("a blank 101st line is still too many")
+        << numberedNames(100) + "\r\n" << QByteArray("Player 100") << true << QByteArrayList{};
+}
+
+void PlayerFileTest::onlyLinesPastTheHundredthAreTooMany()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, hundredthName);
+    QFETCH(bool, tooMany);
+    QFETCH(QByteArrayList, overflow);
+
+    const PlayerFileContents contents = readPlayerFile(view(bytes));
+    QCOMPARE(contents.names.size(), std::size_t(PlayerFileLimit));
+    QCOMPARE(QByteArray::fromStdString(contents.names.back()), hundredthName);
+    QCOMPARE(contents.tooMany, tooMany);
+    QCOMPARE(toList(contents.overflow), overflow);
+}
+
+void PlayerFileTest::writingEndsEachNonEmptyNameWithCrLf_data()
+{
+    QTest::addColumn<QByteArrayList>("names");
+    QTest::addColumn<QByteArrayList>("overflow");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("nothing") << QByteArrayList{} << QByteArrayList{} << QByteArray();
+    QTest::newRow("only empty names") << QByteArrayList{"", ""} << QByteArrayList{} << QByteArray();
+    QTest::newRow("in the given order") << QByteArrayList{"Zed", "Ann"} << QByteArrayList{}
+                                        << QByteArray("Zed\r\nAnn\r\n");
+    QTest::newRow("empty names dropped") << QByteArrayList{"Ann", "", "Bob", ""}
+                                         << QByteArrayList{} << QByteArray("Ann\r\nBob\r\n");
+    QTest::newRow("overflow after the names") << QByteArrayList{"Ann", "Bob"}
+                                              << QByteArrayList{"X", "", "Y"}
+                                              << QByteArray("Ann\r\nBob\r\nX\r\nY\r\n");
+}
+
+void PlayerFileTest::writingEndsEachNonEmptyNameWithCrLf()
+{
+    QFETCH(QByteArrayList, names);
+    QFETCH(QByteArrayList, overflow);
+    QFETCH(QByteArray, bytes);
+
+    const std::string written = writePlayerFile(toVector(names), toVector(overflow));
+    QCOMPARE(QByteArray::fromStdString(written), bytes);
+}
+
+void PlayerFileTest::namesSurviveWritingAndReadingBack()
+{
+    const QByteArrayList names{
+        "Smith, John", "\"Red\" Baron", "O'Neil", "  leading", "trailing  ", " both ",
+        "tab\tinside", "Zo\xEB", "\x80\x81\x9D\xFF", ",", "\"",
+    };
+    const PlayerFileContents contents =
+        readPlayerFile(writePlayerFile(toVector(names), {}));
+    QCOMPARE(toList(contents.names), names);
+    QVERIFY(!contents.tooMany);
+}
+
+void PlayerFileTest::overflowSurvivesWritingAndReadingBack()
+{
+    const PlayerFileContents first = readPlayerFile(view(numberedNames(103)));
+    const std::string bytes = writePlayerFile(first.names, first.overflow);
+    QCOMPARE(QByteArray::fromStdString(bytes), numberedNames(103));
+
+    const PlayerFileContents second = readPlayerFile(bytes);
+    QCOMPARE(toList(second.names), toList(first.names));
+    QVERIFY(second.tooMany);
+    QCOMPARE(toList(second.overflow), (QByteArrayList{"Player 101", "Player 102", "Player 103"}));
+}
+
+void PlayerFileTest::everyByteRoundTripsThroughTheCodePage()
+{
+    std::string bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes += static_cast<char>(b);
+
+    const std::u16string text = decodeAnsi(bytes);
+    QCOMPARE(text.size(), std::size_t(256));
+    std::string back;
+    QVERIFY(encodeAnsi(text, back));
+    QVERIFY(back == bytes);
+    QVERIFY(isAnsiEncodable(text));
+}
+
+void PlayerFileTest::codePageIsWindows1252WithC1ForItsGaps_data()
+{
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<int>("codePoint");
+
+    QTest::newRow("ASCII") << 0x41 << 0x41;
+    QTest::newRow("euro") << 0x80 << 0x20AC;
+    QTest::newRow("gap 0x81") << 0x81 << 0x81;
+    QTest::newRow("gap 0x8D") << 0x8D << 0x8D;
+    QTest::newRow("gap 0x8F") << 0x8F << 0x8F;
+    QTest::newRow("gap 0x90") << 0x90 << 0x90;
+    QTest::newRow("gap 0x9D") << 0x9D << 0x9D;
+    QTest::newRow("left double quote") << 0x93 << 0x201C;
+    QTest::newRow("Y diaeresis") << 0x9F << 0x178;
+    QTest::newRow("no-break space") << 0xA0 << 0xA0;
+    QTest::newRow("e acute") << 0xE9 << 0xE9;
+}
+
+void PlayerFileTest::codePageIsWindows1252WithC1ForItsGaps()
+{
+#ifdef _WIN32
+    QSKIP("Windows uses the system's ANSI code page");
+#endif
+    QFETCH(int, byte);
+    QFETCH(int, codePoint);
+
+    const std::string bytes(1, static_cast<char>(byte));
+    QCOMPARE(int(decodeAnsi(bytes).at(0)), codePoint);
+    std::string back;
+    QVERIFY(encodeAnsi(std::u16string(1, char16_t(codePoint)), back));
+    QVERIFY(back == bytes);
+}
+
+void PlayerFileTest::charactersWithoutAByteAreRefused_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800));
+    QTest::newRow("emoji") << QString::fromUtf8("Dice \xF0\x9F\x8E\xB2");
+#ifndef _WIN32
+    // Whether these have a byte on Windows depends on the system's code page.
+    QTest::newRow("CJK") << QStringLiteral("Li \u4E2D");
+    QTest::newRow("Cyrillic") << QStringLiteral("\u0416");
+    QTest::newRow("C1 control outside the gaps") << QString(QChar(0x80));
+#endif
+}
+
+void PlayerFileTest::charactersWithoutAByteAreRefused()
+{
+    QFETCH(QString, text);
+
+    const std::u16string utf16 = text.toStdU16String();
+    std::string bytes;
+    QVERIFY(!encodeAnsi(utf16, bytes));
+    QVERIFY(!isAnsiEncodable(utf16));
+}
+
+QTEST_APPLESS_MAIN(PlayerFileTest)
+#include "tst_playerfile.moc"
