@@ -1,0 +1,151 @@
+// The platform layer's Qt side: waits that keep the window alive and end on time, message boxes,
+// sound that stays quiet without a file, and the random generator.
+
+#include "app/Pause.h"
+#include "app/QtPlatform.h"
+#include "support/GuiTest.h"
+#include "support/ScriptedPlatform.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace rolla;
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+
+    QtPlatform qt;
+
+private slots:
+    void initTestCase() { rolla::testing::prepareApplication(); }
+
+    void pauseNeverEndsBeforeItsDeadlineAndKeepsHandlingEvents_data()
+    {
+        QTest::addColumn<float>("seconds");
+        QTest::newRow("a shake's step") << 0.002f;
+        QTest::newRow("under a millisecond") << 0.0004f;
+        QTest::newRow("a tenth") << 0.1f;
+    }
+
+    void pauseNeverEndsBeforeItsDeadlineAndKeepsHandlingEvents()
+    {
+        QFETCH(float, seconds);
+        bool handled = false;
+        QTimer::singleShot(0, [&] { handled = true; });
+        Clock &clock = qt.platform().clock;
+        const double start = clock.monotonic();
+        Pause(qt.platform(), seconds);
+        QVERIFY(clock.monotonic() - start >= double(seconds));
+        QVERIFY(handled);
+    }
+
+    void pauseOfNothingReturnsAtOnce()
+    {
+        testing::ScriptedPlatform scripted;
+        Pause(scripted.platform(), 0.0f);
+        QCOMPARE(scripted.waits, 0);
+    }
+
+    void pauseIgnoresTheTimeOfDayPassingMidnight()
+    {
+        // Waits run on the monotonic clock: a time of day that restarts at zero changes nothing.
+        testing::ScriptedPlatform scripted;
+        scripted.timeOfDayNow = 86399.999f;
+        scripted.onWait = [&] { scripted.timeOfDayNow = 0.0f; };
+        Pause(scripted.platform(), 2.0f);
+        QCOMPARE(scripted.waits, 1);
+    }
+
+    void messageBoxesShowTheirFlagsAndReturnTheButton_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("result");
+        QTest::newRow("OK, no icon, no caption")
+            << 0 << QString() << int(QMessageBox::NoIcon) << int(QMessageBox::Ok) << "Rolla" << 1;
+        QTest::newRow("stop sign") << 16 << "W" << int(QMessageBox::Critical) << int(QMessageBox::Ok) << "W" << 1;
+        QTest::newRow("exclamation") << 48 << "Hey!" << int(QMessageBox::Warning) << int(QMessageBox::Ok) << "Hey!" << 1;
+        QTest::newRow("information") << 64 << "WRONG!" << int(QMessageBox::Information) << int(QMessageBox::Ok) << "WRONG!" << 1;
+        QTest::newRow("yes") << 36 << "Leaving" << int(QMessageBox::Question) << int(QMessageBox::Yes) << "Leaving" << 6;
+        QTest::newRow("no") << 36 << "Leaving" << int(QMessageBox::Question) << int(QMessageBox::No) << "Leaving" << 7;
+    }
+
+    void messageBoxesShowTheirFlagsAndReturnTheButton()
+    {
+        QFETCH(int, flags);
+        QFETCH(QString, caption);
+        QFETCH(int, icon);
+        QFETCH(int, button);
+        QFETCH(QString, title);
+        QFETCH(int, result);
+        QString seenTitle, seenText;
+        int seenIcon = -1;
+        rolla::testing::onNextModal([&](QDialog *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            QVERIFY(box);
+            seenTitle = box->windowTitle();
+            seenText = box->text();
+            seenIcon = box->icon();
+            const bool yesNo = (flags & 7) == 4;
+            QCOMPARE(box->buttons().size(), yesNo ? 2 : 1);
+            box->button(QMessageBox::StandardButton(button))->click();
+        });
+        QCOMPARE(qt.platform().messages.show(QStringLiteral("Go now?"), caption, flags), result);
+        QCOMPARE(seenTitle, title);
+        QCOMPARE(seenText, QStringLiteral("Go now?"));
+        QCOMPARE(seenIcon, icon);
+    }
+
+    void aMissingSoundFileIsSkippedQuietly()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QVERIFY(!qt.platform().sound.play(QStringLiteral("Rolla.wav"), 1));
+    }
+
+    void theGeneratorIsUniformOnZeroToOneAndRepeatsForASeed()
+    {
+        Random &random = qt.platform().random;
+        random.seed(1234.5f);
+        QList<double> first;
+        for (int i = 0; i < 1000; ++i) {
+            const double r = random.next();
+            QVERIFY(r >= 0.0 && r < 1.0);
+            first << r;
+        }
+        random.seed(1234.5f);
+        for (int i = 0; i < 1000; ++i)
+            QCOMPARE(random.next(), first[i]);
+    }
+
+    void aRandomIntegerIsFloorOfNTimesR_data()
+    {
+        QTest::addColumn<double>("r");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("zero") << 0.0 << 6 << 0;
+        QTest::newRow("just below one") << 0.9999999 << 6 << 5;
+        QTest::newRow("a third of four") << 1.0 / 3 << 4 << 1;
+        QTest::newRow("half of two") << 0.5 << 2 << 1;
+        QTest::newRow("nothing to draw from") << 0.7 << 0 << 0;
+    }
+
+    void aRandomIntegerIsFloorOfNTimesR()
+    {
+        QFETCH(double, r);
+        QFETCH(int, n);
+        QFETCH(int, expected);
+        testing::ScriptedPlatform scripted;
+        scripted.randoms = {r};
+        QCOMPARE(scripted.platform().randomBelow(n), expected);
+    }
+};
+
+QTEST_MAIN(PlatformTest)
+#include "tst_platform.moc"
