@@ -444,6 +444,18 @@ private slots:
         QCOMPARE(platform->randomDraws, 100 * 4);
     }
 
+    void altNClicksEndTurnWithNoMenuOpen()
+    {
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        QTest::keyClick(view, Qt::Key_N, Qt::AltModifier);
+        // A button's access key clicks it after a short animation.
+        QTRY_COMPARE(platform->boxes.size(), 1);
+        QCOMPARE(platform->boxes[0].text, QStringLiteral("Pick a scoring criteria, stupid!"));
+        QCOMPARE(platform->boxes[0].caption, QString());
+        QCOMPARE(platform->boxes[0].flags, 0);
+    }
+
     void endTurnDuringAShakeBooksNothing()
     {
         game().GameOn = 1;
