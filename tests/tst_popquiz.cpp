@@ -1,0 +1,658 @@
+// The Pop Quiz bonus round: its window, the question file read once a run, rounds of up to ten
+// questions and the points for right answers, on its own and booked from the game table.
+
+#include "app/GameState.h"
+#include "bonus/frmPopQuiz.h"
+#include "core/MainForm.h"
+#include "support/GuiTest.h"
+#include "support/ScriptedPlatform.h"
+#include "ui/Fonts.h"
+#include "ui/MainFormView.h"
+#include "ui/Pictures.h"
+#include "ui/Twips.h"
+#include "ui/controls/Controls.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+using namespace rolla;
+using rolla::testing::ScriptedPlatform;
+using rolla::testing::ShownBox;
+
+namespace {
+
+// A number r for which floor(n x r) is `value`.
+double drawing(int value, int n) { return (value + 0.5) / n; }
+
+// Question n reads "Question n", its answers "Answer n.1" to "Answer n.3", and its right answer is
+// n % 3; every line ends with CR LF.
+QByteArray numberedQuestions(int count)
+{
+    QByteArray bytes;
+    for (int n = 1; n <= count; ++n) {
+        const QByteArray number = QByteArray::number(n);
+        bytes += "Question " + number + "\r\n";
+        for (int a = 1; a <= 3; ++a)
+            bytes += "Answer " + number + '.' + QByteArray::number(a) + "\r\n";
+        bytes += QByteArray::number(n % 3) + "\r\n";
+    }
+    return bytes;
+}
+
+// The right button for a numbered question on show, as a player who studied would know it.
+int rightAnswerTo(const QString &question)
+{
+    return question.section(QLatin1Char(' '), 1).toInt() % 3;
+}
+
+void writeQuestionFile(const QByteArray &bytes)
+{
+    QFile file(QStringLiteral("Questions.Txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void clickAnswer(frmPopQuiz &quiz, int index)
+{
+    rolla::testing::clickThroughWindow(quiz.Answer[index], quiz.Answer[index]->rect().center());
+}
+
+// Runs `steps` inside the next modal window. A window the steps leave up is hidden afterwards, and
+// the test fails, so a round that does not end cannot hold the test up.
+void duringNextModal(std::function<void(QDialog *)> steps, bool *ran = nullptr)
+{
+    rolla::testing::onNextModal([steps = std::move(steps), ran](QDialog *dialog) {
+        if (ran)
+            *ran = true;
+        steps(dialog);
+        const bool stillUp = dialog->isVisible();
+        if (stillUp)
+            dialog->hide();
+        QVERIFY2(!stillUp, "the round did not end its modal showing");
+    });
+}
+
+// Answers with `pick` until the round ends; returns the number of answers it took.
+int answerUntilTheRoundEnds(frmPopQuiz &quiz, QDialog *dialog, const std::function<int()> &pick)
+{
+    int answers = 0;
+    while (dialog->isVisible() && answers < 30) {
+        clickAnswer(quiz, pick());
+        ++answers;
+    }
+    return answers;
+}
+
+} // namespace
+
+class PopQuizTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString startDir;
+    std::unique_ptr<ScriptedPlatform> platform;
+    std::unique_ptr<QWidget> owner;
+    std::unique_ptr<frmPopQuiz> form;
+    QList<int> awards;
+
+    // Loads the window, reading the file as it stands.
+    void load()
+    {
+        form = std::make_unique<frmPopQuiz>(platform->platform(),
+                                            [this](int points) { awards.append(points); }, owner.get());
+    }
+
+    // Plays one round shown modally: `steps` run inside it.
+    void playRound(std::function<void(QDialog *)> steps)
+    {
+        bool ran = false;
+        duringNextModal(std::move(steps), &ran);
+        form->showModal();
+        QVERIFY(ran);
+    }
+
+    // A round answered with `pick`; returns its length.
+    int roundAnswering(const std::function<int()> &pick)
+    {
+        int length = 0;
+        playRound([&](QDialog *dialog) { length = answerUntilTheRoundEnds(*form, dialog, pick); });
+        return length;
+    }
+
+    QStringList onShow() const
+    {
+        return {form->lblQuestion->caption(), form->Answer[0]->caption(), form->Answer[1]->caption(),
+                form->Answer[2]->caption()};
+    }
+
+    QList<ShownBox> wrongBoxes() const
+    {
+        QList<ShownBox> wrong;
+        for (const ShownBox &box : platform->boxes)
+            if (box.caption == QStringLiteral("WRONG!"))
+                wrong.append(box);
+        return wrong;
+    }
+
+private slots:
+    void initTestCase() { rolla::testing::prepareApplication(); }
+
+    void init()
+    {
+        game() = GameState{};
+        startDir = QDir::currentPath();
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        QVERIFY(QDir::setCurrent(dir->path()));
+        platform = std::make_unique<ScriptedPlatform>();
+        // A window to open over, in the screen's corner and with the game's icon, so that neither
+        // the place nor an icon of the bonus window can come from it.
+        owner = std::make_unique<QWidget>();
+        owner->setWindowIcon(ui::Pictures::mainIcon());
+        owner->setGeometry(0, 0, 120, 90);
+        owner->show();
+        QVERIFY(QTest::qWaitForWindowExposed(owner.get()));
+        awards.clear();
+    }
+
+    void cleanup()
+    {
+        form.reset();
+        owner.reset();
+        platform.reset();
+        QDir::setCurrent(startDir);
+        dir.reset();
+    }
+
+    void windowHasItsTitleFrameGroundAndNoIcon()
+    {
+        writeQuestionFile(numberedQuestions(3));
+        load();
+        QCOMPARE(form->windowTitle(), QStringLiteral("Pop Quiz - Did u study?"));
+        QCOMPARE(form->size(), QSize(437, 269));
+        QCOMPARE(form->minimumSize(), form->maximumSize());
+        const Qt::WindowFlags flags = form->windowFlags();
+        QVERIFY(flags & Qt::WindowTitleHint);
+        QVERIFY(!(flags & Qt::WindowSystemMenuHint));
+        QVERIFY(!(flags & Qt::WindowCloseButtonHint));
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(form->autoFillBackground());
+        QCOMPARE(form->palette().color(QPalette::Window), QColor(128, 0, 0));
+        // Not even the icon of the window it opens over.
+        QVERIFY(form->windowIcon().isNull());
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(form->windowHandle()->icon().isNull());
+    }
+
+    void windowOpensCentred()
+    {
+        writeQuestionFile(numberedQuestions(3));
+        load();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const QRect screen = form->screen()->geometry();
+        const QRect frame = form->frameGeometry();
+        QVERIFY(qAbs(frame.left() - (screen.width() - frame.width()) / 2) <= 1);
+        QVERIFY(qAbs(frame.top() - (screen.height() - frame.height()) / 2) <= 1);
+    }
+
+    void controlsSitAtTheirRectangles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("twips");
+        QTest::newRow("lblQuestion") << "lblQuestion" << QRect(120, 120, 6375, 975);
+        QTest::newRow("Image1") << "Image1" << QRect(3120, 1320, 480, 480);
+        QTest::newRow("Answer0") << "Answer0" << QRect(1920, 2160, 3015, 495);
+        QTest::newRow("Answer1") << "Answer1" << QRect(1920, 2760, 3015, 495);
+        QTest::newRow("Answer2") << "Answer2" << QRect(1920, 3360, 3015, 495);
+    }
+
+    void controlsSitAtTheirRectangles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, twips);
+        writeQuestionFile(numberedQuestions(3));
+        load();
+        auto *control = form->findChild<QWidget *>(name);
+        QVERIFY(control);
+        QCOMPARE(control->geometry(),
+                 ui::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    }
+
+    void questionLabelIsBigWhiteOnBlackCentredSunkenAndWraps()
+    {
+        writeQuestionFile(numberedQuestions(3));
+        load();
+        ui::Label *label = form->lblQuestion;
+        QCOMPARE(label->palette().color(QPalette::Window), QColor(Qt::black));
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QVERIFY(label->autoFillBackground());
+        QCOMPARE(label->font(), ui::bigFont());
+        QCOMPARE(label->alignment(), Qt::AlignCenter);
+        QCOMPARE(label->frameShape(), QFrame::Panel);
+        QCOMPARE(label->frameShadow(), QFrame::Sunken);
+        QVERIFY(label->wordWrap());
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    void questionMarkPictureSitsUnderTheQuestion()
+    {
+        writeQuestionFile(numberedQuestions(3));
+        load();
+        QCOMPARE(form->Image1->picture().toImage(),
+                 ui::Pictures::svg(QStringLiteral("question"), QSize(32, 32)).toImage());
+    }
+
+    void answersTabInOrderAndTheFocusStartsOnTheFirst()
+    {
+        writeQuestionFile(numberedQuestions(3));
+        load();
+        QCOMPARE(form->Answer[0]->nextInFocusChain(), form->Answer[1]);
+        QCOMPARE(form->Answer[1]->nextInFocusChain(), form->Answer[2]);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(form->Answer[i]->objectName(), QStringLiteral("Answer%1").arg(i));
+        QCOMPARE(form->lblQuestion->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(form->Image1->focusPolicy(), Qt::NoFocus);
+        playRound([&](QDialog *dialog) {
+            QCOMPARE(form->focusWidget(), form->Answer[0]);
+            answerUntilTheRoundEnds(*form, dialog, [] { return 0; });
+        });
+    }
+
+    void loadingReadsTheFileAndPutsUpTheFirstQuestion()
+    {
+        writeQuestionFile(numberedQuestions(12));
+        platform->randoms.push_back(drawing(4, 12));
+        load();
+        QCOMPARE(form->QuestionCount, 12);
+        for (int n = 0; n < 12; ++n) {
+            const QuestionRecord &q = game().Questions[n];
+            QCOMPARE(QString::fromStdU16String(q.Question), QStringLiteral("Question %1").arg(n + 1));
+            QCOMPARE(QString::fromStdU16String(q.Answer3), QStringLiteral("Answer %1.3").arg(n + 1));
+            QCOMPARE(q.Correct, std::int16_t((n + 1) % 3));
+        }
+        QVERIFY(game().Questions[12].Question.empty());
+        QCOMPARE(form->CurrentQuestion, std::int16_t(4));
+        QCOMPARE(form->QuestionsAsked, std::int16_t(1));
+        QCOMPARE(onShow(), (QStringList{"Question 5", "Answer 5.1", "Answer 5.2", "Answer 5.3"}));
+        QCOMPARE(platform->seeds.size(), 1);
+        QVERIFY(form->isHidden());
+        QVERIFY(platform->boxes.isEmpty());
+    }
+
+    void aRoundAsksTenQuestionsOrAsManyAsTheFileHolds_data()
+    {
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<int>("length");
+        QTest::newRow("30 questions") << 30 << 10;
+        QTest::newRow("11 questions") << 11 << 10;
+        QTest::newRow("10 questions") << 10 << 10;
+        QTest::newRow("9 questions") << 9 << 9;
+        QTest::newRow("4 questions") << 4 << 4;
+        QTest::newRow("1 question") << 1 << 1;
+        QTest::newRow("an empty file") << 0 << 10;
+    }
+
+    void aRoundAsksTenQuestionsOrAsManyAsTheFileHolds()
+    {
+        QFETCH(int, questions);
+        QFETCH(int, length);
+        writeQuestionFile(numberedQuestions(questions));
+        load();
+        QList<int> drawn;
+        for (int round = 0; round < 3; ++round) {
+            const int answers = roundAnswering([&] {
+                drawn.append(form->CurrentQuestion);
+                return 0;
+            });
+            QCOMPARE(answers, length);
+            QCOMPARE(form->QuestionsAsked, std::int16_t(1));
+        }
+        for (int index : drawn)
+            QVERIFY(index >= 0 && index < std::max(questions, 1));
+    }
+
+    void drawsReachEveryQuestionOfTheFile_data()
+    {
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<double>("r");
+        QTest::addColumn<int>("index");
+        QTest::newRow("30: the first") << 30 << 0.0 << 0;
+        QTest::newRow("30: the last") << 30 << 0.99999 << 29;
+        QTest::newRow("4: the last") << 4 << 0.99999 << 3;
+        QTest::newRow("105 in the file: only the first 101 count") << 105 << 0.99999 << 100;
+        QTest::newRow("an empty file: entry 0") << 0 << 0.99999 << 0;
+    }
+
+    void drawsReachEveryQuestionOfTheFile()
+    {
+        QFETCH(int, questions);
+        QFETCH(double, r);
+        QFETCH(int, index);
+        writeQuestionFile(numberedQuestions(questions));
+        load();
+        QCOMPARE(form->QuestionCount, std::min(questions, 101));
+        platform->randoms.push_back(r);
+        playRound([&](QDialog *dialog) {
+            clickAnswer(*form, 0);
+            QCOMPARE(form->CurrentQuestion, std::int16_t(index));
+            const QString expected = questions ? QStringLiteral("Question %1").arg(index + 1) : QString();
+            QCOMPARE(form->lblQuestion->caption(), expected);
+            answerUntilTheRoundEnds(*form, dialog, [] { return 0; });
+        });
+    }
+
+    void theNextRoundOpensWithTheQuestionDrawnAtTheEndOfTheLast()
+    {
+        writeQuestionFile(numberedQuestions(30));
+        load();
+        QStringList drawnAtTheEnd;
+        playRound([&](QDialog *dialog) {
+            for (int n = 1; n < 10; ++n)
+                clickAnswer(*form, 0);
+            QVERIFY(dialog->isVisible());
+            platform->randoms.push_back(drawing(22, 30));
+            clickAnswer(*form, 0);
+            QVERIFY(!dialog->isVisible());
+            drawnAtTheEnd = onShow();
+        });
+        QCOMPARE(drawnAtTheEnd,
+                 (QStringList{"Question 23", "Answer 23.1", "Answer 23.2", "Answer 23.3"}));
+        playRound([&](QDialog *dialog) {
+            QCOMPARE(onShow(), drawnAtTheEnd);
+            QCOMPARE(form->QuestionsAsked, std::int16_t(1));
+            QCOMPARE(answerUntilTheRoundEnds(*form, dialog, [] { return 0; }), 10);
+        });
+    }
+
+    void theRightAnswerLineDecidesWhichButtonScores_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("right"); // -1: no button is right
+        QTest::newRow("0") << QByteArray("0") << 0;
+        QTest::newRow("1") << QByteArray("1") << 1;
+        QTest::newRow("2 with blanks around it") << QByteArray("  2  ") << 2;
+        QTest::newRow("1.5 rounds to 2") << QByteArray("1.5") << 2;
+        QTest::newRow("0.5 rounds to 0") << QByteArray("0.5") << 0;
+        QTest::newRow("no number counts as 0") << QByteArray("") << 0;
+        QTest::newRow("3 is no button") << QByteArray("3") << -1;
+        QTest::newRow("-1 is no button") << QByteArray("-1") << -1;
+        QTest::newRow("too large for 16 bits") << QByteArray("70000") << -1;
+    }
+
+    void theRightAnswerLineDecidesWhichButtonScores()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, right);
+        writeQuestionFile("Which one?\r\nThis\r\nThat\r\nThe other\r\n" + line + "\r\n");
+        load();
+        for (int button = 0; button < 3; ++button) {
+            const int awardsBefore = int(awards.size());
+            const int boxesBefore = int(platform->boxes.size());
+            // One question in the file: every answer ends the round.
+            QCOMPARE(roundAnswering([button] { return button; }), 1);
+            if (button == right) {
+                QCOMPARE(awards.mid(awardsBefore), QList<int>{5});
+                QCOMPARE(platform->boxes.size(), boxesBefore);
+            } else {
+                QCOMPARE(awards.size(), awardsBefore);
+                QCOMPARE(platform->boxes.size(), boxesBefore + 1);
+                const ShownBox &box = platform->boxes.last();
+                QCOMPARE(box.text, QStringLiteral("Sorry, U are WRONG!"));
+                QCOMPARE(box.caption, QStringLiteral("WRONG!"));
+                QCOMPARE(box.flags, 64);
+            }
+        }
+    }
+
+    void textsWithCommasQuotesAndBlanksAreShownExactly()
+    {
+        writeQuestionFile("He said, \"Shake it, baby!\" and left. Who?\r\n"
+                          "\"Ann\", of course\r\n"
+                          "  Bob, with blanks  \r\n"
+                          "Caf\xE9 owner, 100,000 dice\r\n"
+                          "1\r\n");
+        load();
+        QCOMPARE(onShow(), (QStringList{QStringLiteral("He said, \"Shake it, baby!\" and left. Who?"),
+                                        QStringLiteral("\"Ann\", of course"),
+                                        QStringLiteral("  Bob, with blanks  "),
+                                        QStringLiteral("Caf\u00E9 owner, 100,000 dice")}));
+    }
+
+    void aMissingOrUnreadableFileGivesOneMessageAndBlankRoundsOfTen_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("missing") << "missing" << true;
+        QTest::newRow("unreadable") << "unreadable" << true;
+        QTest::newRow("opens but fails to read") << "failing" << true;
+        QTest::newRow("empty") << "empty" << false;
+    }
+
+    void aMissingOrUnreadableFileGivesOneMessageAndBlankRoundsOfTen()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, message);
+        if (kind == QStringLiteral("unreadable")) {
+            // A folder of that name cannot be opened as a file.
+            QVERIFY(QDir().mkdir(QStringLiteral("Questions.Txt")));
+        } else if (kind == QStringLiteral("failing")) {
+            // Reading the start of a process's own memory fails with an input/output error.
+            if (!QFile::exists(QStringLiteral("/proc/self/mem")))
+                QSKIP("needs /proc/self/mem");
+            QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), QStringLiteral("Questions.Txt")));
+        }
+        else if (kind == QStringLiteral("empty"))
+            writeQuestionFile(QByteArray());
+        load();
+        QCOMPARE(form->QuestionCount, 0);
+        if (message) {
+            QCOMPARE(platform->boxes.size(), 1);
+            QCOMPARE(platform->boxes[0].text, missingQuestionsText());
+            QVERIFY(platform->boxes[0].text.contains(QStringLiteral("Questions.Txt")));
+            QCOMPARE(platform->boxes[0].caption, missingQuestionsCaption());
+            QCOMPARE(platform->boxes[0].flags, 48);
+        } else {
+            QVERIFY(platform->boxes.isEmpty());
+        }
+        QCOMPARE(onShow(), (QStringList{QString(), QString(), QString(), QString()}));
+        const qsizetype boxesAfterLoad = platform->boxes.size();
+        for (int round = 0; round < 2; ++round)
+            QCOMPARE(roundAnswering([] { return 0; }), 10);
+        QCOMPARE(awards, QList<int>(20, 5));
+        QCOMPARE(platform->boxes.size(), boxesAfterLoad);
+    }
+
+    void theFileIsReadOnlyOnceARun()
+    {
+        writeQuestionFile("Old question\r\nA\r\nB\r\nC\r\n2\r\n");
+        load();
+        roundAnswering([] { return 2; });
+        writeQuestionFile(numberedQuestions(5));
+        roundAnswering([] { return 2; });
+        QVERIFY(QFile::remove(QStringLiteral("Questions.Txt")));
+        QCOMPARE(roundAnswering([] { return 2; }), 1);
+        QCOMPARE(form->QuestionCount, 1);
+        QCOMPARE(form->lblQuestion->caption(), QStringLiteral("Old question"));
+        QCOMPARE(awards, (QList<int>{5, 5, 5}));
+        QVERIFY(platform->boxes.isEmpty());
+    }
+
+    void everyDrawFollowsAReseedFromTheTimeOfDay()
+    {
+        writeQuestionFile(numberedQuestions(30));
+        platform->timeOfDayNow = 100.5f;
+        load();
+        QCOMPARE(platform->seeds, QList<float>{100.5f});
+        playRound([&](QDialog *dialog) {
+            platform->timeOfDayNow = 200.25f;
+            clickAnswer(*form, 0);
+            QCOMPARE(platform->seeds, (QList<float>{100.5f, 200.25f}));
+
+            // Two draws at the same time of day pick the same question, whatever came in between.
+            platform->timeOfDayNow = 43210.5f;
+            clickAnswer(*form, 0);
+            const std::int16_t first = form->CurrentQuestion;
+            for (int n = 0; n < 7; ++n)
+                platform->platform().random.next();
+            const int draws = platform->randomDraws;
+            clickAnswer(*form, 0);
+            QCOMPARE(form->CurrentQuestion, first);
+            QCOMPARE(platform->randomDraws - draws, 1);
+            QCOMPARE(platform->seeds.size(), 4);
+            answerUntilTheRoundEnds(*form, dialog, [] { return 0; });
+        });
+    }
+
+    void closedByThePlatformTheRoundEndsAndTheNextOpensWithTheUnansweredQuestion()
+    {
+        writeQuestionFile(numberedQuestions(30));
+        load();
+        QStringList unanswered;
+        playRound([&](QDialog *dialog) {
+            for (int n = 0; n < 3; ++n)
+                clickAnswer(*form, rightAnswerTo(form->lblQuestion->caption()));
+            unanswered = onShow();
+            dialog->close();
+            QVERIFY(!dialog->isVisible());
+        });
+        QCOMPARE(awards, (QList<int>{5, 5, 5}));
+        playRound([&](QDialog *dialog) {
+            QCOMPARE(onShow(), unanswered);
+            QCOMPARE(answerUntilTheRoundEnds(*form, dialog, [] { return 0; }), 10);
+        });
+    }
+
+    // Booked from the game table.
+
+    void threeRightAndSevenWrongRaiseOnlyTheCurrentPlayersTotalByFifteen()
+    {
+        writeQuestionFile(numberedQuestions(12));
+        Table table(*platform);
+        table.form.CurrentPlayer = 1;
+        table.book([&](QDialog *dialog) {
+            frmPopQuiz &quiz = table.form.popQuiz();
+            QCOMPARE(dialog, &quiz);
+            for (int n = 0; n < 10; ++n) {
+                QVERIFY(dialog->isVisible());
+                const int right = rightAnswerTo(quiz.lblQuestion->caption());
+                clickAnswer(quiz, n < 3 ? right : (right + 1 + n % 2) % 3);
+            }
+        });
+        QCOMPARE(game().Players[1].Score, std::int16_t(18));
+        QCOMPARE(game().Players[0].Score, std::int16_t(7));
+        QCOMPARE(platform->boxes.size(), 7);
+        for (const ShownBox &box : platform->boxes) {
+            QCOMPARE(box.text, QStringLiteral("Sorry, U are WRONG!"));
+            QCOMPARE(box.caption, QStringLiteral("WRONG!"));
+            QCOMPARE(box.flags, 64);
+        }
+        QCOMPARE(game().Players[1].PopQuizUsed, True);
+        QCOMPARE(game().Players[0].PopQuizUsed, False);
+        QCOMPARE(table.shownDuringWait, QStringLiteral("18"));
+        QCOMPARE(table.form.CurrentPlayer, std::int16_t(0));
+    }
+
+    void aLaterBookingFindsTheWindowLoadedWithItsNextQuestion()
+    {
+        writeQuestionFile(numberedQuestions(30));
+        Table table(*platform);
+        QStringList drawnAtTheEnd;
+        table.book([&](QDialog *dialog) {
+            frmPopQuiz &quiz = table.form.popQuiz();
+            answerUntilTheRoundEnds(quiz, dialog, [] { return 0; });
+            drawnAtTheEnd = QStringList{quiz.lblQuestion->caption(), quiz.Answer[0]->caption()};
+        });
+        frmPopQuiz *first = table.form.loadedPopQuiz();
+        writeQuestionFile(numberedQuestions(2));
+        table.book([&](QDialog *dialog) {
+            frmPopQuiz &quiz = table.form.popQuiz();
+            QCOMPARE((QStringList{quiz.lblQuestion->caption(), quiz.Answer[0]->caption()}),
+                     drawnAtTheEnd);
+            QCOMPARE(answerUntilTheRoundEnds(quiz, dialog, [] { return 0; }), 10);
+        });
+        QCOMPARE(table.form.loadedPopQuiz(), first);
+        QCOMPARE(first->QuestionCount, 30);
+        QCOMPARE(game().Players[1].PopQuizUsed, True);
+    }
+
+    void aMissingFileStillGivesARoundAndTheTurnPasses()
+    {
+        Table table(*platform);
+        table.book([&](QDialog *dialog) {
+            QCOMPARE(platform->boxes.size(), 1);
+            QCOMPARE(platform->boxes[0].flags, 48);
+            QCOMPARE(answerUntilTheRoundEnds(table.form.popQuiz(), dialog, [] { return 0; }), 10);
+        });
+        QCOMPARE(game().Players[0].Score, std::int16_t(57));
+        QCOMPARE(game().Players[0].PopQuizUsed, True);
+        QCOMPARE(table.form.CurrentPlayer, std::int16_t(1));
+        QCOMPARE(platform->boxes.size(), 1);
+    }
+
+    void closedByThePlatformMidRoundTheBookingGoesOn()
+    {
+        writeQuestionFile(numberedQuestions(30));
+        Table table(*platform);
+        table.book([&](QDialog *dialog) {
+            frmPopQuiz &quiz = table.form.popQuiz();
+            for (int n = 0; n < 2; ++n)
+                clickAnswer(quiz, rightAnswerTo(quiz.lblQuestion->caption()));
+            dialog->close();
+        });
+        QCOMPARE(game().Players[0].Score, std::int16_t(17));
+        QCOMPARE(game().Players[0].PopQuizUsed, True);
+        QCOMPARE(table.shownDuringWait, QStringLiteral("17"));
+        QCOMPARE(table.form.CurrentPlayer, std::int16_t(1));
+        QVERIFY(wrongBoxes().isEmpty());
+    }
+
+private:
+    // The game table with a game of two players under way, "Ann" on 7 points and "Bob" on 3.
+    struct Table {
+        explicit Table(ScriptedPlatform &p) : platform(p), form(p.platform())
+        {
+            GameState &g = game();
+            g.Players.resize(2);
+            g.Players[0].setName(u"Ann");
+            g.Players[0].Score = 7;
+            g.Players[1].setName(u"Bob");
+            g.Players[1].Score = 3;
+            g.NumPlayers = 2;
+            g.GameOn = 1;
+            form.show();
+            exposed = QTest::qWaitForWindowExposed(&form.view());
+            platform.onWait = [this] { shownDuringWait = form.view().ScrBoard->caption(); };
+        }
+        ~Table() { platform.onWait = nullptr; }
+
+        // Picks "Pop Quiz" in the list and presses End Turn; `steps` run inside the quiz window.
+        void book(std::function<void(QDialog *)> steps)
+        {
+            QVERIFY(exposed);
+            const QString category = QStringLiteral("Pop Quiz");
+            ui::MainFormView &view = form.view();
+            if (view.Scoring->findText(category) < 0)
+                view.Scoring->AddItem(category);
+            view.Scoring->setCurrentIndex(view.Scoring->findText(category));
+            bool ran = false;
+            duringNextModal(std::move(steps), &ran);
+            rolla::testing::clickThroughWindow(view.EndIt, QPoint(10, 10));
+            QVERIFY(ran);
+        }
+
+        ScriptedPlatform &platform;
+        MainForm form;
+        bool exposed = false;
+        QString shownDuringWait;
+    };
+};
+
+QTEST_MAIN(PopQuizTest)
+#include "tst_popquiz.moc"

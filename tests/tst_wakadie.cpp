@@ -1,0 +1,566 @@
+// The Wak-A-Die bonus round: its window, the eleven ticks of a round, the dice popping up and the
+// points for every hit, on its own and booked from the game table.
+
+#include "app/GameState.h"
+#include "bonus/frmWakDice.h"
+#include "core/MainForm.h"
+#include "support/GuiTest.h"
+#include "support/ScriptedPlatform.h"
+#include "ui/MainFormView.h"
+#include "ui/Pictures.h"
+#include "ui/Twips.h"
+#include "ui/controls/Controls.h"
+
+#include <QDialog>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+using namespace rolla;
+using rolla::testing::ScriptedPlatform;
+
+namespace {
+
+// A number r for which floor(n x r) is `value`.
+double drawing(int value, int n) { return (value + 0.5) / n; }
+
+// The pixel rectangle of a die whose top-left corner lies at a twip point.
+QRect dieAt(int leftTwips, int topTwips) { return ui::twipsRect(leftTwips, topTwips, 510, 510); }
+
+// Runs `steps` inside the next modal window. A window the steps leave up is hidden afterwards, and
+// the test fails, so a round that does not end cannot hold the test up.
+void duringNextModal(std::function<void(QDialog *)> steps, bool *ran = nullptr)
+{
+    rolla::testing::onNextModal([steps = std::move(steps), ran](QDialog *dialog) {
+        if (ran)
+            *ran = true;
+        steps(dialog);
+        const bool stillUp = dialog->isVisible();
+        if (stillUp)
+            dialog->hide();
+        QVERIFY2(!stillUp, "the round did not end its modal showing");
+    });
+}
+
+struct DieState {
+    bool shown;
+    QRect place;
+    bool operator==(const DieState &) const = default;
+};
+
+} // namespace
+
+class WakADieTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString startDir;
+    std::unique_ptr<ScriptedPlatform> platform;
+    std::unique_ptr<QWidget> owner;
+    std::unique_ptr<frmWakDice> form;
+    QList<int> awards;
+
+    void makeWindow()
+    {
+        form = std::make_unique<frmWakDice>(platform->platform(),
+                                            [this](int points) { awards.append(points); }, owner.get());
+    }
+
+    void tick() { form->DieTimer->tick(); }
+
+    // Queues the four draws of one tick: the die shown, the die moved and its left and top in twips.
+    void scriptTick(int shown, int moved, int leftTwips, int topTwips)
+    {
+        platform->randoms.push_back(drawing(shown, 2));
+        platform->randoms.push_back(drawing(moved, 2));
+        platform->randoms.push_back(drawing(leftTwips, 6400));
+        platform->randoms.push_back(drawing(topTwips, 185));
+    }
+
+    void clickDie(ui::Image *die) { rolla::testing::clickThroughWindow(die, QPoint(17, 17)); }
+
+    std::array<DieState, 3> diceState() const
+    {
+        std::array<DieState, 3> state;
+        for (int i = 0; i < 3; ++i)
+            state[i] = {!form->Die[i]->isHidden(), form->Die[i]->geometry()};
+        return state;
+    }
+
+    // Plays one round shown modally: `steps` run inside it.
+    void playRound(std::function<void(QDialog *)> steps)
+    {
+        bool ran = false;
+        duringNextModal(std::move(steps), &ran);
+        form->showModal();
+        QVERIFY(ran);
+    }
+
+private slots:
+    void initTestCase() { rolla::testing::prepareApplication(); }
+
+    void init()
+    {
+        game() = GameState{};
+        startDir = QDir::currentPath();
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        QVERIFY(QDir::setCurrent(dir->path()));
+        platform = std::make_unique<ScriptedPlatform>();
+        // A window to open over, in the screen's corner and with the game's icon, so that neither
+        // the place nor the icon of the bonus window can come from it.
+        owner = std::make_unique<QWidget>();
+        owner->setWindowIcon(ui::Pictures::mainIcon());
+        owner->setGeometry(0, 0, 120, 90);
+        owner->show();
+        QVERIFY(QTest::qWaitForWindowExposed(owner.get()));
+        awards.clear();
+        makeWindow();
+    }
+
+    void cleanup()
+    {
+        form.reset();
+        owner.reset();
+        platform.reset();
+        QDir::setCurrent(startDir);
+        dir.reset();
+    }
+
+    void windowHasItsTitleFrameGroundAndIcon()
+    {
+        QCOMPARE(form->windowTitle(), QStringLiteral("Wak-A-Die"));
+        QCOMPARE(form->size(), QSize(438, 315));
+        QCOMPARE(form->minimumSize(), form->maximumSize());
+        const Qt::WindowFlags flags = form->windowFlags();
+        QVERIFY(flags & Qt::WindowTitleHint);
+        QVERIFY(!(flags & Qt::WindowSystemMenuHint));
+        QVERIFY(!(flags & Qt::WindowCloseButtonHint));
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QVERIFY(form->autoFillBackground());
+        QCOMPARE(form->palette().color(QPalette::Window), QColor(0, 0, 255));
+        const QPixmap cursorPicture = ui::Pictures::diceCursor().pixmap();
+        QCOMPARE(form->windowIcon().pixmap(cursorPicture.size()).toImage(), cursorPicture.toImage());
+    }
+
+    void windowOpensCentred()
+    {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const QRect screen = form->screen()->geometry();
+        const QRect frame = form->frameGeometry();
+        QVERIFY(qAbs(frame.left() - (screen.width() - frame.width()) / 2) <= 1);
+        QVERIFY(qAbs(frame.top() - (screen.height() - frame.height()) / 2) <= 1);
+    }
+
+    void pointerIsACrosshairAlsoOverTheDice()
+    {
+        QCOMPARE(form->cursor().shape(), Qt::CrossCursor);
+        for (ui::Image *die : form->Die)
+            QCOMPARE(die->cursor().shape(), Qt::CrossCursor);
+    }
+
+    void diceStartHiddenAtTheirPlacesWithTheirFaces_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QRect>("twips");
+        QTest::addColumn<int>("face");
+        QTest::newRow("Die(0)") << 0 << QRect(540, 3045, 510, 510) << 3;
+        QTest::newRow("Die(1)") << 1 << QRect(5415, 3435, 510, 510) << 5;
+        QTest::newRow("Die(2)") << 2 << QRect(3180, 1185, 510, 510) << 6;
+    }
+
+    void diceStartHiddenAtTheirPlacesWithTheirFaces()
+    {
+        QFETCH(int, index);
+        QFETCH(QRect, twips);
+        QFETCH(int, face);
+        ui::Image *die = form->Die[index];
+        QCOMPARE(die->objectName(), QStringLiteral("Die%1").arg(index));
+        QVERIFY(die->isHidden());
+        QCOMPARE(die->geometry(), ui::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+        QCOMPARE(die->size(), QSize(34, 34));
+        QCOMPARE(die->picture().toImage(), ui::Pictures::dieFace(face).toImage());
+
+        // A flat one-pixel black border, the face drawn at its own size inside it.
+        const QImage drawn = die->grab().toImage();
+        const QImage picture = die->picture().toImage();
+        for (QPoint edge : {QPoint(0, 0), QPoint(33, 0), QPoint(0, 33), QPoint(33, 33), QPoint(17, 0)})
+            QCOMPARE(QColor(drawn.pixel(edge)), QColor(Qt::black));
+        for (QPoint inside : {QPoint(1, 1), QPoint(5, 5), QPoint(17, 17), QPoint(32, 32)})
+            QCOMPARE(drawn.pixel(inside), picture.pixel(inside - QPoint(1, 1)));
+    }
+
+    void noControlTakesTheFocus()
+    {
+        QCOMPARE(form->focusPolicy(), Qt::NoFocus);
+        for (ui::Image *die : form->Die)
+            QCOMPARE(die->focusPolicy(), Qt::NoFocus);
+        playRound([&](QDialog *) {
+            QCOMPARE(form->focusWidget(), nullptr);
+            for (int n = 0; n < 11; ++n)
+                tick();
+        });
+    }
+
+    void dieTimerTicksEverySecondOnlyWhileTheWindowIsShown()
+    {
+        QCOMPARE(form->DieTimer->interval(), 1000);
+        QVERIFY(!form->DieTimer->isEnabled());
+        QCOMPARE(form->DieTicks, std::int16_t(0));
+        playRound([&](QDialog *) {
+            QVERIFY(form->DieTimer->isEnabled());
+            for (int n = 0; n < 11; ++n)
+                tick();
+            QVERIFY(!form->DieTimer->isEnabled());
+        });
+        QVERIFY(!form->DieTimer->isEnabled());
+        playRound([&](QDialog *) {
+            QVERIFY(form->DieTimer->isEnabled());
+            for (int n = 0; n < 11; ++n)
+                tick();
+        });
+        QVERIFY(!form->DieTimer->isEnabled());
+    }
+
+    void aRoundWithoutHitsEndsItsShowingOnTheEleventhTick()
+    {
+        bool ran = false;
+        duringNextModal([&](QDialog *dialog) {
+            for (int n = 1; n <= 10; ++n) {
+                tick();
+                QCOMPARE(form->DieTicks, std::int16_t(n));
+                QVERIFY(dialog->isVisible());
+            }
+            tick();
+            QCOMPARE(form->DieTicks, std::int16_t(0));
+            QVERIFY(!dialog->isVisible());
+        }, &ran);
+        QVERIFY(form->showModal());
+        QVERIFY(ran);
+        QVERIFY(awards.isEmpty());
+        QCOMPARE(platform->beeps, 0);
+    }
+
+    void eachTickShowsOneDieAndMovesOneAlongTheTopStrip_data()
+    {
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("moved");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<QPoint>("pixels");
+        QTest::newRow("first shown, first moved to the top-left corner") << 0 << 0 << 0 << 0 << QPoint(0, 0);
+        QTest::newRow("second shown, second moved to the far end") << 1 << 1 << 6399 << 184 << QPoint(427, 12);
+        QTest::newRow("first shown, second moved unseen") << 0 << 1 << 3200 << 92 << QPoint(213, 6);
+        QTest::newRow("second shown, first moved unseen") << 1 << 0 << 15 << 30 << QPoint(1, 2);
+    }
+
+    void eachTickShowsOneDieAndMovesOneAlongTheTopStrip()
+    {
+        QFETCH(int, shown);
+        QFETCH(int, moved);
+        QFETCH(int, left);
+        QFETCH(int, top);
+        QFETCH(QPoint, pixels);
+        playRound([&](QDialog *) {
+            const std::array<DieState, 3> before = diceState();
+            const int draws = platform->randomDraws;
+            scriptTick(shown, moved, left, top);
+            tick();
+            QCOMPARE(platform->randomDraws - draws, 4);
+            for (int i = 0; i < 3; ++i) {
+                QCOMPARE(!form->Die[i]->isHidden(), i == shown);
+                QCOMPARE(form->Die[i]->geometry(),
+                         i == moved ? QRect(pixels, QSize(34, 34)) : before[i].place);
+            }
+            QCOMPARE(form->Die[moved]->geometry(), dieAt(left, top));
+            for (int n = 1; n < 11; ++n)
+                tick();
+        });
+    }
+
+    void aDieAlreadyShowingStaysWhereItIs()
+    {
+        playRound([&](QDialog *) {
+            scriptTick(0, 0, 600, 60);
+            tick();
+            const QRect place = form->Die[0]->geometry();
+            scriptTick(0, 1, 3000, 100);
+            tick();
+            QVERIFY(form->Die[0]->isVisible());
+            QCOMPARE(form->Die[0]->geometry(), place);
+            for (int n = 2; n < 11; ++n)
+                tick();
+        });
+    }
+
+    void everyPlaceADieTakesLiesInTheTopStripAndDieTwoNeverShows()
+    {
+        // The generator's own draws over many rounds, a different time of day at every tick.
+        const QRect dieTwoPlace = form->Die[2]->geometry();
+        for (int round = 0; round < 8; ++round) {
+            playRound([&](QDialog *) {
+                for (int n = 0; n < 11; ++n) {
+                    platform->timeOfDayNow += 1.25f;
+                    tick();
+                    for (int i = 0; i < 2; ++i) {
+                        const QRect place = form->Die[i]->geometry();
+                        if (place.topLeft() == dieAt(540, 3045).topLeft()
+                            || place.topLeft() == dieAt(5415, 3435).topLeft())
+                            continue; // not moved yet
+                        QVERIFY(place.left() >= 0 && place.left() <= ui::px(6399));
+                        QVERIFY(place.top() >= 0 && place.top() <= ui::px(184));
+                    }
+                    QVERIFY(form->Die[2]->isHidden());
+                    QCOMPARE(form->Die[2]->geometry(), dieTwoPlace);
+                }
+            });
+        }
+        // Both dice took part.
+        QVERIFY(!form->Die[0]->isHidden() || !form->Die[1]->isHidden());
+        QVERIFY(form->Die[0]->geometry() != dieAt(540, 3045));
+        QVERIFY(form->Die[1]->geometry() != dieAt(5415, 3435));
+    }
+
+    void eachTickReseedsFromTheTimeOfDayBeforeItDraws()
+    {
+        playRound([&](QDialog *) {
+            platform->seeds.clear();
+            const float times[] = {100.5f, 200.25f, 300.75f};
+            for (int n = 0; n < 3; ++n) {
+                platform->timeOfDayNow = times[n];
+                tick();
+                QCOMPARE(platform->seeds.size(), n + 1);
+                QCOMPARE(platform->seeds.last(), times[n]);
+            }
+
+            // Two ticks at the same time of day draw the same, whatever was drawn in between.
+            auto tickAt = [&](float t) {
+                for (int i = 0; i < 2; ++i) {
+                    form->Die[i]->hide();
+                    form->Die[i]->move(0, 200);
+                }
+                platform->timeOfDayNow = t;
+                tick();
+                return diceState();
+            };
+            const std::array<DieState, 3> first = tickAt(43210.5f);
+            for (int n = 0; n < 7; ++n)
+                platform->platform().random.next();
+            QCOMPARE(tickAt(43210.5f), first);
+            for (int n = 5; n < 11; ++n)
+                tick();
+        });
+    }
+
+    void clickingAShowingDieScoresFiveHidesItAndBeeps()
+    {
+        playRound([&](QDialog *) {
+            scriptTick(1, 1, 1500, 90);
+            tick();
+            clickDie(form->Die[1]);
+            QCOMPARE(awards, QList<int>{5});
+            QVERIFY(form->Die[1]->isHidden());
+            QCOMPARE(platform->beeps, 1);
+            for (int n = 1; n < 11; ++n)
+                tick();
+        });
+    }
+
+    void theSameDieClickedTwiceScoresOnce()
+    {
+        playRound([&](QDialog *) {
+            scriptTick(0, 0, 1500, 90);
+            tick();
+            clickDie(form->Die[0]);
+            clickDie(form->Die[0]);
+            QCOMPARE(awards, QList<int>{5});
+            QCOMPARE(platform->beeps, 1);
+            // Shown again by a later tick, it scores again.
+            scriptTick(0, 1, 0, 0);
+            tick();
+            clickDie(form->Die[0]);
+            QCOMPARE(awards, (QList<int>{5, 5}));
+            QCOMPARE(platform->beeps, 2);
+            for (int n = 2; n < 11; ++n)
+                tick();
+        });
+    }
+
+    void aSecondRoundAgainLastsElevenTicksAndFindsTheDiceAsTheFirstLeftThem()
+    {
+        playRound([&](QDialog *) {
+            for (int n = 1; n < 11; ++n)
+                tick();
+            // The eleventh tick ends the round and still shows and moves a die.
+            scriptTick(1, 0, 4500, 150);
+            tick();
+        });
+        QVERIFY(!form->Die[1]->isHidden());
+        QCOMPARE(form->Die[0]->geometry(), dieAt(4500, 150));
+        const std::array<DieState, 3> leftBehind = diceState();
+
+        playRound([&](QDialog *dialog) {
+            QCOMPARE(diceState(), leftBehind);
+            QCOMPARE(form->DieTicks, std::int16_t(0));
+            for (int n = 1; n <= 10; ++n)
+                tick();
+            QVERIFY(dialog->isVisible());
+            tick();
+        });
+    }
+
+    void closedByThePlatformTheRoundEndsAndItsPointsStand()
+    {
+        playRound([&](QDialog *dialog) {
+            scriptTick(0, 0, 1500, 90);
+            tick();
+            tick();
+            clickDie(form->Die[0]);
+            dialog->close();
+            QVERIFY(!dialog->isVisible());
+        });
+        QCOMPARE(awards, QList<int>{5});
+        QCOMPARE(form->DieTicks, std::int16_t(0));
+        QVERIFY(!form->DieTimer->isEnabled());
+
+        // The next round counts its eleven ticks from the start.
+        playRound([&](QDialog *dialog) {
+            QVERIFY(form->DieTimer->isEnabled());
+            for (int n = 1; n <= 10; ++n)
+                tick();
+            QVERIFY(dialog->isVisible());
+            tick();
+        });
+    }
+
+    // Booked from the game table.
+
+    void bookingWakADieWithoutHitsLeavesTheTotalsAndPassesTheTurn()
+    {
+        Table table(*platform);
+        table.book(QStringLiteral("Wak-A-Die"), [&](QDialog *dialog) {
+            QCOMPARE(dialog, table.form.loadedWakDice());
+            for (int n = 1; n <= 10; ++n)
+                table.form.wakDice().DieTimer->tick();
+            QVERIFY(dialog->isVisible());
+            table.form.wakDice().DieTimer->tick();
+        });
+        QCOMPARE(game().Players[0].Score, std::int16_t(7));
+        QCOMPARE(game().Players[1].Score, std::int16_t(3));
+        QCOMPARE(game().Players[0].WakADieUsed, True);
+        QCOMPARE(table.form.CurrentPlayer, std::int16_t(1));
+        QCOMPARE(table.shownDuringWait, QStringLiteral("7"));
+    }
+
+    void fourHitsRaiseOnlyTheCurrentPlayersTotalByTwenty()
+    {
+        Table table(*platform);
+        table.form.CurrentPlayer = 1;
+        table.book(QStringLiteral("Wak-A-Die"), [&](QDialog *) {
+            frmWakDice &wak = table.form.wakDice();
+            auto tickShowing = [&](int die) {
+                platform->randoms.push_back(drawing(die, 2));
+                platform->randoms.push_back(drawing(die, 2));
+                platform->randoms.push_back(drawing(600 + 900 * die, 6400));
+                platform->randoms.push_back(drawing(45, 185));
+                wak.DieTimer->tick();
+            };
+            tickShowing(0);
+            clickDie(wak.Die[0]);
+            tickShowing(1);
+            clickDie(wak.Die[1]);
+            tickShowing(0);
+            tickShowing(1);
+            clickDie(wak.Die[0]);
+            clickDie(wak.Die[1]);
+            for (int n = 4; n < 11; ++n)
+                wak.DieTimer->tick();
+        });
+        QCOMPARE(game().Players[1].Score, std::int16_t(23));
+        QCOMPARE(game().Players[0].Score, std::int16_t(7));
+        QCOMPARE(platform->beeps, 4);
+        QCOMPARE(game().Players[1].WakADieUsed, True);
+        QCOMPARE(game().Players[0].WakADieUsed, False);
+        QCOMPARE(table.shownDuringWait, QStringLiteral("23"));
+        QCOMPARE(table.form.CurrentPlayer, std::int16_t(0));
+    }
+
+    void aLaterBookingShowsTheSameWindowForAnotherElevenTicks()
+    {
+        Table table(*platform);
+        auto elevenTicks = [&](QDialog *dialog) {
+            for (int n = 1; n <= 10; ++n)
+                table.form.wakDice().DieTimer->tick();
+            QVERIFY(dialog->isVisible());
+            table.form.wakDice().DieTimer->tick();
+        };
+        table.book(QStringLiteral("Wak-A-Die"), elevenTicks);
+        frmWakDice *first = table.form.loadedWakDice();
+        QCOMPARE(table.form.CurrentPlayer, std::int16_t(1));
+        // The second player's list now holds all thirteen categories.
+        table.book(QStringLiteral("Wak-A-Die"), elevenTicks);
+        QCOMPARE(table.form.loadedWakDice(), first);
+        QCOMPARE(game().Players[1].WakADieUsed, True);
+    }
+
+    void closedByThePlatformMidRoundTheBookingGoesOn()
+    {
+        Table table(*platform);
+        table.book(QStringLiteral("Wak-A-Die"), [&](QDialog *dialog) {
+            frmWakDice &wak = table.form.wakDice();
+            scriptTick(0, 0, 300, 30);
+            wak.DieTimer->tick();
+            clickDie(wak.Die[0]);
+            dialog->close();
+        });
+        QCOMPARE(game().Players[0].Score, std::int16_t(12));
+        QCOMPARE(game().Players[0].WakADieUsed, True);
+        QCOMPARE(table.form.CurrentPlayer, std::int16_t(1));
+        QCOMPARE(table.shownDuringWait, QStringLiteral("12"));
+    }
+
+private:
+    // The game table with a game of two players under way, "Ann" on 7 points and "Bob" on 3.
+    struct Table {
+        explicit Table(ScriptedPlatform &p) : platform(p), form(p.platform())
+        {
+            GameState &g = game();
+            g.Players.resize(2);
+            g.Players[0].setName(u"Ann");
+            g.Players[0].Score = 7;
+            g.Players[1].setName(u"Bob");
+            g.Players[1].Score = 3;
+            g.NumPlayers = 2;
+            g.GameOn = 1;
+            form.show();
+            exposed = QTest::qWaitForWindowExposed(&form.view());
+            platform.onWait = [this] { shownDuringWait = form.view().ScrBoard->caption(); };
+        }
+        ~Table() { platform.onWait = nullptr; }
+
+        // Picks `category` in the list and presses End Turn; `steps` run inside the bonus window.
+        void book(const QString &category, std::function<void(QDialog *)> steps)
+        {
+            QVERIFY(exposed);
+            ui::MainFormView &view = form.view();
+            if (view.Scoring->findText(category) < 0)
+                view.Scoring->AddItem(category);
+            view.Scoring->setCurrentIndex(view.Scoring->findText(category));
+            bool ran = false;
+            duringNextModal(std::move(steps), &ran);
+            rolla::testing::clickThroughWindow(view.EndIt, QPoint(10, 10));
+            QVERIFY(ran);
+        }
+
+        ScriptedPlatform &platform;
+        MainForm form;
+        bool exposed = false;
+        QString shownDuringWait;
+    };
+};
+
+QTEST_MAIN(WakADieTest)
+#include "tst_wakadie.moc"
