@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Rolla"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
-    QApplication::setDesktopFileName(QStringLiteral("rolla"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.rolla.Rolla"));
     // The program ends only when the player answers Yes to leaving.
     QApplication::setQuitOnLastWindowClosed(false);
     rolla::ui::installFontSubstitutes();
