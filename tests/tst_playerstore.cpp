@@ -1,0 +1,580 @@
+// The known-players file through real files: what a load takes from "Rolla.DAT", what a save writes
+// back, the 100-name limit, the code page, and saves that fail without losing the old file or a name.
+
+#include "app/GameState.h"
+#include "roster/AnsiCodec.h"
+#include "roster/PlayerStore.h"
+#include "roster/frmWhosPlaying.h"
+#include "support/GuiTest.h"
+#include "support/ScriptedPlatform.h"
+#include "ui/controls/Controls.h"
+#include "ui/controls/Lists.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace rolla;
+using rolla::testing::ScriptedPlatform;
+
+namespace {
+
+const QString FileName = QStringLiteral("Rolla.DAT");
+
+QStringList entries(const ui::ComboBox *box)
+{
+    QStringList list;
+    for (int i = 0; i < box->ListCount(); ++i)
+        list << box->List(i);
+    return list;
+}
+
+// Lines "Player 001" to "Player <count>", each ended by CR LF, in the order the list sorts them.
+QByteArray numberedNames(int count)
+{
+    QByteArray bytes;
+    for (int i = 1; i <= count; ++i)
+        bytes += "Player " + QByteArray::number(i).rightJustified(3, '0') + "\r\n";
+    return bytes;
+}
+
+QStringList linesOf(const QByteArray &bytes)
+{
+    QStringList lines;
+    for (const QByteArray &line : bytes.split('\n'))
+        if (!line.isEmpty())
+            lines << QString::fromLatin1(line.chopped(1));
+    return lines;
+}
+
+void typeKeys(QWidget *target, const QString &text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(target, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// The unprivileged account whose rights a read-only folder is tested with.
+bool nobody(uid_t &uid, gid_t &gid)
+{
+    const passwd *account = getpwnam("nobody");
+    uid = account ? account->pw_uid : 65534;
+    gid = account ? account->pw_gid : 65534;
+    return uid != 0;
+}
+
+// While it lives, the process acts with the rights of "nobody" if it runs as root, so that a folder
+// without write permission refuses it as it refuses an ordinary player. Root can come back because
+// only the effective user changes.
+class ActingAsNobody {
+public:
+    ActingAsNobody()
+    {
+        if (geteuid() != 0)
+            return;
+        uid_t uid;
+        gid_t gid;
+        if (!nobody(uid, gid) || setegid(gid) != 0)
+            return;
+        if (seteuid(uid) != 0) {
+            [[maybe_unused]] const int back = setegid(0);
+            return;
+        }
+        m_switched = true;
+    }
+    ~ActingAsNobody()
+    {
+        if (m_switched) {
+            [[maybe_unused]] const int user = seteuid(0);
+            [[maybe_unused]] const int group = setegid(0);
+        }
+    }
+    ActingAsNobody(const ActingAsNobody &) = delete;
+    ActingAsNobody &operator=(const ActingAsNobody &) = delete;
+
+    // False when the folder would still take a new file from this process.
+    static bool folderRefusesUs()
+    {
+        const int probe = ::open("probe", O_CREAT | O_WRONLY, 0644);
+        if (probe < 0)
+            return true;
+        ::close(probe);
+        ::unlink("probe");
+        return false;
+    }
+
+private:
+    bool m_switched = false;
+};
+
+} // namespace
+
+class PlayerStoreTest : public QObject {
+    Q_OBJECT
+
+    QString startDir;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<ScriptedPlatform> platform;
+    std::unique_ptr<QWidget> table;
+    QPointer<frmWhosPlaying> dialog;
+
+    static void writePlayerFile(const QByteArray &bytes)
+    {
+        QFile file(FileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+    static QByteArray playerFile()
+    {
+        QFile file(FileName);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    }
+
+    // What the working directory holds: a failed save leaves no temporary file behind.
+    static QStringList folder()
+    {
+        return QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+    void setFolderWritable(bool on)
+    {
+        QFile::Permissions p = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+            | QFile::ReadOther | QFile::ExeOther;
+        if (on)
+            p |= QFile::WriteOwner;
+        QVERIFY(QFile::setPermissions(dir->path(), p));
+    }
+
+    // Loads the dialog, which reads the file, and shows it.
+    [[nodiscard]] bool open()
+    {
+        dialog = new frmWhosPlaying(platform->platform(), table.get());
+        dialog->show();
+        dialog->activateWindow();
+        return QTest::qWaitFor([this] { return QApplication::activeWindow() == dialog; });
+    }
+
+    // Closes the dialog through its close box, which saves, and loads a new one from the file.
+    [[nodiscard]] bool reopen()
+    {
+        dialog->close();
+        delete dialog;
+        return open();
+    }
+
+    void type(const QString &text)
+    {
+        QTest::mouseClick(dialog->AvailablePlayers->lineEdit(), Qt::LeftButton);
+        QTest::keyClick(dialog->AvailablePlayers, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(dialog->AvailablePlayers, Qt::Key_Backspace);
+        typeKeys(dialog->AvailablePlayers, text);
+    }
+
+    void addKnown(const QString &name)
+    {
+        type(name);
+        QTest::mouseClick(dialog->AddNewPlayer, Qt::LeftButton);
+    }
+
+    void accept() { QTest::mouseClick(dialog->Accept, Qt::LeftButton); }
+
+    void verifyNotSavedBox(const rolla::testing::ShownBox &box)
+    {
+        QCOMPARE(box.text, playerFileNotSavedMessage());
+        QCOMPARE(box.caption, QStringLiteral("Rolla"));
+        QCOMPARE(box.flags, 48);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        rolla::testing::prepareApplication();
+        startDir = QDir::currentPath();
+    }
+
+    void init()
+    {
+        game() = GameState{};
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        QVERIFY(QDir::setCurrent(dir->path()));
+        platform = std::make_unique<ScriptedPlatform>();
+        table = std::make_unique<QWidget>();
+        table->show();
+        QVERIFY(QTest::qWaitForWindowActive(table.get()));
+    }
+
+    void cleanup()
+    {
+        PlayerStore::setSaveFault({});
+        delete dialog;
+        table.reset();
+        platform.reset();
+        setFolderWritable(true);
+        QDir::setCurrent(startDir);
+        dir.reset();
+    }
+
+    // Loading.
+
+    void withoutAFileTheListStartsEmptyAndTheFirstAcceptCreatesIt()
+    {
+        QVERIFY(open());
+        QCOMPARE(dialog->AvailablePlayers->ListCount(), 0);
+        QVERIFY(platform->boxes.isEmpty());
+        QVERIFY(!QFile::exists(FileName));
+        addKnown(QStringLiteral("Ann"));
+        accept();
+        QCOMPARE(playerFile(), QByteArray("Ann\r\n"));
+        QVERIFY(platform->boxes.isEmpty());
+    }
+
+    void anEmptyFileGivesAnEmptyListWithoutAMessage()
+    {
+        writePlayerFile(QByteArray());
+        QVERIFY(open());
+        QCOMPARE(dialog->AvailablePlayers->ListCount(), 0);
+        QVERIFY(platform->boxes.isEmpty());
+    }
+
+    void upToOneHundredNamesLoadWhole_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one") << 1;
+        QTest::newRow("ninety-nine") << 99;
+        QTest::newRow("exactly one hundred") << 100;
+    }
+
+    void upToOneHundredNamesLoadWhole()
+    {
+        QFETCH(int, count);
+        const QByteArray bytes = numberedNames(count);
+        writePlayerFile(bytes);
+        QVERIFY(open());
+        QCOMPARE(entries(dialog->AvailablePlayers), linesOf(bytes));
+        QVERIFY(platform->boxes.isEmpty());
+    }
+
+    void moreThanOneHundredLinesLoadTheFirstHundredAfterSayingHeyOnce_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one hundred and one") << 101;
+        QTest::newRow("two hundred") << 200;
+    }
+
+    void moreThanOneHundredLinesLoadTheFirstHundredAfterSayingHeyOnce()
+    {
+        QFETCH(int, count);
+        const QByteArray bytes = numberedNames(count);
+        writePlayerFile(bytes);
+        QVERIFY(open());
+        QCOMPARE(entries(dialog->AvailablePlayers), linesOf(numberedNames(100)));
+        QCOMPARE(platform->boxes.size(), 1);
+        const rolla::testing::ShownBox &box = platform->boxes.first();
+        QCOMPARE(box.text, QStringLiteral("Rolla has found more than 100 (100?!?!?) players in your datafile! "
+                                          "Whoa! If we were to keep loading, a system hang would occur. "
+                                          "Rolla will load the first 100 entries."));
+        QCOMPARE(box.caption, QStringLiteral("Hey!"));
+        QCOMPARE(box.flags, 48);
+    }
+
+    void theHeyBoxComesWithTheFirstHundredAlreadyInTheList()
+    {
+        writePlayerFile(numberedNames(101));
+        int listedDuringTheBox = -1;
+        platform->onBox = [&](const rolla::testing::ShownBox &) {
+            if (auto *loading = table->findChild<frmWhosPlaying *>())
+                listedDuringTheBox = loading->AvailablePlayers->ListCount();
+        };
+        QVERIFY(open());
+        QCOMPARE(listedDuringTheBox, 100);
+    }
+
+    void aLastLineWithoutLineEndIsStillAName()
+    {
+        writePlayerFile("Ann\r\nBob");
+        QVERIFY(open());
+        QCOMPARE(entries(dialog->AvailablePlayers), (QStringList{"Ann", "Bob"}));
+    }
+
+    void handEditedLineEndsEndANameToo_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("line feeds only") << QByteArray("Ann\nBob\n");
+        QTest::newRow("carriage returns only") << QByteArray("Ann\rBob\r");
+        QTest::newRow("mixed") << QByteArray("Ann\nBob\r\n");
+    }
+
+    void handEditedLineEndsEndANameToo()
+    {
+        QFETCH(QByteArray, bytes);
+        writePlayerFile(bytes);
+        QVERIFY(open());
+        QCOMPARE(entries(dialog->AvailablePlayers), (QStringList{"Ann", "Bob"}));
+        accept();
+        QCOMPARE(playerFile(), QByteArray("Ann\r\nBob\r\n"));
+    }
+
+    void blankLinesGiveEmptyEntriesThatLeaveTheFileAtTheNextSave()
+    {
+        writePlayerFile("Bob\r\n\r\nAnn\r\n\r\n");
+        QVERIFY(open());
+        QCOMPARE(entries(dialog->AvailablePlayers), (QStringList{"", "", "Ann", "Bob"}));
+        accept();
+        QCOMPARE(playerFile(), QByteArray("Ann\r\nBob\r\n"));
+    }
+
+    void blankLinesCountTowardsTheHundred()
+    {
+        writePlayerFile("\r\n" + numberedNames(99) + "Zed\r\n");
+        QVERIFY(open());
+        QCOMPARE(dialog->AvailablePlayers->ListCount(), 100);
+        QVERIFY(!entries(dialog->AvailablePlayers).contains(QStringLiteral("Zed")));
+        QCOMPARE(platform->boxes.size(), 1);
+    }
+
+    // Saving.
+
+    void aSavedFileListsTheKnownNamesAlphabeticallyEachEndedByCrLf()
+    {
+        QVERIFY(open());
+        for (const char *name : {"Zed", "amy", "Bob", "bob"})
+            addKnown(QString::fromLatin1(name));
+        accept();
+        QCOMPARE(playerFile(), QByteArray("amy\r\nBob\r\nbob\r\nZed\r\n"));
+    }
+
+    void namesWithCommasQuotesAndBlanksSurviveASaveAndALoad()
+    {
+        const QStringList names{QStringLiteral("  Ann, the \"Great\"  "), QStringLiteral("\"Bob\""),
+                                QStringLiteral(","), QStringLiteral(" ")};
+        QVERIFY(open());
+        for (const QString &name : names)
+            addKnown(name);
+        accept();
+        QCOMPARE(playerFile(), QByteArray(" \r\n  Ann, the \"Great\"  \r\n\"Bob\"\r\n,\r\n"));
+        QVERIFY(reopen());
+        QCOMPARE(entries(dialog->AvailablePlayers),
+                 (QStringList{" ", "  Ann, the \"Great\"  ", "\"Bob\"", ","}));
+    }
+
+    void linesPastTheHundredthAreKeptAndWrittenBackAfterTheList()
+    {
+        writePlayerFile(numberedNames(100) + "Zed past\r\n\r\nAmy past\r\n");
+        QVERIFY(open());
+        addKnown(QStringLiteral("New"));
+        accept();
+        QByteArray expected = "New\r\n" + numberedNames(100) + "Zed past\r\nAmy past\r\n";
+        QCOMPARE(playerFile(), expected);
+        // A later load takes the first hundred lines of that file and keeps the rest again.
+        QVERIFY(reopen());
+        QCOMPARE(platform->boxes.size(), 2);
+        accept();
+        QCOMPARE(playerFile(), expected);
+    }
+
+    void theCodePageRoundTripsByteForByteThroughTheRealFile()
+    {
+        // In the list's order: letters after 'z' sort by code, and the two OE ligatures are equal
+        // but for letter case, so they keep the file's order.
+        const QByteArray bytes("Ann\r\nZoe\r\nZo\xE9\r\n\x81x\r\n\xC5sa\r\n\xFF\r\n\x9Cuvre\r\n\x8Cuvre\r\n\x80uro\r\n");
+        writePlayerFile(bytes);
+        QVERIFY(open());
+        const QStringList listed = entries(dialog->AvailablePlayers);
+        QCOMPARE(listed.size(), 9);
+        for (qsizetype i = 0; i < listed.size(); ++i) {
+            const QByteArray line = bytes.split('\n').at(i).chopped(1);
+            QCOMPARE(listed.at(i), QString::fromStdU16String(decodeAnsi(line.toStdString())));
+        }
+        QCOMPARE(listed.at(2), QStringLiteral("Zoé"));
+        accept();
+        QCOMPARE(playerFile(), bytes);
+    }
+
+    void aNameTypedWithCodePageLettersIsWrittenInTheCodePage()
+    {
+        QVERIFY(open());
+        addKnown(QStringLiteral("Zoë €uro"));
+        accept();
+        QCOMPARE(playerFile(), QByteArray("Zo\xEB \x80uro\r\n"));
+        QVERIFY(reopen());
+        QCOMPARE(entries(dialog->AvailablePlayers), QStringList{QStringLiteral("Zoë €uro")});
+    }
+
+    // Saves that fail.
+
+    void everySaveStepGoesPastTheFaultSeamInOrder_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("three names") << QStringList{"Ann", "Bob", "Cid"}
+                                     << QStringList{"open 0", "write 0", "write 1", "write 2", "commit 3"};
+        QTest::newRow("empty list") << QStringList{} << QStringList{"open 0", "commit 0"};
+        QTest::newRow("empty names are no lines") << QStringList{"", "Ann"}
+                                                  << QStringList{"open 0", "write 0", "commit 1"};
+    }
+
+    void everySaveStepGoesPastTheFaultSeamInOrder()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, steps);
+        QStringList seen;
+        PlayerStore::setSaveFault([&](SaveStep step, int line) {
+            const char *kind = step == SaveStep::Open ? "open" : step == SaveStep::Write ? "write" : "commit";
+            seen << QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(line);
+            return false;
+        });
+        PlayerStore store;
+        QVERIFY(store.SavePlayerFile(names));
+        QCOMPARE(seen, steps);
+    }
+
+    void aSaveThatFailsAtAnyStepKeepsTheOldFileTellsThePlayerAndLosesNoName_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<bool>("closeBox");
+        const int open = int(SaveStep::Open), write = int(SaveStep::Write), commit = int(SaveStep::Commit);
+        QTest::newRow("accept, open") << open << 0 << false;
+        QTest::newRow("accept, first line") << write << 0 << false;
+        QTest::newRow("accept, middle line") << write << 1 << false;
+        QTest::newRow("accept, last line") << write << 2 << false;
+        QTest::newRow("accept, commit") << commit << 3 << false;
+        QTest::newRow("close box, open") << open << 0 << true;
+        QTest::newRow("close box, middle line") << write << 1 << true;
+        QTest::newRow("close box, commit") << commit << 3 << true;
+    }
+
+    void aSaveThatFailsAtAnyStepKeepsTheOldFileTellsThePlayerAndLosesNoName()
+    {
+        QFETCH(int, step);
+        QFETCH(int, line);
+        QFETCH(bool, closeBox);
+        writePlayerFile("Old\r\n");
+        QVERIFY(open());
+        addKnown(QStringLiteral("Ann"));
+        addKnown(QStringLiteral("Bob"));
+        QTest::mouseClick(dialog->AddPlayer, Qt::LeftButton);
+        int failures = 0;
+        PlayerStore::setSaveFault([&](SaveStep s, int l) {
+            const bool fail = int(s) == step && l == line;
+            failures += fail;
+            return fail;
+        });
+        if (closeBox)
+            dialog->close();
+        else
+            accept();
+        QCOMPARE(failures, 1);
+        QCOMPARE(platform->boxes.size(), 1);
+        verifyNotSavedBox(platform->boxes.first());
+        QCOMPARE(playerFile(), QByteArray("Old\r\n"));
+        QCOMPARE(folder(), QStringList{FileName});
+        // The game is set up all the same.
+        QCOMPARE(game().GameOn, std::int16_t(closeBox ? 0 : 1));
+
+        // The names are still in the list, so the next save that works writes every one.
+        PlayerStore::setSaveFault({});
+        if (closeBox) {
+            delete dialog;
+            QVERIFY(open());
+            addKnown(QStringLiteral("Ann"));
+            addKnown(QStringLiteral("Bob"));
+        } else {
+            dialog->show();
+        }
+        accept();
+        QCOMPARE(playerFile(), QByteArray("Ann\r\nBob\r\nOld\r\n"));
+        QCOMPARE(platform->boxes.size(), 1);
+    }
+
+    void aFolderInThePlaceOfTheFileLoadsNothingAndFailsTheSave()
+    {
+        QVERIFY(QDir::current().mkdir(FileName));
+        QVERIFY(open());
+        QCOMPARE(dialog->AvailablePlayers->ListCount(), 0);
+        QVERIFY(platform->boxes.isEmpty());
+        addKnown(QStringLiteral("Ann"));
+        accept();
+        QCOMPARE(platform->boxes.size(), 1);
+        verifyNotSavedBox(platform->boxes.first());
+        QVERIFY(QFileInfo(FileName).isDir());
+        QCOMPARE(folder(), QStringList{FileName});
+    }
+
+    void aSaveIntoAReadOnlyFolderKeepsTheOldFileAndTellsThePlayer()
+    {
+        writePlayerFile("Old\r\n");
+        QVERIFY(open());
+        addKnown(QStringLiteral("Ann"));
+        setFolderWritable(false);
+        {
+            ActingAsNobody guard;
+            if (!ActingAsNobody::folderRefusesUs())
+                QSKIP("this process may write into any folder");
+            accept();
+        }
+        setFolderWritable(true);
+        QCOMPARE(platform->boxes.size(), 1);
+        verifyNotSavedBox(platform->boxes.first());
+        QCOMPARE(playerFile(), QByteArray("Old\r\n"));
+        QCOMPARE(folder(), QStringList{FileName});
+        // Once the folder takes files again, the next save brings the list in whole.
+        dialog->show();
+        accept();
+        QCOMPARE(playerFile(), QByteArray("Ann\r\nOld\r\n"));
+    }
+
+    void anOrdinaryUserCannotSaveIntoAReadOnlyFolderAndTheOldFileStays()
+    {
+        writePlayerFile("Old\r\n");
+        setFolderWritable(false);
+        if (geteuid() != 0) {
+            PlayerStore store;
+            QCOMPARE(store.LoadPlayerFile().names, QStringList{"Old"});
+            QVERIFY(!store.SavePlayerFile({QStringLiteral("Ann"), QStringLiteral("Old")}));
+        } else {
+            // Root writes anywhere: the save is tried in a child that gives up root for good.
+            uid_t uid;
+            gid_t gid;
+            QVERIFY(nobody(uid, gid));
+            const pid_t child = fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+                    _exit(10);
+                if (!ActingAsNobody::folderRefusesUs())
+                    _exit(11);
+                PlayerStore store;
+                if (store.LoadPlayerFile().names != QStringList{QStringLiteral("Old")})
+                    _exit(12);
+                _exit(store.SavePlayerFile({QStringLiteral("Ann"), QStringLiteral("Old")}) ? 13 : 0);
+            }
+            int status = 0;
+            QCOMPARE(waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            if (WEXITSTATUS(status) == 10)
+                QSKIP("no right to change the user here");
+            QCOMPARE(WEXITSTATUS(status), 0);
+        }
+        QCOMPARE(playerFile(), QByteArray("Old\r\n"));
+        QCOMPARE(folder(), QStringList{FileName});
+    }
+};
+
+QTEST_MAIN(PlayerStoreTest)
+#include "tst_playerstore.moc"
