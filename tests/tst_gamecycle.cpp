@@ -6,6 +6,7 @@
 #include "roster/frmWhosPlaying.h"
 #include "support/GuiTest.h"
 #include "support/ScriptedPlatform.h"
+#include "support/Table.h"
 #include "ui/MainFormView.h"
 #include "ui/controls/Controls.h"
 #include "ui/controls/Lists.h"
@@ -17,21 +18,11 @@
 
 using namespace rolla;
 using rolla::testing::ScriptedPlatform;
+using rolla::testing::Table;
+using rolla::testing::allCategories;
+using rolla::testing::padded;
 
 namespace {
-
-QString padded(const QString &name)
-{
-    return name + QString(NameLength - name.size(), QLatin1Char(' '));
-}
-
-QStringList allCategories()
-{
-    QStringList texts;
-    for (std::string_view text : CategoryTexts)
-        texts << QString::fromLatin1(text.data(), qsizetype(text.size()));
-    return texts;
-}
 
 void useEveryCategory(PlayerRecord &player)
 {
@@ -69,6 +60,7 @@ class GameCycleTest : public QObject {
     std::unique_ptr<ScriptedPlatform> platform;
     std::unique_ptr<MainForm> form;
     ui::MainFormView *view = nullptr;
+    std::unique_ptr<Table> table;
 
     Snapshot snapshot() const
     {
@@ -97,59 +89,13 @@ class GameCycleTest : public QObject {
         return s;
     }
 
-    QStringList scoringEntries() const
-    {
-        QStringList list;
-        for (int i = 0; i < view->Scoring->count(); ++i)
-            list << view->Scoring->itemText(i);
-        return list;
-    }
-
-    static void type(frmWhosPlaying *dialog, const QString &text)
-    {
-        QTest::mouseClick(dialog->AvailablePlayers->lineEdit(), Qt::LeftButton);
-        QTest::keyClick(dialog->AvailablePlayers, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(dialog->AvailablePlayers, Qt::Key_Backspace);
-        QTest::keyClicks(dialog->AvailablePlayers, text);
-    }
-
-    // Game, New: the roster dialog comes up, `inDialog` works it, and the menu command goes on.
-    void newGame(const std::function<void(frmWhosPlaying *)> &inDialog)
-    {
-        rolla::testing::onNextModal([&](QDialog *shown) { inDialog(qobject_cast<frmWhosPlaying *>(shown)); });
-        view->mnuNew->action()->trigger();
-    }
-
-    // Game, New with these players added to the game and accepted.
-    void startGame(const QStringList &names)
-    {
-        newGame([&](frmWhosPlaying *dialog) {
-            for (const QString &name : names) {
-                type(dialog, name);
-                QTest::mouseClick(dialog->AddPlayer, Qt::LeftButton);
-            }
-            QTest::mouseClick(dialog->Accept, Qt::LeftButton);
-        });
-    }
-
-    void shake() { rolla::testing::clickThroughWindow(view->Shaker, QPoint(140, 200)); }
-
-    // Picks a category in the Scoring list with the keyboard and presses End Turn.
-    void book(const QString &category)
-    {
-        chooseCategory(category);
-        QTest::mouseClick(view->EndIt, Qt::LeftButton);
-    }
-
-    void chooseCategory(const QString &category)
-    {
-        const int index = view->Scoring->findText(category);
-        QVERIFY(index >= 0);
-        QTest::keyClick(view->Scoring, Qt::Key_Home);
-        for (int i = 0; i < index; ++i)
-            QTest::keyClick(view->Scoring, Qt::Key_Down);
-        QCOMPARE(view->Scoring->Text(), category);
-    }
+    QStringList scoringEntries() const { return table->offered(); }
+    static void type(frmWhosPlaying *dialog, const QString &text) { Table::type(dialog, text); }
+    void newGame(const std::function<void(frmWhosPlaying *)> &inDialog) { table->newGame(inDialog); }
+    void startGame(const QStringList &names) { table->startGame(names); }
+    void shake() { table->shake(); }
+    void book(const QString &category) { table->book(category); }
+    void chooseCategory(const QString &category) { QVERIFY(table->choose(category)); }
 
     void verifyFreshFirstTurn(const QString &firstName)
     {
@@ -182,12 +128,14 @@ private slots:
         platform = std::make_unique<ScriptedPlatform>();
         form = std::make_unique<MainForm>(platform->platform());
         view = &form->view();
+        table = std::make_unique<Table>(*form, *platform);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(view));
     }
 
     void cleanup()
     {
+        table.reset();
         form.reset();
         platform.reset();
         QDir::setCurrent(startDir);

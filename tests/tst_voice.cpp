@@ -3,7 +3,9 @@
 #include "app/GameState.h"
 #include "core/MainForm.h"
 #include "support/GuiTest.h"
+#include "roster/frmWhosPlaying.h"
 #include "support/ScriptedPlatform.h"
+#include "support/Table.h"
 #include "ui/AboutForm.h"
 #include "ui/MainFormView.h"
 #include "ui/MessageBoard.h"
@@ -11,11 +13,13 @@
 
 #include <QDialog>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace rolla;
 using rolla::testing::ScriptedPlatform;
 using rolla::testing::ShownBox;
+using rolla::testing::Table;
 
 namespace {
 const QList<QPair<QString, QString>> StopSteps = {
@@ -64,6 +68,8 @@ QList<QPair<QString, QString>> shown(const QList<ShownBox> &boxes, qsizetype fro
 class VoiceTest : public QObject {
     Q_OBJECT
 
+    QString startDir;
+    std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<ScriptedPlatform> platform;
     std::unique_ptr<MainForm> form;
     ui::MainFormView *view = nullptr;
@@ -73,15 +79,33 @@ class VoiceTest : public QObject {
     // A Game, New that the player cancels, from inside the roster dialog.
     void cancelNextNewGame()
     {
-        rolla::testing::onNextModal([](QDialog *dialog) { dialog->hide(); });
+        rolla::testing::onNextModal([](QDialog *dialog) {
+            QTest::mouseClick(qobject_cast<frmWhosPlaying *>(dialog)->Cancel, Qt::LeftButton);
+        });
+    }
+    // A Game, New where Ann is seated and accepted.
+    void acceptAnnInNextNewGame()
+    {
+        rolla::testing::onNextModal([](QDialog *dialog) {
+            auto *roster = qobject_cast<frmWhosPlaying *>(dialog);
+            Table::type(roster, QStringLiteral("Ann"));
+            QTest::mouseClick(roster->AddPlayer, Qt::LeftButton);
+            QTest::mouseClick(roster->Accept, Qt::LeftButton);
+        });
     }
 
 private slots:
-    void initTestCase() { rolla::testing::prepareApplication(); }
+    void initTestCase()
+    {
+        rolla::testing::prepareApplication();
+        startDir = QDir::currentPath();
+    }
 
     void init()
     {
         game() = GameState{};
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir::setCurrent(dir->path()));
         platform = std::make_unique<ScriptedPlatform>();
         form = std::make_unique<MainForm>(platform->platform());
         view = &form->view();
@@ -93,6 +117,8 @@ private slots:
     {
         form.reset();
         platform.reset();
+        QDir::setCurrent(startDir);
+        dir.reset();
     }
 
     void stopWithoutAGameClimbsItsLadder()
@@ -109,7 +135,7 @@ private slots:
             bool rosterShown = false;
             rolla::testing::onNextModal([&](QDialog *dialog) {
                 rosterShown = true;
-                dialog->hide();
+                QTest::mouseClick(qobject_cast<frmWhosPlaying *>(dialog)->Cancel, Qt::LeftButton);
             });
             stop();
             QCOMPARE(shown(platform->boxes, before), StopSteps.mid(StopSteps.size() - 1));
@@ -117,6 +143,22 @@ private slots:
             QCOMPARE(form->StopJokeCount, 9);
         }
         QCOMPARE(game().GameOn, std::int16_t(0));
+    }
+
+    void theLastStopStepStartsAGameThatKeepsRunning()
+    {
+        for (int press = 0; press < 9; ++press)
+            stop();
+        acceptAnnInNextNewGame();
+        stop();
+        QCOMPARE(platform->boxes.last().text, QStringLiteral("I'm going to help you now."));
+        QCOMPARE(game().GameOn, std::int16_t(1));
+        QCOMPARE(view->Message_Board->caption(), rolla::testing::padded(QStringLiteral("Ann")));
+        const qsizetype boxes = platform->boxes.size();
+        clickShaker();
+        QCOMPARE(game().Turn.RollsLeft, std::int16_t(2)); // it shakes, no joke
+        QCOMPARE(platform->boxes.size(), boxes);
+        QCOMPARE(form->StopJokeCount, 9);
     }
 
     void stopDuringAGameEndsItSilentlyAndLeavesTheLadder()
@@ -218,6 +260,21 @@ private slots:
         QVERIFY(view->IntroTimer->isEnabled());
         view->IntroTimer->tick();
         QCOMPARE(view->Message_Board->caption(), QStringLiteral("Kipo"));
+    }
+
+    void onceAGameHasStartedNoTickChangesTheBoard()
+    {
+        view->IntroTimer->tick();
+        acceptAnnInNextNewGame();
+        view->mnuNew->action()->trigger();
+        QVERIFY(!view->IntroTimer->isEnabled());
+        const QString board = view->Message_Board->caption();
+        view->IntroTimer->tick();
+        QCOMPARE(view->Message_Board->caption(), board);
+        stop(); // the game ends; the board stays quiet
+        view->IntroTimer->tick();
+        QCOMPARE(view->Message_Board->caption(), board);
+        QVERIFY(!view->IntroTimer->isEnabled());
     }
 
     void theSoundSwitchTogglesItsMark()

@@ -121,8 +121,8 @@ public:
     QString Text() const;
 };
 
-// A timer with a millisecond interval whose ticks arrive as the Timer signal. A test fires a tick
-// with tick() instead of waiting for it.
+// A timer with a millisecond interval whose ticks arrive as the Tick signal. A test fires a tick
+// with tick() instead of waiting for it; a stopped timer does not tick.
 class Timer : public QObject {
     Q_OBJECT
 public:
@@ -130,7 +130,11 @@ public:
     void setEnabled(bool on);
     bool isEnabled() const { return m_timer.isActive(); }
     int interval() const { return m_timer.interval(); }
-    void tick() { emit Tick(); }
+    void tick()
+    {
+        if (m_timer.isActive())
+            emit Tick();
+    }
 
 signals:
     void Tick();

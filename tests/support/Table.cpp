@@ -1,0 +1,105 @@
+#include "support/Table.h"
+
+#include "app/GameState.h"
+#include "core/MainForm.h"
+#include "roster/frmWhosPlaying.h"
+#include "support/GuiTest.h"
+#include "support/ScriptedPlatform.h"
+#include "ui/MainFormView.h"
+#include "ui/controls/Lists.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+
+namespace rolla::testing {
+
+Table::Table(MainForm &form, ScriptedPlatform &platform)
+    : m_form(form), m_platform(platform), m_view(form.view())
+{
+}
+
+void Table::newGame(const std::function<void(frmWhosPlaying *)> &inDialog)
+{
+    onNextModal([&](QDialog *shown) { inDialog(qobject_cast<frmWhosPlaying *>(shown)); });
+    m_view.mnuNew->action()->trigger();
+}
+
+void Table::type(frmWhosPlaying *dialog, const QString &text)
+{
+    QTest::mouseClick(dialog->AvailablePlayers->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(dialog->AvailablePlayers, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(dialog->AvailablePlayers, Qt::Key_Backspace);
+    QTest::keyClicks(dialog->AvailablePlayers, text);
+}
+
+void Table::startGame(const QStringList &names)
+{
+    newGame([&](frmWhosPlaying *dialog) {
+        for (const QString &name : names) {
+            type(dialog, name);
+            QTest::mouseClick(dialog->AddPlayer, Qt::LeftButton);
+        }
+        QTest::mouseClick(dialog->Accept, Qt::LeftButton);
+    });
+}
+
+void Table::shake()
+{
+    clickThroughWindow(m_view.Shaker, QPoint(140, 200));
+}
+
+void Table::shakeTo(std::initializer_list<int> values)
+{
+    // Only the last of the hundred passes decides what a die keeps.
+    for (int pass = 0; pass < 99; ++pass)
+        for (std::size_t i = 0; i < values.size(); ++i)
+            m_platform.queueFaces({1});
+    m_platform.queueFaces(values);
+    shake();
+}
+
+bool Table::choose(const QString &category)
+{
+    const int index = m_view.Scoring->findText(category);
+    if (index < 0)
+        return false;
+    QTest::keyClick(m_view.Scoring, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(m_view.Scoring, Qt::Key_Down);
+    return m_view.Scoring->Text() == category;
+}
+
+void Table::book(const QString &category)
+{
+    QVERIFY2(choose(category), qPrintable(category));
+    pressEndTurn();
+}
+
+void Table::pressEndTurn()
+{
+    clickThroughWindow(m_view.EndIt, QPoint(10, 10));
+}
+
+QStringList Table::offered() const
+{
+    QStringList list;
+    for (int i = 0; i < m_view.Scoring->count(); ++i)
+        list << m_view.Scoring->itemText(i);
+    return list;
+}
+
+QString padded(const QString &name)
+{
+    return name + QString(NameLength - name.size(), QLatin1Char(' '));
+}
+
+QStringList allCategories()
+{
+    QStringList texts;
+    for (std::string_view text : CategoryTexts)
+        texts << QString::fromLatin1(text.data(), qsizetype(text.size()));
+    return texts;
+}
+
+} // namespace rolla::testing

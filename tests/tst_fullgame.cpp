@@ -1,0 +1,248 @@
+// Whole games through the real widgets: every booking from the first shake to the winner's box,
+// and one booking per turn however often End Turn is pressed.
+
+#include "app/GameState.h"
+#include "bonus/frmPopQuiz.h"
+#include "bonus/frmWakDice.h"
+#include "core/MainForm.h"
+#include "support/GuiTest.h"
+#include "support/ScriptedPlatform.h"
+#include "support/Table.h"
+#include "ui/MainFormView.h"
+#include "ui/controls/Controls.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace rolla;
+using rolla::testing::ScriptedPlatform;
+using rolla::testing::Table;
+using rolla::testing::padded;
+
+namespace {
+
+// One turn of a scripted game: what is booked, with which dice, and the total it leaves.
+struct Turn {
+    QString category;
+    QList<int> dice;     // empty for the bonus rounds
+    int hits = 0;        // Wak-A-Die dice hit, or Pop Quiz answers right
+    int total = 0;       // the player's total after the booking
+};
+
+// Three questions whose right answer is always the second button.
+const char QuizFile[] = "Which way up is a die?\r\nDown\r\nAny way\r\nSideways\r\n1\r\n"
+                        "How many dots on a die, all told?\r\n20\r\n21\r\n22\r\n1\r\n"
+                        "Snake eyes is a pair of...\r\nSixes\r\nOnes\r\nSnakes\r\n1\r\n";
+
+} // namespace
+
+class FullGameTest : public QObject {
+    Q_OBJECT
+
+    QString startDir;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<ScriptedPlatform> platform;
+    std::unique_ptr<MainForm> form;
+    std::unique_ptr<Table> table;
+    ui::MainFormView *view = nullptr;
+
+    // Plays Wak-A-Die inside its window: hits the first `hits` dice that pop up, then lets the
+    // eleven ticks run out.
+    void playWakADie(int hits)
+    {
+        rolla::testing::onNextModal([hits](QDialog *dialog) {
+            auto *window = qobject_cast<frmWakDice *>(dialog);
+            QVERIFY(window);
+            int hit = 0;
+            for (int tick = 0; tick < 11 && window->isVisible(); ++tick) {
+                window->DieTimer->tick();
+                for (ui::Image *die : window->Die)
+                    if (hit < hits && die->isVisible() && window->isVisible()) {
+                        QTest::mouseClick(die, Qt::LeftButton, {}, QPoint(10, 10));
+                        ++hit;
+                    }
+            }
+            QVERIFY(window->isHidden());
+        });
+    }
+
+    // Plays a Pop Quiz round of the three questions: the first `right` answers right, the rest wrong.
+    void playPopQuiz(int right)
+    {
+        rolla::testing::onNextModal([right](QDialog *dialog) {
+            auto *window = qobject_cast<frmPopQuiz *>(dialog);
+            QVERIFY(window);
+            for (int n = 0; n < 3; ++n)
+                QTest::mouseClick(window->Answer[n < right ? 1 : 0], Qt::LeftButton);
+            QVERIFY(window->isHidden());
+        });
+    }
+
+    void playTurn(const Turn &turn)
+    {
+        if (turn.dice.isEmpty())
+            table->shake();
+        else
+            table->shakeTo({turn.dice[0], turn.dice[1], turn.dice[2], turn.dice[3], turn.dice[4]});
+        if (turn.category == QStringLiteral("Wak-A-Die"))
+            playWakADie(turn.hits);
+        else if (turn.category == QStringLiteral("Pop Quiz"))
+            playPopQuiz(turn.hits);
+        table->book(turn.category);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        rolla::testing::prepareApplication();
+        startDir = QDir::currentPath();
+    }
+
+    void init()
+    {
+        game() = GameState{};
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(QDir::setCurrent(dir->path()));
+        QFile quiz(QStringLiteral("Questions.Txt"));
+        QVERIFY(quiz.open(QIODevice::WriteOnly));
+        quiz.write(QuizFile);
+        quiz.close();
+        platform = std::make_unique<ScriptedPlatform>();
+        form = std::make_unique<MainForm>(platform->platform());
+        view = &form->view();
+        table = std::make_unique<Table>(*form, *platform);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+    }
+
+    void cleanup()
+    {
+        table.reset();
+        form.reset();
+        platform.reset();
+        QDir::setCurrent(startDir);
+        dir.reset();
+    }
+
+    void aTwoPlayerGameRunsFromTheFirstShakeToTheWinner()
+    {
+        const QList<Turn> ann = {
+            {"Ones", {1, 1, 1, 2, 3}, 0, 3},
+            {"Twos", {2, 2, 2, 2, 1}, 0, 11},
+            {"Threes", {3, 3, 3, 1, 1}, 0, 20},
+            {"Fours", {4, 4, 1, 1, 1}, 0, 28},
+            {"Fives", {5, 5, 5, 5, 5}, 0, 53},
+            {"Sixes", {6, 6, 6, 1, 1}, 0, 71},
+            {"Three-Of-A-Kind", {6, 6, 6, 2, 1}, 0, 92},
+            {"Four-Of-A-Kind", {4, 4, 4, 4, 2}, 0, 110},
+            {"Full House", {3, 3, 3, 2, 2}, 0, 135},
+            {"Wak-A-Die", {}, 2, 145},
+            {"Pop Quiz", {}, 2, 155},
+            {"Rolla", {5, 5, 5, 5, 5}, 0, 155},
+            {"Chance", {1, 2, 3, 4, 5}, 0, 170},
+        };
+        // Bob's failed tests leave two categories open for a second try, so his card takes
+        // fifteen turns; once Ann's card is full, the turn passes her over.
+        const QList<Turn> bob = {
+            {"Ones", {1, 2, 3, 4, 5}, 0, 1},
+            {"Twos", {2, 3, 4, 5, 6}, 0, 3},
+            {"Threes", {1, 1, 1, 1, 1}, 0, 3},
+            {"Fours", {4, 4, 4, 4, 4}, 0, 23},
+            {"Fives", {5, 1, 1, 1, 1}, 0, 28},
+            {"Sixes", {6, 6, 1, 1, 1}, 0, 40},
+            {"Three-Of-A-Kind", {1, 2, 3, 4, 6}, 0, 40},
+            {"Three-Of-A-Kind", {2, 2, 2, 5, 6}, 0, 57},
+            {"Four-Of-A-Kind", {1, 2, 3, 4, 6}, 0, 57},
+            {"Four-Of-A-Kind", {6, 6, 6, 6, 6}, 0, 87},
+            {"Full House", {1, 1, 2, 2, 3}, 0, 87},
+            {"Wak-A-Die", {}, 0, 87},
+            {"Pop Quiz", {}, 3, 102},
+            {"Rolla", {5, 5, 5, 5, 4}, 0, 102},
+            {"Chance", {6, 6, 6, 6, 6}, 0, 132},
+        };
+
+        table->startGame({QStringLiteral("Bob"), QStringLiteral("Ann")});
+        QCOMPARE(view->Message_Board->caption(), padded(QStringLiteral("Ann")));
+
+        qsizetype nextAnn = 0, nextBob = 0;
+        while (nextAnn < ann.size() || nextBob < bob.size()) {
+            const bool annsTurn = form->CurrentPlayer == 0;
+            QVERIFY2(annsTurn ? nextAnn < ann.size() : nextBob < bob.size(), "a full card got a turn");
+            const Turn &turn = annsTurn ? ann[nextAnn++] : bob[nextBob++];
+            const std::int16_t player = form->CurrentPlayer;
+            QString shownDuringWait;
+            platform->onWait = [&] { shownDuringWait = view->ScrBoard->caption(); };
+            playTurn(turn);
+            platform->onWait = nullptr;
+            QCOMPARE(int(game().Players[player].Score), turn.total);
+            QCOMPARE(shownDuringWait, QString::number(turn.total)); // the booking player's total, for two seconds
+            if (game().GameOn == 0)
+                break;
+            // The next player's turn is prepared.
+            const PlayerRecord &next = game().Players[form->CurrentPlayer];
+            QCOMPARE(view->ScrBoard->caption(), QString::number(next.Score));
+            QCOMPARE(view->Message_Board->caption(), next.Name == padded("Ann").toStdU16String()
+                                                         ? padded(QStringLiteral("Ann"))
+                                                         : padded(QStringLiteral("Bob")));
+            QCOMPARE(game().Turn.RollsLeft, std::int16_t(3));
+            QVERIFY(!view->Scoring->isEnabled());
+        }
+        QCOMPARE(nextAnn, ann.size());
+        QCOMPARE(nextBob, bob.size());
+
+        QCOMPARE(game().GameOn, std::int16_t(0));
+        const rolla::testing::ShownBox &winner = platform->boxes.last();
+        QCOMPARE(winner.text, QStringLiteral("Ann wins! Haha, sweet victory!"));
+        QCOMPARE(winner.caption, QStringLiteral("We have a wiener! Uh, winner!"));
+        QCOMPARE(winner.flags, 16);
+        // Ann's one wrong quiz answer and the winner: nothing else spoke up.
+        QCOMPARE(platform->boxes.size(), 2);
+        QCOMPARE(platform->boxes[0].caption, QStringLiteral("WRONG!"));
+        QCOMPARE(platform->beeps, 2);
+        QVERIFY(table->offered().isEmpty());
+        for (ui::PictureBox *die : view->Die)
+            QVERIFY(die->isVisible()); // the flicker left every die shown
+        // The game is over: the cup jokes again.
+        table->shake();
+        QCOMPARE(platform->boxes.last().caption, QStringLiteral("Cheater."));
+    }
+
+    void endTurnPressedAgainDuringTheWaitBooksOnce_data()
+    {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("click") << false;
+        QTest::newRow("Alt+N") << true;
+    }
+
+    void endTurnPressedAgainDuringTheWaitBooksOnce()
+    {
+        QFETCH(bool, byKeyboard);
+        table->startGame({QStringLiteral("Ann"), QStringLiteral("Bob")});
+        table->shakeTo({2, 3, 4, 5, 6});
+        int presses = 0;
+        platform->onWait = [&] {
+            if (presses++ > 0)
+                return;
+            if (byKeyboard) {
+                QTest::keyClick(view, Qt::Key_N, Qt::AltModifier);
+                QTest::qWait(200); // the button's access key clicks after a short animation
+            } else {
+                table->pressEndTurn();
+                table->shake();
+            }
+        };
+        table->book(QStringLiteral("Chance"));
+        QCOMPARE(game().Players[0].Score, std::int16_t(20));
+        QCOMPARE(form->CurrentPlayer, std::int16_t(1)); // the turn changed once
+        QCOMPARE(game().Players[1].Score, std::int16_t(0));
+        QCOMPARE(game().Turn.RollsLeft, std::int16_t(3));
+        QVERIFY(platform->boxes.isEmpty());
+    }
+};
+
+QTEST_MAIN(FullGameTest)
+#include "tst_fullgame.moc"
