@@ -6,16 +6,14 @@
 #include "bonus/frmWakDice.h"
 #include "core/MainForm.h"
 #include "support/GuiTest.h"
+#include "support/GameTable.h"
 #include "support/ScriptedPlatform.h"
 #include "support/Table.h"
 #include "ui/MainFormView.h"
 #include "ui/controls/Controls.h"
 
 #include <QDialog>
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace rolla;
@@ -43,11 +41,10 @@ const char QuizFile[] = "Which way up is a die?\r\nDown\r\nAny way\r\nSideways\r
 class FullGameTest : public QObject {
     Q_OBJECT
 
-    QString startDir;
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<ScriptedPlatform> platform;
-    std::unique_ptr<MainForm> form;
-    std::unique_ptr<Table> table;
+    std::unique_ptr<rolla::testing::GameTable> fixture;
+    ScriptedPlatform *platform = nullptr;
+    MainForm *form = nullptr;
+    Table *table = nullptr;
     ui::MainFormView *view = nullptr;
 
     // Plays Wak-A-Die inside its window: hits the first `hits` dice that pop up, then lets the
@@ -96,37 +93,20 @@ class FullGameTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        rolla::testing::prepareApplication();
-        startDir = QDir::currentPath();
-    }
+    void initTestCase() { rolla::testing::prepareApplication(); }
 
     void init()
     {
-        game() = GameState{};
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir::setCurrent(dir->path()));
-        QFile quiz(QStringLiteral("Questions.Txt"));
-        QVERIFY(quiz.open(QIODevice::WriteOnly));
-        quiz.write(QuizFile);
-        quiz.close();
-        platform = std::make_unique<ScriptedPlatform>();
-        form = std::make_unique<MainForm>(platform->platform());
-        view = &form->view();
-        table = std::make_unique<Table>(*form, *platform);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view));
+        fixture = std::make_unique<rolla::testing::GameTable>();
+        QVERIFY(fixture->isReady());
+        QVERIFY(fixture->folder.write(QStringLiteral("Questions.Txt"), QuizFile));
+        platform = &fixture->platform;
+        form = &fixture->form;
+        table = &fixture->table;
+        view = &fixture->view;
     }
 
-    void cleanup()
-    {
-        table.reset();
-        form.reset();
-        platform.reset();
-        QDir::setCurrent(startDir);
-        dir.reset();
-    }
+    void cleanup() { fixture.reset(); }
 
     void aTwoPlayerGameRunsFromTheFirstShakeToTheWinner()
     {

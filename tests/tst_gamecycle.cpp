@@ -5,6 +5,7 @@
 #include "core/MainForm.h"
 #include "roster/frmWhosPlaying.h"
 #include "support/GuiTest.h"
+#include "support/GameTable.h"
 #include "support/ScriptedPlatform.h"
 #include "support/Table.h"
 #include "ui/MainFormView.h"
@@ -55,12 +56,11 @@ struct Snapshot {
 class GameCycleTest : public QObject {
     Q_OBJECT
 
-    QString startDir;
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<ScriptedPlatform> platform;
-    std::unique_ptr<MainForm> form;
+    std::unique_ptr<rolla::testing::GameTable> fixture;
+    ScriptedPlatform *platform = nullptr;
+    MainForm *form = nullptr;
     ui::MainFormView *view = nullptr;
-    std::unique_ptr<Table> table;
+    Table *table = nullptr;
 
     Snapshot snapshot() const
     {
@@ -113,34 +113,19 @@ class GameCycleTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        rolla::testing::prepareApplication();
-        startDir = QDir::currentPath();
-    }
+    void initTestCase() { rolla::testing::prepareApplication(); }
 
     void init()
     {
-        game() = GameState{};
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        QVERIFY(QDir::setCurrent(dir->path()));
-        platform = std::make_unique<ScriptedPlatform>();
-        form = std::make_unique<MainForm>(platform->platform());
-        view = &form->view();
-        table = std::make_unique<Table>(*form, *platform);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view));
+        fixture = std::make_unique<rolla::testing::GameTable>();
+        QVERIFY(fixture->isReady());
+        platform = &fixture->platform;
+        form = &fixture->form;
+        view = &fixture->view;
+        table = &fixture->table;
     }
 
-    void cleanup()
-    {
-        table.reset();
-        form.reset();
-        platform.reset();
-        QDir::setCurrent(startDir);
-        dir.reset();
-    }
+    void cleanup() { fixture.reset(); }
 
     void onePlayerTakesEveryTurnUntilTheLastCategoryIsUsed()
     {

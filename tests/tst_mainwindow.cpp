@@ -3,6 +3,7 @@
 #include "app/GameState.h"
 #include "core/MainForm.h"
 #include "support/GuiTest.h"
+#include "support/GameTable.h"
 #include "support/ScriptedPlatform.h"
 #include "ui/MainFormView.h"
 #include "ui/Pictures.h"
@@ -17,8 +18,9 @@ using rolla::testing::ScriptedPlatform;
 class MainWindowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedPlatform> platform;
-    std::unique_ptr<MainForm> form;
+    std::unique_ptr<rolla::testing::GameTable> fixture;
+    ScriptedPlatform *platform = nullptr;
+    MainForm *form = nullptr;
     ui::MainFormView *view = nullptr;
 
     QPoint shakerPoint(int x, int y) const { return QPoint(x, y); }
@@ -30,19 +32,14 @@ private slots:
 
     void init()
     {
-        game() = GameState{};
-        platform = std::make_unique<ScriptedPlatform>();
-        form = std::make_unique<MainForm>(platform->platform());
-        view = &form->view();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view));
+        fixture = std::make_unique<rolla::testing::GameTable>();
+        QVERIFY(fixture->isReady());
+        platform = &fixture->platform;
+        form = &fixture->form;
+        view = &fixture->view;
     }
 
-    void cleanup()
-    {
-        form.reset();
-        platform.reset();
-    }
+    void cleanup() { fixture.reset(); }
 
     void windowHasItsTitleFrameAndClientArea()
     {

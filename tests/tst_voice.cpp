@@ -4,6 +4,7 @@
 #include "core/MainForm.h"
 #include "support/GuiTest.h"
 #include "roster/frmWhosPlaying.h"
+#include "support/GameTable.h"
 #include "support/ScriptedPlatform.h"
 #include "support/Table.h"
 #include "ui/AboutForm.h"
@@ -68,10 +69,9 @@ QList<QPair<QString, QString>> shown(const QList<ShownBox> &boxes, qsizetype fro
 class VoiceTest : public QObject {
     Q_OBJECT
 
-    QString startDir;
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<ScriptedPlatform> platform;
-    std::unique_ptr<MainForm> form;
+    std::unique_ptr<rolla::testing::GameTable> fixture;
+    ScriptedPlatform *platform = nullptr;
+    MainForm *form = nullptr;
     ui::MainFormView *view = nullptr;
 
     void stop() { view->mnuStop->action()->trigger(); }
@@ -95,31 +95,18 @@ class VoiceTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        rolla::testing::prepareApplication();
-        startDir = QDir::currentPath();
-    }
+    void initTestCase() { rolla::testing::prepareApplication(); }
 
     void init()
     {
-        game() = GameState{};
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(QDir::setCurrent(dir->path()));
-        platform = std::make_unique<ScriptedPlatform>();
-        form = std::make_unique<MainForm>(platform->platform());
-        view = &form->view();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view));
+        fixture = std::make_unique<rolla::testing::GameTable>();
+        QVERIFY(fixture->isReady());
+        platform = &fixture->platform;
+        form = &fixture->form;
+        view = &fixture->view;
     }
 
-    void cleanup()
-    {
-        form.reset();
-        platform.reset();
-        QDir::setCurrent(startDir);
-        dir.reset();
-    }
+    void cleanup() { fixture.reset(); }
 
     void stopWithoutAGameClimbsItsLadder()
     {
