@@ -5,6 +5,7 @@
 #include "bonus/frmWakDice.h"
 #include "core/MainForm.h"
 #include "support/GuiTest.h"
+#include "support/GameTable.h"
 #include "support/ScriptedPlatform.h"
 #include "ui/MainFormView.h"
 #include "ui/Pictures.h"
@@ -54,8 +55,7 @@ struct DieState {
 class WakADieTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir;
-    QString startDir;
+    std::unique_ptr<rolla::testing::ScratchFolder> folder;
     std::unique_ptr<ScriptedPlatform> platform;
     std::unique_ptr<QWidget> owner;
     std::unique_ptr<frmWakDice> form;
@@ -103,10 +103,8 @@ private slots:
     void init()
     {
         game() = GameState{};
-        startDir = QDir::currentPath();
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        QVERIFY(QDir::setCurrent(dir->path()));
+        folder = std::make_unique<rolla::testing::ScratchFolder>();
+        QVERIFY(folder->isValid());
         platform = std::make_unique<ScriptedPlatform>();
         // A window to open over, in the screen's corner and with the game's icon, so that neither
         // the place nor the icon of the bonus window can come from it.
@@ -124,8 +122,7 @@ private slots:
         form.reset();
         owner.reset();
         platform.reset();
-        QDir::setCurrent(startDir);
-        dir.reset();
+        folder.reset();
     }
 
     void windowHasItsTitleFrameGroundAndIcon()
