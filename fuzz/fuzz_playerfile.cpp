@@ -2,6 +2,7 @@
 // every non-empty name and overflow line must come back unchanged and in order. Also reads the
 // input in small uneven pieces, which must split it into the same lines.
 
+#include "fuzz/PieceSource.h"
 #include "roster/PlayerFile.h"
 
 #include <algorithm>
@@ -15,28 +16,8 @@
 
 namespace {
 
-class PieceSource : public rolla::ByteSource {
-public:
-    explicit PieceSource(std::string_view bytes) : m_bytes(bytes) {}
-    std::size_t read(char *buffer, std::size_t max) override
-    {
-        m_step = m_step % 7 + 1;
-        const std::size_t count = std::min({max, m_step, m_bytes.size()});
-        std::copy_n(m_bytes.begin(), count, buffer);
-        m_bytes.remove_prefix(count);
-        return count;
-    }
-
-private:
-    std::string_view m_bytes;
-    std::size_t m_step = 0;
-};
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using rolla::fuzz::PieceSource;
+using rolla::fuzz::check;
 
 bool sameContents(const rolla::PlayerFileContents &a, const rolla::PlayerFileContents &b)
 {

@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as the quiz file: never more than the question table holds, and the same
 // questions whether the bytes come at once or in small uneven pieces.
 
+#include "fuzz/PieceSource.h"
 #include "bonus/QuestionFile.h"
 
 #include <algorithm>
@@ -11,28 +12,8 @@
 
 namespace {
 
-class PieceSource : public rolla::ByteSource {
-public:
-    explicit PieceSource(std::string_view bytes) : m_bytes(bytes) {}
-    std::size_t read(char *buffer, std::size_t max) override
-    {
-        m_step = m_step % 7 + 1;
-        const std::size_t count = std::min({max, m_step, m_bytes.size()});
-        std::copy_n(m_bytes.begin(), count, buffer);
-        m_bytes.remove_prefix(count);
-        return count;
-    }
-
-private:
-    std::string_view m_bytes;
-    std::size_t m_step = 0;
-};
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using rolla::fuzz::PieceSource;
+using rolla::fuzz::check;
 
 bool sameQuestion(const rolla::QuestionRecord &a, const rolla::QuestionRecord &b)
 {
