@@ -27,7 +27,7 @@ constexpr int CycleLength = 16;
 
 QString introTitleLine()
 {
-    return QStringLiteral("Rolla (c) 1997 by zorbix");
+    return QStringLiteral("Rolla (c) 2026 by zorbix");
 }
 
 bool nextIntroStep(std::int16_t &IntroCount, QString &text)
