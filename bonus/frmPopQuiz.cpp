@@ -48,6 +48,8 @@ frmPopQuiz::frmPopQuiz(const Platform &platform, std::function<void(int)> award,
 
     lblQuestion = new ui::Label(this);
     lblQuestion->setObjectName(QStringLiteral("lblQuestion"));
+    // Its name is the question on show; the answer buttons are named by their answers.
+    lblQuestion->setAccessibleDescription(QStringLiteral("Question"));
     ui::place(lblQuestion, 120, 120, 6375, 975);
     lblQuestion->setColours(Qt::black, Qt::white);
     lblQuestion->setFont(ui::bigFont());
@@ -57,12 +59,14 @@ frmPopQuiz::frmPopQuiz(const Platform &platform, std::function<void(int)> award,
     Image1 = new ui::Image(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     ui::place(Image1, 3120, 1320, 480, 480);
+    Image1->setAccessibleName(QStringLiteral("Question mark"));
     Image1->setPicture(ui::Pictures::svg(QStringLiteral("question"), QSize(32, 32)));
 
     for (int i = 0; i < int(Answer.size()); ++i) {
         const Rect &r = AnswerRects[i];
         auto *button = new ui::Button(QStringLiteral("Answer %1").arg(i + 1), this);
         button->setObjectName(QStringLiteral("Answer%1").arg(i));
+        button->setAccessibleDescription(QStringLiteral("Answer %1 of 3").arg(i + 1));
         ui::place(button, r.left, r.top, r.width, r.height);
         connect(button, &ui::Button::Click, this, [this, i] { Answer_Click(std::int16_t(i)); });
         Answer[i] = button;

@@ -30,7 +30,7 @@ frmWakDice::frmWakDice(const Platform &platform, std::function<void(int)> award,
       m_platform(platform), m_award(std::move(award))
 {
     setObjectName(QStringLiteral("frmWakDice"));
-    setWindowIcon(QIcon(ui::Pictures::diceCursor().pixmap()));
+    setWindowIcon(ui::Pictures::diceIcon());
     ui::setGround(this, QColor(0, 0, 255));
     setCursor(Qt::CrossCursor);
     setFocusPolicy(Qt::NoFocus);
@@ -42,6 +42,9 @@ frmWakDice::frmWakDice(const Platform &platform, std::function<void(int)> award,
         const DieLayout &layout = DieLayouts[i];
         ui::Image *die = new ui::Image(this);
         die->setObjectName(QStringLiteral("Die%1").arg(i));
+        die->setAccessibleName(QStringLiteral("Die %1").arg(i + 1));
+        die->setAccessibleDescription(
+            QStringLiteral("Shows %1: hit it for %2 points").arg(layout.face).arg(Points));
         ui::place(die, layout.left, layout.top, DieSize, DieSize);
         die->setFlatBorder(true);
         die->setPicture(ui::Pictures::dieFace(layout.face));

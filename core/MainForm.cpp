@@ -20,6 +20,15 @@ namespace {
 QString qs(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
 QString qs(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
+// Tells assistive tools the die's face and hold. Runs at every face a shake draws, so it only
+// picks a ready-made text and sets it when it changed.
+void describeDie(ui::PictureBox *die, const DieRecord &record)
+{
+    const QString &text = ui::dieDescription(record.Value, record.Held == True);
+    if (die->accessibleDescription() != text)
+        die->setAccessibleDescription(text);
+}
+
 bool hasOpenCategory(const PlayerRecord &player)
 {
     for (Category c : AllCategories)
@@ -126,6 +135,7 @@ void MainForm::Die_Click(std::int16_t Index)
     DieRecord &die = game().Dice[Index];
     die.Held = static_cast<std::int16_t>(~die.Held);
     m_view->Hold[Index]->setVisible(die.Held == True);
+    describeDie(m_view->Die[Index], die);
     m_view->Message_Board->setCaption(QStringLiteral("The dice like being touched by your soft hands..."));
 }
 
@@ -159,6 +169,7 @@ void MainForm::Shaker_Click()
             const int value = m_platform.randomBelow(6) + 1;
             v.Die[i]->setPicture(ui::Pictures::dieFace(value));
             g.Dice[i].Value = static_cast<std::int16_t>(value);
+            describeDie(v.Die[i], g.Dice[i]);
             Pause(m_platform, 0.002f);
             // A new game accepted during the animation has prepared its own first turn.
             if (serial != m_gameSerial)
@@ -245,6 +256,7 @@ void MainForm::clearTurn()
     for (int i = 0; i < DiceCount; ++i) {
         g.Dice[i].Held = False;
         m_view->Hold[i]->hide();
+        describeDie(m_view->Die[i], g.Dice[i]);
     }
 }
 

@@ -36,13 +36,15 @@ AboutForm::AboutForm(QWidget *parent)
     Image2 = new Image(this);
     Image2->setObjectName(QStringLiteral("Image2"));
     place(Image2, 2040, 120, 255, 255);
+    Image2->setAccessibleName(QStringLiteral("Die showing 5"));
     Image2->setStretch(true);
-    Image2->setPicture(Pictures::dieFace(5));
+    Image2->setPicture(Pictures::dieFace(5, Image2->size()));
 
     // The drawing's top 120 twips lie above the client area and are cut off.
     Image1 = new Image(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     place(Image1, 1440, -120, 1455, 1245);
+    Image1->setAccessibleName(QStringLiteral("Computer"));
     Image1->setStretch(true);
     Image1->setPicture(Pictures::svg(QStringLiteral("computer"), Image1->size()));
 

@@ -53,6 +53,23 @@ Label *whiteOnBlack(QWidget *parent, const QString &text)
 }
 } // namespace
 
+const QString &dieDescription(int value, bool held)
+{
+    // Built once: a shake asks for a text at every face it draws.
+    static const std::array<QString, 14> texts = [] {
+        std::array<QString, 14> all;
+        for (int v = 0; v <= 6; ++v) {
+            const QString face =
+                v == 0 ? QStringLiteral("Not shaken yet") : QStringLiteral("Shows %1").arg(v);
+            all[std::size_t(2 * v)] = face;
+            all[std::size_t(2 * v + 1)] = face + QStringLiteral(", held");
+        }
+        return all;
+    }();
+    const int face = value >= 1 && value <= 6 ? value : 0;
+    return texts[std::size_t(2 * face + (held ? 1 : 0))];
+}
+
 MainFormView::MainFormView(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainForm"));
@@ -71,6 +88,7 @@ void MainFormView::buildControls()
     // window follows from both.
     client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
+    client->setAccessibleName(QStringLiteral("Game table"));
     client->setFixedSize(twipsSize(ClientWidth, ClientHeight));
     setGround(client, TableGreen);
     setCentralWidget(client);
@@ -87,15 +105,19 @@ void MainFormView::buildControls()
     Shaker = new Image(client);
     Shaker->setObjectName(QStringLiteral("Shaker"));
     ui::place(Shaker, 3120, 1080, 3540, 4650);
+    Shaker->setAccessibleName(QStringLiteral("Dice cup"));
+    Shaker->setAccessibleDescription(QStringLiteral("Click it to shake the dice"));
     Shaker->setPicture(Pictures::shaker());
     Shaker->setCursor(Pictures::diceCursor());
 
     Picture2 = new PictureBox(client);
     Picture2->setObjectName(QStringLiteral("Picture2"));
     ui::place(Picture2, 3120, 1920, 735, 3735);
+    Picture2->setAccessibleName(QStringLiteral("Table left of the dice cup"));
     Picture1 = new PictureBox(client);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     ui::place(Picture1, 3000, 960, 3615, 855);
+    Picture1->setAccessibleName(QStringLiteral("Table above the dice cup"));
     for (PictureBox *mask : {Picture1, Picture2}) {
         setGround(mask, TableGreen);
         mask->setFlatBorder(false);
@@ -105,6 +127,7 @@ void MainFormView::buildControls()
     Scoring = new DropDownList(client);
     Scoring->setObjectName(QStringLiteral("Scoring"));
     ui::place(Scoring, 6960, 1650, 2115, 315);
+    Scoring->setAccessibleName(QStringLiteral("Scoring Options"));
     {
         QPalette palette = Scoring->palette();
         palette.setColor(QPalette::Base, Qt::white);
@@ -117,6 +140,8 @@ void MainFormView::buildControls()
         Die[i] = new PictureBox(client);
         Die[i]->setObjectName(QStringLiteral("Die%1").arg(i));
         place(Die[i], DieRects[i]);
+        Die[i]->setAccessibleName(QStringLiteral("Die %1").arg(i + 1));
+        Die[i]->setAccessibleDescription(dieDescription(0, false));
         Die[i]->setFlatBorder(true);
         QPalette palette = Die[i]->palette();
         palette.setColor(QPalette::Window, palette.color(QPalette::Base));
@@ -135,16 +160,20 @@ void MainFormView::buildControls()
 
     ScrBoard = whiteOnBlack(client, QStringLiteral("Rolla"));
     ScrBoard->setObjectName(QStringLiteral("ScrBoard"));
+    // Its name is its text, the title or the total of the player whose turn it is.
+    ScrBoard->setAccessibleDescription(QStringLiteral("Score board"));
     ui::place(ScrBoard, 3000, 120, 3735, 495);
 
     // It reaches past the right and bottom edges, so those borders are cut off.
     Message_Board = whiteOnBlack(client, QStringLiteral("Rolla: A game made and tested by zorbix."));
     Message_Board->setObjectName(QStringLiteral("Message_Board"));
+    Message_Board->setAccessibleDescription(QStringLiteral("Message board"));
     ui::place(Message_Board, 0, 5880, 9255, 525);
 
     for (int i = 0; i < 5; ++i) {
         Hold[i] = blueOnWhite(client, QStringLiteral("Hold"));
         Hold[i]->setObjectName(QStringLiteral("Hold%1").arg(i));
+        Hold[i]->setAccessibleName(QStringLiteral("Die %1 held").arg(i + 1));
         place(Hold[i], HoldRects[i]);
         Hold[i]->hide();
     }
@@ -159,8 +188,10 @@ void MainFormView::buildControls()
 void MainFormView::buildMenus()
 {
     // No entry has a shortcut key; the ampersands give the access keys.
+    menuBar()->setAccessibleName(QStringLiteral("Menu bar"));
     mnuGame = menuBar()->addMenu(QStringLiteral("&Game"));
     mnuGame->setObjectName(QStringLiteral("mnuGame"));
+    mnuGame->setAccessibleName(QStringLiteral("Game"));
     auto entry = [](QMenu *menu, const QString &caption, const char *name) {
         QAction *action = menu->addAction(caption);
         action->setObjectName(QLatin1String(name));
@@ -178,6 +209,7 @@ void MainFormView::buildMenus()
     mnuSound->setChecked(true);
     Info = menuBar()->addMenu(QStringLiteral("&Info"));
     Info->setObjectName(QStringLiteral("Info"));
+    Info->setAccessibleName(QStringLiteral("Info"));
     About = entry(Info, QStringLiteral("&About..."), "About");
 }
 

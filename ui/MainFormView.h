@@ -15,6 +15,10 @@ class QMenu;
 
 namespace rolla::ui {
 
+// What assistive tools are told a die shows: "Not shaken yet" before its first shake, else
+// "Shows 1" to "Shows 6", with ", held" added while it is held. The texts are made once.
+const QString &dieDescription(int value, bool held);
+
 class MainFormView : public QMainWindow {
     Q_OBJECT
 public:

@@ -80,8 +80,14 @@ QImage blank(QSize size, qreal ratio, QImage::Format format, const QColor &fill)
 
 QImage dieFaceImage(int value, qreal ratio)
 {
-    QImage image = blank(QSize(FaceSize, FaceSize), ratio, QImage::Format_RGB32, Qt::white);
-    drawPips(image, value, 0, 0, ratio);
+    return dieFaceImage(value, QSize(FaceSize, FaceSize), ratio);
+}
+
+QImage dieFaceImage(int value, QSize size, qreal ratio)
+{
+    // The pips keep their places on the 32-pixel grid, scaled to the face's width in device pixels.
+    QImage image = blank(size, ratio, QImage::Format_RGB32, Qt::white);
+    drawPips(image, value, 0, 0, image.width() / qreal(FaceSize));
     return image;
 }
 
@@ -121,12 +127,12 @@ QImage diceCursorImage(qreal ratio)
 {
     // Two white dice with black outlines: a three at the top left, a five overlapping it below right.
     QImage image = blank(QSize(FaceSize, FaceSize), ratio, QImage::Format_ARGB32, Qt::transparent);
+    // The outline is filled rather than stroked: a stroked pen straddles the edge and comes out
+    // uneven at ratios above 1.
     auto drawDie = [&](int left, int top, int size, int value) {
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(QPen(Qt::black, 1.0));
-        painter.setBrush(Qt::white);
-        painter.drawRect(QRectF(left, top, size - 1, size - 1));
+        painter.fillRect(QRect(left, top, size, size), Qt::black);
+        painter.fillRect(QRect(left + 1, top + 1, size - 2, size - 2), Qt::white);
         painter.end();
         drawPips(image, value, (left + 1) * ratio, (top + 1) * ratio, (size - 2) * ratio / FaceSize);
     };
@@ -135,30 +141,34 @@ QImage diceCursorImage(qreal ratio)
     return image;
 }
 
-QPixmap dieFace(int value)
-{
-    static QHash<int, QPixmap> cache;
-    QPixmap &face = cache[value];
-    if (face.isNull())
-        face = QPixmap::fromImage(dieFaceImage(value, screenRatio()));
-    return face;
-}
+namespace {
 
-QPixmap shaker()
-{
-    static const QPixmap picture = QPixmap::fromImage(shakerImage(screenRatio()));
-    return picture;
-}
+// Pictures kept by key, all drawn at one ratio. When the ratio changes (a screen added, removed or
+// rescaled) they are drawn afresh, so no picture stays a scaled copy of an older ratio's.
+template <class Key, class Picture>
+class RatioCache {
+public:
+    template <class Draw>
+    const Picture &get(const Key &key, Draw draw)
+    {
+        const qreal ratio = screenRatio();
+        if (ratio != m_ratio) {
+            m_pictures.clear();
+            m_ratio = ratio;
+        }
+        auto found = m_pictures.find(key);
+        if (found == m_pictures.end())
+            found = m_pictures.insert(key, draw(ratio));
+        return *found;
+    }
 
-QCursor diceCursor()
-{
-    static const QPixmap picture = QPixmap::fromImage(diceCursorImage(screenRatio()));
-    return QCursor(picture, 0, 0);
-}
+private:
+    qreal m_ratio = 0;
+    QHash<Key, Picture> m_pictures;
+};
 
-QPixmap svg(const QString &name, QSize size)
+QImage svgImage(const QString &name, QSize size, qreal ratio)
 {
-    const qreal ratio = screenRatio();
     QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QSvgRenderer renderer(QStringLiteral(":/%1.svg").arg(name));
@@ -166,29 +176,79 @@ QPixmap svg(const QString &name, QSize size)
     renderer.render(&painter);
     painter.end();
     image.setDevicePixelRatio(ratio);
-    return QPixmap::fromImage(image);
+    return image;
 }
 
-namespace {
-QIcon iconFrom(const QString &name)
+// Icons hold their pictures at ratio 1 and at the screen's, so a window on any screen, and the
+// system's task list, get a drawn picture rather than a scaled one.
+QList<qreal> iconRatios(qreal ratio)
+{
+    return ratio == 1.0 ? QList<qreal>{1.0} : QList<qreal>{1.0, ratio};
+}
+
+QIcon svgIcon(const QString &name, qreal ratio)
 {
     QIcon icon;
-    for (int size : {16, 32, 48, 64})
-        icon.addPixmap(svg(name, QSize(size, size)));
+    for (qreal r : iconRatios(ratio))
+        for (int size : {16, 24, 32, 48, 64})
+            icon.addPixmap(QPixmap::fromImage(svgImage(name, QSize(size, size), r)));
     return icon;
 }
+
 } // namespace
+
+QPixmap dieFace(int value)
+{
+    static RatioCache<int, QPixmap> cache;
+    return cache.get(value,
+                     [value](qreal ratio) { return QPixmap::fromImage(dieFaceImage(value, ratio)); });
+}
+
+QPixmap dieFace(int value, QSize size)
+{
+    return QPixmap::fromImage(dieFaceImage(value, size, screenRatio()));
+}
+
+QPixmap shaker()
+{
+    static RatioCache<int, QPixmap> cache;
+    return cache.get(0, [](qreal ratio) { return QPixmap::fromImage(shakerImage(ratio)); });
+}
+
+QCursor diceCursor()
+{
+    static RatioCache<int, QPixmap> cache;
+    const QPixmap &picture =
+        cache.get(0, [](qreal ratio) { return QPixmap::fromImage(diceCursorImage(ratio)); });
+    return QCursor(picture, 0, 0);
+}
+
+QIcon diceIcon()
+{
+    static RatioCache<int, QIcon> cache;
+    return cache.get(0, [](qreal ratio) {
+        QIcon icon;
+        for (qreal r : iconRatios(ratio))
+            icon.addPixmap(QPixmap::fromImage(diceCursorImage(r)));
+        return icon;
+    });
+}
+
+QPixmap svg(const QString &name, QSize size)
+{
+    return QPixmap::fromImage(svgImage(name, size, screenRatio()));
+}
 
 QIcon mainIcon()
 {
-    static const QIcon icon = iconFrom(QStringLiteral("rolla"));
-    return icon;
+    static RatioCache<int, QIcon> cache;
+    return cache.get(0, [](qreal ratio) { return svgIcon(QStringLiteral("rolla"), ratio); });
 }
 
 QIcon playerIcon()
 {
-    static const QIcon icon = iconFrom(QStringLiteral("player"));
-    return icon;
+    static RatioCache<int, QIcon> cache;
+    return cache.get(0, [](qreal ratio) { return svgIcon(QStringLiteral("player"), ratio); });
 }
 
 } // namespace rolla::ui::Pictures

@@ -156,8 +156,12 @@ void Image::paintEvent(QPaintEvent *)
             painter.drawPixmap(inside.topLeft(), m_picture);
     }
     if (m_border) {
-        painter.setPen(Qt::black);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        // Four filled strips rather than a stroked rectangle: a stroke straddles the edge, and at
+        // device pixel ratios above 1 it would leave the border uneven and cover the picture's edge.
+        const int w = width(), h = height();
+        for (const QRect &strip : {QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h),
+                                   QRect(w - 1, 0, 1, h)})
+            painter.fillRect(strip, Qt::black);
     }
 }
 
