@@ -205,7 +205,8 @@ private slots:
         QCOMPARE(descriptionOf(view->ScrBoard), QStringLiteral("Score board"));
         table().startGame({QStringLiteral("Ann")});
         QCOMPARE(nameOf(view->ScrBoard), QStringLiteral("0"));
-        QCOMPARE(nameOf(view->Message_Board), view->Message_Board->caption());
+        // The board holds the name padded to its field; a screen reader hears just the name.
+        QCOMPARE(nameOf(view->Message_Board), QStringLiteral("Ann"));
     }
 
     void thePopQuizReadsOutTheQuestionAndItsAnswers()

@@ -138,6 +138,23 @@ private slots:
         QCOMPARE(label->alignment(), Qt::AlignCenter);
     }
 
+    void aNamePaddedToItsFieldIsDrawnWithoutItsBlanks()
+    {
+        const QString padded = QStringLiteral("Ann") + QString(97, QLatin1Char(' '));
+        view->Message_Board->setCaption(padded);
+        QCOMPARE(view->Message_Board->caption(), padded);
+        QCOMPARE(view->Message_Board->text(), QStringLiteral("Ann"));
+    }
+
+    void controlsWithoutAFontOfTheirOwnUseTheDesignFace()
+    {
+        for (QWidget *control : {static_cast<QWidget *>(view->EndIt), static_cast<QWidget *>(view->Scoring)}) {
+            QCOMPARE(control->font().family(), QStringLiteral("MS Sans Serif"));
+            QCOMPARE(control->font().pixelSize(), 11);
+            QVERIFY(!control->font().bold());
+        }
+    }
+
     void controlsStartInTheirStartingState()
     {
         for (ui::Label *hold : view->Hold)

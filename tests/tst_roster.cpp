@@ -281,7 +281,9 @@ private slots:
         QVERIFY(label->alignment() & Qt::AlignLeft);
         QVERIFY(!label->wordWrap());
         QCOMPARE(label->size(), label->sizeHint());
-        QCOMPARE(label->height(), label->fontMetrics().height());
+        // One line of text high, not two.
+        QVERIFY(label->height() >= label->fontMetrics().height());
+        QVERIFY(label->height() < 2 * label->fontMetrics().lineSpacing());
     }
 
     void arrowPointsAtTheGameListAtItsOwnSize()

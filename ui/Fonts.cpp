@@ -17,6 +17,7 @@ QFont designFont(int pixels, QFont::Weight weight)
 } // namespace
 
 QFont smallBoldFont() { return designFont(11, QFont::Bold); }
+QFont defaultFont() { return designFont(11, QFont::Normal); }
 QFont bigFont() { return designFont(24, QFont::Normal); }
 
 void installFontSubstitutes()

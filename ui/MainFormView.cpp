@@ -90,6 +90,7 @@ void MainFormView::buildControls()
     client->setObjectName(QStringLiteral("client"));
     client->setAccessibleName(QStringLiteral("Game table"));
     client->setFixedSize(twipsSize(ClientWidth, ClientHeight));
+    client->setFont(defaultFont());
     setGround(client, TableGreen);
     setCentralWidget(client);
     layout()->setSizeConstraint(QLayout::SetFixedSize);

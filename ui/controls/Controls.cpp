@@ -4,6 +4,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QScreen>
 #include <QWindow>
 
@@ -40,6 +42,15 @@ Label::Label(QWidget *parent) : QLabel(parent)
 {
     setAlignment(Qt::AlignCenter);
     setTextFormat(Qt::PlainText);
+}
+
+void Label::setCaption(const QString &text)
+{
+    m_caption = text;
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == QLatin1Char(' '))
+        --end;
+    setText(text.left(end));
 }
 
 void Label::setColours(const QColor &ground, const QColor &text)
@@ -176,6 +187,26 @@ void Image::mouseReleaseEvent(QMouseEvent *event)
 Button::Button(const QString &caption, QWidget *parent) : QPushButton(caption, parent)
 {
     connect(this, &QPushButton::clicked, this, &Button::Click);
+}
+
+void Button::paintEvent(QPaintEvent *event)
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int room = width() - 8;
+    if (fontMetrics().horizontalAdvance(option.text) <= room) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    const QString caption = option.text;
+    option.text.clear();
+    QStylePainter painter(this);
+    painter.drawControl(QStyle::CE_PushButton, option);
+    int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+    if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+        flags |= Qt::TextHideMnemonic;
+    painter.drawItemText(rect().adjusted(4, 1, -4, -1), flags, palette(), isEnabled(), caption,
+                         QPalette::ButtonText);
 }
 
 DropDownList::DropDownList(QWidget *parent) : QComboBox(parent)

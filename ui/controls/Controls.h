@@ -27,10 +27,15 @@ class Label : public QLabel {
     Q_OBJECT
 public:
     explicit Label(QWidget *parent);
-    void setCaption(const QString &text) { setText(text); }
-    QString caption() const { return text(); }
+    // The caption is kept as given; trailing blanks are not drawn, so a name padded to its field
+    // stays centred, as the board shows it.
+    void setCaption(const QString &text);
+    QString caption() const { return m_caption; }
     void setColours(const QColor &ground, const QColor &text);
     void setSunken();
+
+private:
+    QString m_caption;
 };
 
 // Turns mouse presses and releases into the Click of a single click: the button goes down and up
@@ -107,6 +112,10 @@ public:
 
 signals:
     void Click();
+
+protected:
+    // A caption wider than the button wraps onto more lines, as the windows were designed.
+    void paintEvent(QPaintEvent *event) override;
 };
 
 // A list to choose from, with nothing to type. Entries stay in the order they are added, and adding

@@ -1,5 +1,6 @@
 #include "ui/controls/Form.h"
 
+#include "ui/Fonts.h"
 #include "ui/Twips.h"
 #include "ui/controls/Controls.h"
 
@@ -24,6 +25,7 @@ Form::Form(QWidget *parent, Frame frame, const QString &title, int clientWidthTw
     : QDialog(parent, flagsFor(frame)), m_frame(frame)
 {
     setWindowTitle(title);
+    setFont(defaultFont());
     setSizeGripEnabled(false);
     const QSize client = twipsSize(clientWidthTwips, clientHeightTwips);
     if (frame == Frame::Sizable)
