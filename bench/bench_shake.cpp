@@ -109,6 +109,6 @@ int main(int argc, char *argv[])
     std::printf("%-22s %10s %10s\n", "", "wall s", "cpu s");
     std::printf("%-22s %10.3f %10.3f\n", "event-loop wait", ws, cs);
     std::printf("%-22s %10.3f %10.3f\n", "busy-spin wait", wb, cb);
-    std::printf("wall ratio %.3f (target <= 1.10), cpu ratio %.3f (target <= 0.10)\n", ws / wb, cs / cb);
+    std::printf("wall ratio %.3f (target <= 1.05), cpu ratio %.3f (target <= 0.05)\n", ws / wb, cs / cb);
     return 0;
 }

@@ -1,15 +1,23 @@
 #include "roster/PlayerStore.h"
 
-#include "app/DeviceByteSource.h"
 #include "roster/AnsiCodec.h"
 #include "roster/PlayerFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace rolla {
 
 namespace {
+
+constexpr qint64 ChunkSize = 64 * 1024;
 
 SaveFault &saveFault()
 {
@@ -23,6 +31,237 @@ bool fails(SaveStep step, int line)
     return fault && fault(step, line);
 }
 
+// Finds the line ends of one chunk from left to right with the C library's byte search, keeping the
+// next CR and the next LF found, so that neither is searched for twice and a long file of short
+// lines goes by quickly.
+class LineEnds {
+public:
+    LineEnds() = default;
+    explicit LineEnds(std::string_view chunk) : m_chunk(chunk) {}
+
+    // The index of the first CR or LF at or after `from`, or the chunk's size when there is none.
+    std::size_t next(std::size_t from)
+    {
+        if (!m_searched || m_cr < from)
+            m_cr = find(from, '\r');
+        if (!m_searched || m_lf < from)
+            m_lf = find(from, '\n');
+        m_searched = true;
+        return std::min(m_cr, m_lf);
+    }
+
+private:
+    std::size_t find(std::size_t from, char c) const
+    {
+        const void *hit = std::memchr(m_chunk.data() + from, c, m_chunk.size() - from);
+        return hit ? std::size_t(static_cast<const char *>(hit) - m_chunk.data()) : m_chunk.size();
+    }
+
+    std::string_view m_chunk;
+    std::size_t m_cr = 0;
+    std::size_t m_lf = 0;
+    bool m_searched = false;
+};
+
+// Splits a file into lines as LineReader does (a line ends at CR, at CR LF or at a lone LF, and the
+// last one may end at the end of the file), reading it in chunks, and knows the byte offset in the
+// file of the next byte it has not taken, so a save can later start reading right there.
+class OffsetLines {
+public:
+    OffsetLines(QIODevice &device, qint64 start)
+        : m_device(device), m_buffer(std::make_unique_for_overwrite<char[]>(std::size_t(ChunkSize))),
+          m_base(start)
+    {
+    }
+
+    // True when no byte is left, or a read failed.
+    bool atEnd() { return !fill(); }
+    bool failed() const { return m_failed; }
+    qint64 offset() const { return m_base + qint64(m_pos); }
+
+    // Takes the next line without its line end into `line`, or skips it when `line` is null.
+    // False when a read failed before the line was complete.
+    bool readLine(std::string *line)
+    {
+        if (line)
+            line->clear();
+        while (fill()) {
+            const std::size_t stop = m_ends.next(m_pos);
+            if (line)
+                line->append(m_buffer.get() + m_pos, stop - m_pos);
+            if (stop == m_size) {
+                m_pos = m_size;
+                continue;
+            }
+            const bool cr = m_buffer[stop] == '\r';
+            m_pos = stop + 1;
+            // The LF of a CR LF may be the first byte of the next chunk.
+            if (cr && fill() && m_buffer[m_pos] == '\n')
+                ++m_pos;
+            return true;
+        }
+        return !m_failed;
+    }
+
+    // The bytes of the current chunk not taken yet, all taken now. Valid until the next call.
+    std::string_view takeChunk()
+    {
+        if (!fill())
+            return {};
+        const std::string_view rest(m_buffer.get() + m_pos, m_size - m_pos);
+        m_pos = m_size;
+        return rest;
+    }
+
+private:
+    bool fill()
+    {
+        if (m_pos < m_size)
+            return true;
+        if (m_ended)
+            return false;
+        m_base += qint64(m_size);
+        m_pos = 0;
+        m_size = 0;
+        const qint64 got = m_device.read(m_buffer.get(), ChunkSize);
+        if (got <= 0) {
+            m_failed = got < 0;
+            m_ended = true;
+            return false;
+        }
+        m_size = std::size_t(got);
+        m_ends = LineEnds(std::string_view(m_buffer.get(), m_size));
+        return true;
+    }
+
+    QIODevice &m_device;
+    std::unique_ptr<char[]> m_buffer;
+    LineEnds m_ends;
+    qint64 m_base;           // the file offset of the chunk's first byte
+    std::size_t m_size = 0;  // bytes in the chunk
+    std::size_t m_pos = 0;   // bytes of the chunk taken
+    bool m_ended = false;
+    bool m_failed = false;
+};
+
+// Rewrites lines as every save writes them: each non-empty line ended by CR LF, empty lines gone.
+// Fed piece by piece, so a line or a CR LF may span chunks. Runs of lines already in that form,
+// the usual case, go out as they came in.
+class LineCopier {
+public:
+    void feed(std::string_view in, std::string &out)
+    {
+        std::size_t pos = 0;
+        std::size_t run = 0; // bytes from here to `pos` go out unchanged
+        const auto keep = [&](std::size_t to) { out.append(in.substr(run, to - run)); };
+        // The CR of a line that ended the last chunk: an LF opening this one belongs to it.
+        if (m_crWritten) {
+            out.append("\n");
+            if (in.front() == '\n')
+                pos = run = 1;
+            m_crWritten = false;
+        }
+        LineEnds ends(in);
+        while (pos < in.size()) {
+            const std::size_t stop = ends.next(pos);
+            if (stop > pos)
+                m_inLine = true;
+            if (stop == in.size())
+                break;
+            const bool cr = in[stop] == '\r';
+            const bool crLf = cr && stop + 1 < in.size() && in[stop + 1] == '\n';
+            const std::size_t after = stop + (crLf ? 2 : 1);
+            const bool lastByte = after == in.size();
+            if (!m_inLine) {
+                keep(stop); // an empty line: its line end goes, and so does an LF after its CR
+                run = after;
+            } else if (cr && !crLf) {
+                if (lastByte) {
+                    m_crWritten = true; // the next chunk tells whether an LF follows
+                } else {
+                    keep(after);
+                    out.append("\n");
+                    run = after;
+                }
+            } else if (!cr) {
+                keep(stop); // a lone LF
+                out.append("\r\n");
+                run = after;
+            }
+            m_inLine = false;
+            pos = after;
+        }
+        keep(in.size());
+    }
+
+    // A last line without a line end gets one.
+    void finish(std::string &out)
+    {
+        if (m_crWritten)
+            out.append("\n");
+        else if (m_inLine)
+            out.append("\r\n");
+        m_inLine = m_crWritten = false;
+    }
+
+private:
+    bool m_inLine = false;    // a non-empty line has begun and not ended
+    bool m_crWritten = false; // the last chunk ended with the CR of a non-empty line, written
+};
+
+// True when a line of `file` begins at `offset`: at the start, or just after a line end that is
+// not the CR of a CR LF.
+bool lineStartsAt(QFile &file, qint64 offset)
+{
+    if (offset == 0)
+        return true;
+    char around[2] = {0, 0};
+    if (!file.seek(offset - 1))
+        return false;
+    const qint64 got = file.read(around, 2);
+    if (got < 1 || (around[0] != '\r' && around[0] != '\n'))
+        return false;
+    return !(got == 2 && around[0] == '\r' && around[1] == '\n');
+}
+
+// Writes the non-empty lines of the old file that the list does not hold into `out`, a chunk at a
+// time. They begin at `restOffset` while the file is the one last loaded or saved (`sameFile`) and a
+// line begins there; otherwise someone else changed the file, and they are the lines past its
+// 100th. A file gone since gives nothing to copy; one that cannot be read fails the save.
+bool copyRest(QSaveFile &out, bool sameFile, qint64 restOffset)
+{
+    if (!QFileInfo::exists(PlayerFileName))
+        return true;
+    QFile old(PlayerFileName);
+    if (!old.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    const bool atPlace = sameFile && lineStartsAt(old, restOffset);
+    const qint64 start = atPlace ? restOffset : 0;
+    if (!old.seek(start))
+        return false;
+    OffsetLines lines(old, start);
+    if (!atPlace) {
+        for (int n = 0; n < PlayerFileLimit && !lines.atEnd(); ++n)
+            if (!lines.readLine(nullptr))
+                return false;
+    }
+    LineCopier copier;
+    std::string bytes;
+    int chunk = 0;
+    while (!lines.atEnd()) {
+        bytes.clear();
+        copier.feed(lines.takeChunk(), bytes);
+        if (lines.atEnd())
+            copier.finish(bytes);
+        if (lines.failed() || fails(SaveStep::Copy, chunk++))
+            return false;
+        if (!bytes.empty() && out.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+            return false;
+    }
+    // The old file closes here, before the commit: on Windows an open file cannot be replaced.
+    return !lines.failed();
+}
+
 } // namespace
 
 void PlayerStore::setSaveFault(SaveFault fault)
@@ -33,49 +272,68 @@ void PlayerStore::setSaveFault(SaveFault fault)
 PlayerStore::Loaded PlayerStore::LoadPlayerFile()
 {
     Loaded loaded;
-    m_overflow.clear();
+    // Size and time are taken before reading, so a change made while the file is read shows too.
+    const QFileInfo info(PlayerFileName);
+    m_seen = Seen{true, info.exists(), info.size(), info.lastModified(), 0};
     QFile file(PlayerFileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // A file that is there but cannot be opened keeps its place 0: the saves carry it over whole,
+    // or fail while it cannot be read, rather than throw away names nobody could see.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return loaded;
-    DeviceByteSource source(file);
-    PlayerFileContents contents = readPlayerFile(source);
-    for (const std::string &name : contents.names) {
-        const std::u16string text = decodeAnsi(name);
-        loaded.names.append(QString::fromStdU16String(text));
+    OffsetLines lines(file, 0);
+    std::string line;
+    while (loaded.names.size() < PlayerFileLimit && !lines.atEnd()) {
+        const qint64 start = lines.offset();
+        if (!lines.readLine(&line)) {
+            // A read broke off inside a line: the saves carry the file over from that line on.
+            m_seen.restOffset = start;
+            return loaded;
+        }
+        loaded.names.append(QString::fromStdU16String(decodeAnsi(line)));
     }
-    loaded.tooMany = contents.tooMany;
-    m_overflow = std::move(contents.overflow);
+    // One more chunk at most tells whether a 101st line follows.
+    loaded.tooMany = loaded.names.size() == PlayerFileLimit && !lines.atEnd() && !lines.failed();
+    m_seen.restOffset = lines.offset();
     return loaded;
 }
 
 bool PlayerStore::SavePlayerFile(const QStringList &names)
 {
-    std::vector<std::string> lines;
-    lines.reserve(std::size_t(names.size()));
-    for (const QString &name : names) {
-        std::string bytes;
-        if (encodeAnsi(name.toStdU16String(), bytes))
-            lines.push_back(std::move(bytes));
-    }
-    const std::string contents = writePlayerFile(lines, m_overflow);
-
     QSaveFile file(PlayerFileName);
     if (fails(SaveStep::Open, 0) || !file.open(QIODevice::WriteOnly))
         return false;
-    // Every line of the contents ends with CR LF, so each write stops just after one.
     int line = 0;
-    for (std::size_t start = 0; start < contents.size(); ++line) {
-        const std::size_t end = contents.find("\r\n", start) + 2;
-        const qint64 size = qint64(end - start);
-        if (fails(SaveStep::Write, line) || file.write(contents.data() + start, size) != size) {
+    qint64 listBytes = 0;
+    std::string bytes;
+    for (const QString &name : names) {
+        if (name.isEmpty() || !encodeAnsi(name.toStdU16String(), bytes))
+            continue;
+        bytes.append("\r\n");
+        const qint64 size = qint64(bytes.size());
+        if (fails(SaveStep::Write, line) || file.write(bytes.data(), size) != size) {
             file.cancelWriting();
             return false;
         }
-        start = end;
+        ++line;
+        listBytes += size;
+    }
+
+    const QFileInfo now(PlayerFileName);
+    const bool sameFile = m_seen.known && m_seen.exists && now.exists() && now.size() == m_seen.size
+        && now.lastModified() == m_seen.modified;
+    if (!copyRest(file, sameFile, m_seen.restOffset)) {
+        file.cancelWriting();
+        return false;
     }
     if (fails(SaveStep::Commit, line))
         file.cancelWriting(); // the commit below then fails and throws the new file away
-    return file.commit();
+    if (!file.commit())
+        return false;
+
+    // The file is now the list followed by what was carried over: the next save starts there.
+    const QFileInfo saved(PlayerFileName);
+    m_seen = Seen{true, saved.exists(), saved.size(), saved.lastModified(), listBytes};
+    return true;
 }
 
 } // namespace rolla

@@ -6,6 +6,10 @@
 #include "ui/controls/Controls.h"
 #include "ui/controls/Lists.h"
 
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
 namespace rolla {
 
 namespace {
@@ -20,6 +24,23 @@ ui::Button *makeButton(QWidget *parent, const QString &caption, const char *name
     button->setAutoDefault(false);
     return button;
 }
+
+// Draws an entry of the two lists from at most its first ShownLength characters, so a name of
+// millions of characters (a hand-made player file) is measured, laid out and elided as quickly as a
+// short one. The entries themselves stay whole: only the picture of the list is cut.
+class NameDelegate final : public QStyledItemDelegate {
+public:
+    static constexpr qsizetype ShownLength = 1000;
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        const QString text = value.toString();
+        if (text.size() <= ShownLength)
+            return QStyledItemDelegate::displayText(value, locale);
+        return text.left(ShownLength) + QChar(0x2026);
+    }
+};
 
 } // namespace
 
@@ -46,6 +67,14 @@ void frmWhosPlaying::buildControls()
     AvailablePlayers->setObjectName(QStringLiteral("AvailablePlayers"));
     ui::place(AvailablePlayers, 120, 240, 2535, 315);
     AvailablePlayers->setText(QStringLiteral("Available Players"));
+    // Assistive tools read the field's text as the name; this one stands in when it is empty.
+    AvailablePlayers->setAccessibleName(QStringLiteral("Player name"));
+    AvailablePlayers->lineEdit()->setAccessibleName(QStringLiteral("Player name"));
+    AvailablePlayers->setAccessibleDescription(
+        QStringLiteral("Type a new player's name, or pick a remembered player"));
+    // The box keeps its place and size whatever its entries hold, so it never measures them.
+    AvailablePlayers->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    AvailablePlayers->setItemDelegate(new NameDelegate(AvailablePlayers));
 
     AddPlayer = makeButton(this, QStringLiteral("&Add to game"), "AddPlayer");
     ui::place(AddPlayer, 2880, 120, 2535, 375);
@@ -62,10 +91,13 @@ void frmWhosPlaying::buildControls()
     CurrentPlayers = new ui::ListBox(this);
     CurrentPlayers->setObjectName(QStringLiteral("CurrentPlayers"));
     ui::place(CurrentPlayers, 120, 960, 2535, 1425);
+    CurrentPlayers->setAccessibleName(QStringLiteral("Players in this game"));
+    CurrentPlayers->setItemDelegate(new NameDelegate(CurrentPlayers));
 
     Image1 = new ui::Image(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     ui::place(Image1, 2760, 1560, 480, 480);
+    Image1->setAccessibleName(QStringLiteral("Arrow pointing at the player list"));
     Image1->setPicture(ui::Pictures::svg(QStringLiteral("arrow"), QSize(32, 32)));
 
     Label1 = new ui::Label(this);

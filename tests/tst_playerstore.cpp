@@ -13,10 +13,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <random>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -387,6 +390,168 @@ private slots:
         QCOMPARE(playerFile(), expected);
     }
 
+    void linesPastTheHundredthSurviveSaveAfterSaveWhateverTheListBecomes()
+    {
+        const QByteArray past = "Zed past\r\nAmy past\r\n";
+        writePlayerFile(numberedNames(100) + past);
+        QVERIFY(open());
+        accept();
+        QCOMPARE(playerFile(), numberedNames(100) + past);
+        // Each save starts the carried lines right after the names it wrote.
+        dialog->show();
+        addKnown(QStringLiteral("Aaron"));
+        addKnown(QStringLiteral("Zora"));
+        accept();
+        QCOMPARE(playerFile(), "Aaron\r\n" + numberedNames(100) + "Zora\r\n" + past);
+        dialog->show();
+        QTest::keyClick(dialog->AvailablePlayers, Qt::Key_Down);
+        QCOMPARE(dialog->AvailablePlayers->ListIndex(), 0);
+        QTest::mouseClick(dialog->DelPlayer, Qt::LeftButton);
+        accept();
+        QCOMPARE(playerFile(), numberedNames(100) + "Zora\r\n" + past);
+        // The close box saves the same way.
+        QVERIFY(reopen());
+        QCOMPARE(playerFile(), numberedNames(100) + "Zora\r\n" + past);
+        QCOMPARE(platform->boxes.size(), 2);
+    }
+
+    void aStoreThatNeverLoadedKeepsTheLinesPastTheFilesHundredth()
+    {
+        writePlayerFile(numberedNames(100) + "Zed past\r\n\r\nAmy past");
+        PlayerStore store;
+        QVERIFY(store.SavePlayerFile({QStringLiteral("Ann")}));
+        QCOMPARE(playerFile(), QByteArray("Ann\r\nZed past\r\nAmy past\r\n"));
+    }
+
+    void aFileChangedByAnotherHandSinceTheLoadKeepsTheLinesPastItsOwnHundredth_data()
+    {
+        QTest::addColumn<QByteArray>("changed");
+        QTest::addColumn<bool>("sameTime");
+        QTest::addColumn<QByteArray>("carried");
+        // The file loaded is numberedNames(100) + "Zed past\r\n", 1210 bytes; the list ends at 1200.
+        QTest::newRow("grown") << "Ab\r\n" + numberedNames(100) + "Other past\r\n" << false
+                               << QByteArray("Player 100\r\nOther past\r\n");
+        QTest::newRow("shrunk below a hundred lines") << QByteArray("Ann\r\nBob\r\n") << false << QByteArray();
+        // The remembered place now falls inside a line: the file is searched for its 101st line.
+        QTest::newRow("same size and time, the lines shifted") << "Ab\r\n" + numberedNames(100) + "Past\r\n" << true
+                                                               << QByteArray("Player 100\r\nPast\r\n");
+        QTest::newRow("same size, a later time") << numberedNames(100) + "Amy past\r\n" << false
+                                                 << QByteArray("Amy past\r\n");
+    }
+
+    void aFileChangedByAnotherHandSinceTheLoadKeepsTheLinesPastItsOwnHundredth()
+    {
+        QFETCH(QByteArray, changed);
+        QFETCH(bool, sameTime);
+        QFETCH(QByteArray, carried);
+        writePlayerFile(numberedNames(100) + "Zed past\r\n");
+        const QDateTime loadedTime = QFileInfo(FileName).lastModified();
+        QVERIFY(open());
+        writePlayerFile(changed);
+        QFile file(FileName);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(sameTime ? loadedTime : loadedTime.addSecs(5), QFileDevice::FileModificationTime));
+        file.close();
+        accept();
+        QCOMPARE(platform->boxes.size(), 1);
+        QCOMPARE(playerFile(), numberedNames(100) + carried);
+    }
+
+    void aFileGoneSinceTheLoadGivesTheListAlone()
+    {
+        writePlayerFile(numberedNames(100) + "Zed past\r\n");
+        QVERIFY(open());
+        QVERIFY(QFile::remove(FileName));
+        accept();
+        QCOMPARE(playerFile(), numberedNames(100));
+    }
+
+    void aFolderPutInThePlaceOfTheFileSinceTheLoadFailsTheSave()
+    {
+        writePlayerFile(numberedNames(100) + "Zed past\r\n");
+        QVERIFY(open());
+        QVERIFY(QFile::remove(FileName));
+        QVERIFY(QDir::current().mkdir(FileName));
+        accept();
+        QCOMPARE(platform->boxes.size(), 2);
+        verifyNotSavedBox(platform->boxes.last());
+        QVERIFY(QFileInfo(FileName).isDir());
+        QCOMPARE(folder(), QStringList{FileName});
+    }
+
+    void lineEndsSplitByTheReadingChunksLoseNoLineAndAddNoBlankOne_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("hey");
+        QTest::addColumn<QByteArray>("saved");
+        const int chunk = 64 * 1024;
+        const QByteArray hundred = numberedNames(100); // 1200 bytes: what follows starts a copy chunk
+        // The 100th line's CR is the last byte of the first chunk of the load, its LF the first of
+        // the next.
+        const QByteArray longLast(chunk - 1 - 99 * 12, 'x');
+        QTest::newRow("the hundredth line's CR LF") << numberedNames(99) + longLast + "\r\nPast\r\n" << true
+                                                    << numberedNames(99) + longLast + "\r\nPast\r\n";
+        QTest::newRow("the hundredth line's CR LF ending the file")
+            << numberedNames(99) + longLast + "\r\n" << false << numberedNames(99) + longLast + "\r\n";
+        const QByteArray filler(chunk - 1, 'p');
+        QTest::newRow("a CR LF past the list") << hundred + filler + "\r\nLast\r\n" << true
+                                               << hundred + filler + "\r\nLast\r\n";
+        QTest::newRow("a lone CR past the list") << hundred + filler + "\rLast" << true
+                                                 << hundred + filler + "\r\nLast\r\n";
+        QTest::newRow("a lone CR ending the file") << hundred + filler + "\r" << true
+                                                   << hundred + filler + "\r\n";
+        QTest::newRow("an empty line's CR LF") << hundred + filler.left(chunk - 3) + "\r\n\r\nLast" << true
+                                               << hundred + filler.left(chunk - 3) + "\r\nLast\r\n";
+        QTest::newRow("an empty line's lone CR") << hundred + filler.left(chunk - 3) + "\r\n\rLast" << true
+                                                 << hundred + filler.left(chunk - 3) + "\r\nLast\r\n";
+        QTest::newRow("a lone LF opening a chunk") << hundred + filler + "p\nLast" << true
+                                                   << hundred + filler + "p\r\nLast\r\n";
+    }
+
+    void lineEndsSplitByTheReadingChunksLoseNoLineAndAddNoBlankOne()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, hey);
+        QFETCH(QByteArray, saved);
+        writePlayerFile(bytes);
+        QVERIFY(open());
+        QCOMPARE(dialog->AvailablePlayers->ListCount(), 100);
+        QVERIFY(!entries(dialog->AvailablePlayers).contains(QString()));
+        QCOMPARE(platform->boxes.size(), hey ? 1 : 0);
+        accept();
+        QCOMPARE(playerFile(), saved);
+    }
+
+    void randomLineEndsPastTheListAreCarriedOverAsEverySaveWritesThem_data()
+    {
+        QTest::addColumn<unsigned>("seed");
+        for (unsigned seed : {1u, 2u, 3u, 4u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+
+    void randomLineEndsPastTheListAreCarriedOverAsEverySaveWritesThem()
+    {
+        // About 300 KiB of letters, CRs and LFs in any order: empty lines, CR LF pairs and lone line
+        // ends fall on every side of the copy's chunk boundaries.
+        QFETCH(unsigned, seed);
+        std::mt19937 random(seed);
+        QByteArray past;
+        while (past.size() < 300 * 1024) {
+            const unsigned pick = random() % 10;
+            past += pick < 6 ? char('a' + pick) : pick < 8 ? '\r' : '\n';
+        }
+        QByteArray normalized = past;
+        normalized.replace("\r\n", "\n").replace('\r', '\n');
+        QByteArray expected;
+        for (const QByteArray &line : normalized.split('\n'))
+            if (!line.isEmpty())
+                expected += line + "\r\n";
+        writePlayerFile(numberedNames(100) + past);
+        QVERIFY(open());
+        accept();
+        QCOMPARE(playerFile(), numberedNames(100) + expected);
+    }
+
     void theCodePageRoundTripsByteForByteThroughTheRealFile()
     {
         // In the list's order: letters after 'z' sort by code, and the two OE ligatures are equal
@@ -441,6 +606,51 @@ private slots:
         PlayerStore store;
         QVERIFY(store.SavePlayerFile(names));
         QCOMPARE(seen, steps);
+    }
+
+    void theLinesCarriedOverAreCopiedOneStepAChunk()
+    {
+        QByteArray past;
+        for (int n = 0; past.size() < 150 * 1024; ++n)
+            past += "Past " + QByteArray::number(n) + "\r\n";
+        writePlayerFile(numberedNames(100) + past);
+        PlayerStore store;
+        QCOMPARE(store.LoadPlayerFile().names.size(), 100);
+        QStringList seen;
+        PlayerStore::setSaveFault([&](SaveStep step, int line) {
+            if (step != SaveStep::Write)
+                seen << QStringLiteral("%1 %2").arg(int(step)).arg(line);
+            return false;
+        });
+        QVERIFY(store.SavePlayerFile({QStringLiteral("Ann")}));
+        const int open = int(SaveStep::Open), copy = int(SaveStep::Copy), commit = int(SaveStep::Commit);
+        QCOMPARE(seen, (QStringList{QStringLiteral("%1 0").arg(open), QStringLiteral("%1 0").arg(copy),
+                                    QStringLiteral("%1 1").arg(copy), QStringLiteral("%1 2").arg(copy),
+                                    QStringLiteral("%1 1").arg(commit)}));
+        QCOMPARE(playerFile(), "Ann\r\n" + past);
+    }
+
+    void aSaveThatFailsCopyingTheLinesPastTheListKeepsTheOldFile()
+    {
+        const QByteArray old = numberedNames(100) + "Zed past\r\n";
+        writePlayerFile(old);
+        QVERIFY(open());
+        addKnown(QStringLiteral("Ann"));
+        int failures = 0;
+        PlayerStore::setSaveFault([&](SaveStep s, int) {
+            failures += s == SaveStep::Copy;
+            return s == SaveStep::Copy;
+        });
+        accept();
+        QCOMPARE(failures, 1);
+        QCOMPARE(platform->boxes.size(), 2);
+        verifyNotSavedBox(platform->boxes.last());
+        QCOMPARE(playerFile(), old);
+        QCOMPARE(folder(), QStringList{FileName});
+        PlayerStore::setSaveFault({});
+        dialog->show();
+        accept();
+        QCOMPARE(playerFile(), "Ann\r\n" + old);
     }
 
     void aSaveThatFailsAtAnyStepKeepsTheOldFileTellsThePlayerAndLosesNoName_data()

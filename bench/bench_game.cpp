@@ -1,0 +1,114 @@
+// The real game, started as app/main.cpp starts it (the same application settings, rolla::QtPlatform
+// and MainForm), measured as bench_floor is: first paint, memory once settled, an idle stretch before
+// the first game. Then it times real five-dice shakes and the two-second wait after a booking, each
+// beside the same work with a busy-spin wait, in turn in the same process.
+//
+//   cd build-bench/play && QT_QPA_PLATFORM=offscreen ../bench/bench_game [--t0=NS] [--idle=S] [--rounds=N]
+
+#include "Probe.h"
+
+#include "app/GameState.h"
+#include "app/Pause.h"
+#include "app/QtPlatform.h"
+#include "core/MainForm.h"
+#include "ui/Fonts.h"
+#include "ui/MainFormView.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include <memory>
+
+namespace {
+
+// The plainest wait: let events run, read the clock, again, until the deadline.
+class SpinningPump final : public rolla::EventPump {
+public:
+    explicit SpinningPump(rolla::Clock &clock) : m_clock(clock) {}
+    void processEvents() override { QCoreApplication::processEvents(); }
+    void waitUntil(double deadline) override
+    {
+        while (m_clock.monotonic() < deadline)
+            QCoreApplication::processEvents();
+    }
+
+private:
+    rolla::Clock &m_clock;
+};
+
+struct Timing {
+    double wall, cpu;
+};
+
+template <class Work>
+Timing timed(Work work)
+{
+    const double cpu0 = bench::cpuSeconds(), wall0 = bench::monotonic();
+    work();
+    return {bench::monotonic() - wall0, bench::cpuSeconds() - cpu0};
+}
+
+Timing shake(rolla::MainForm &form)
+{
+    rolla::GameState &g = rolla::game();
+    g.GameOn = 1;
+    g.Turn.RollsLeft = 3;
+    for (auto &die : g.Dice)
+        die.Held = rolla::False;
+    return timed([&] { form.Shaker_Click(); });
+}
+
+void print(const char *key, const Timing &t)
+{
+    bench::print((std::string(key) + "_wall_s").c_str(), t.wall);
+    bench::print((std::string(key) + "_cpu_s").c_str(), t.cpu);
+}
+
+// The shakes and waits, real and busy-spin in turn so both see the same machine load. The busy-spin
+// window shares the real platform's sound, clock and random numbers and differs only in its wait; it
+// stands beside the real one, not over it, so both repaint on screen.
+void measureWaits(rolla::QtPlatform &real, rolla::MainForm &realForm, int rounds)
+{
+    rolla::Platform &p = real.platform();
+    SpinningPump spinning(p.clock);
+    const rolla::Platform spin{p.messages, p.sound, p.clock, p.random, spinning, p.terminator};
+    auto spinForm = std::make_unique<rolla::MainForm>(spin);
+    spinForm->view().move(0, 0);
+    spinForm->show();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < rounds; ++i) {
+        print("shake_real", shake(realForm));
+        print("shake_spin", shake(*spinForm));
+        print("wait_real", timed([&] { rolla::Pause(p, 2.0f); }));
+        print("wait_spin", timed([&] { rolla::Pause(spin, 2.0f); }));
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    const bench::Options options = bench::parseOptions(argc, argv);
+    const double start = bench::processStart(options);
+
+    // From here to app.exec() as app/main.cpp, with the probe on the main window before it shows.
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Rolla"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.rolla.Rolla"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    rolla::ui::installFontSubstitutes();
+
+    rolla::QtPlatform platform;
+    rolla::MainForm mainForm(platform.platform());
+    bench::print("widgets", double(mainForm.view().findChildren<QWidget *>().size()));
+    bench::FirstPaint probe(&mainForm.view(), start, options.smaps, [&] {
+        if (options.idleSeconds > 0)
+            bench::measureIdle(options.idleSeconds);
+        if (options.rounds > 0)
+            measureWaits(platform, mainForm, options.rounds);
+        QCoreApplication::exit(0); // not quit(): that would close the windows, and the game asks first
+    });
+    mainForm.show();
+    return app.exec();
+}

@@ -1,0 +1,776 @@
+// Files no player should have and the game still copes with: a 200 MB player file and question file,
+// a line of ten million characters, NUL and high bytes, lone CR and lone LF line ends, a folder or an
+// unreadable file in the place of a file, and saves of the player file that fail at every step.
+// Each case ends with a game that still works, and no case loses a name.
+
+#include "app/GameState.h"
+#include "bonus/frmPopQuiz.h"
+#include "core/MainForm.h"
+#include "roster/AnsiCodec.h"
+#include "roster/PlayerStore.h"
+#include "roster/frmWhosPlaying.h"
+#include "support/GameTable.h"
+#include "support/GuiTest.h"
+#include "support/ScriptedPlatform.h"
+#include "support/Table.h"
+#include "ui/MainFormView.h"
+#include "ui/controls/Controls.h"
+#include "ui/controls/Lists.h"
+
+#include <QAbstractItemView>
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTest>
+
+#include <algorithm>
+#include <optional>
+
+#include <pwd.h>
+#include <unistd.h>
+
+using namespace rolla;
+using rolla::testing::ScriptedPlatform;
+using rolla::testing::ShownBox;
+using rolla::testing::Table;
+
+namespace {
+
+const QString QuizFileName = QStringLiteral("Questions.Txt");
+constexpr qint64 MiB = 1024 * 1024;
+constexpr int HugeMiB = 200;
+// What "reads only what it keeps" allows a load or save to add to the peak of the resident set.
+constexpr qint64 MemoryBoundKiB = 64 * 1024;
+constexpr qsizetype TenMillion = 10 * 1000 * 1000;
+
+// A figure of this process from /proc/self/status, in KiB; -1 where there is none.
+qint64 statusKiB(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// Starts a new peak of the resident set (Linux keeps one per process otherwise).
+bool resetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+struct Cost {
+    qint64 ms = 0;
+    qint64 peakGrowthKiB = -1; // -1 when the peak could not be measured from this step's start
+};
+
+// The time a step takes, and how far the resident set's peak rose above what it was before.
+Cost measure(const std::function<void()> &step)
+{
+    const bool fresh = resetPeak();
+    const qint64 before = statusKiB("VmRSS");
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    Cost cost;
+    cost.ms = timer.elapsed();
+    const qint64 peak = statusKiB("VmHWM");
+    if (fresh && before >= 0 && peak >= 0)
+        cost.peakGrowthKiB = std::max<qint64>(0, peak - before);
+    return cost;
+}
+
+void report(const char *what, const Cost &small, const Cost &huge)
+{
+    qInfo("%s: small file %lld ms, peak +%lld KiB; %d MiB file %lld ms, peak +%lld KiB", what,
+          small.ms, small.peakGrowthKiB, HugeMiB, huge.ms, huge.peakGrowthKiB);
+}
+
+void verifyWithinMemoryBound(const Cost &cost)
+{
+    if (cost.peakGrowthKiB < 0) {
+        qInfo("the resident set's peak cannot be reset here: memory not checked");
+        return;
+    }
+    QVERIFY2(cost.peakGrowthKiB < MemoryBoundKiB, qPrintable(QString::number(cost.peakGrowthKiB)));
+}
+
+QString playerName(int n) { return QStringLiteral("Player %1").arg(n, 7, 10, QLatin1Char('0')); }
+
+// 1 MiB: the 65536 lines "Player 0000000" to "Player 0065535", each 16 bytes with its CR LF.
+QByteArray playerBlock()
+{
+    QByteArray block;
+    block.reserve(MiB);
+    for (int n = 0; n < 65536; ++n)
+        block += playerName(n).toLatin1() + "\r\n";
+    return block;
+}
+
+QByteArray questionText(int n, int right)
+{
+    return "Question " + QByteArray::number(n) + "\r\nAnswer one\r\nAnswer two\r\nAnswer three\r\n"
+        + QByteArray::number(right) + "\r\n";
+}
+
+// About 1 MiB of whole questions: "Question n" with n from 0, its right answer n % 3.
+QByteArray questionBlock(qint64 size = MiB)
+{
+    QByteArray block;
+    for (int n = 0; block.size() < size; ++n)
+        block += questionText(n, n % 3);
+    return block;
+}
+
+bool writeRepeated(const QString &name, const QByteArray &block, int times)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    for (int i = 0; i < times; ++i)
+        if (file.write(block) != block.size())
+            return false;
+    return true;
+}
+
+bool writeFile(const QString &name, const QByteArray &bytes) { return writeRepeated(name, bytes, 1); }
+
+QByteArray fileBytes(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+}
+
+QByteArray hashOfFile(const QString &name)
+{
+    QFile file(name);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result() : QByteArray();
+}
+
+QStringList entries(const ui::ComboBox *box)
+{
+    QStringList list;
+    for (int i = 0; i < box->ListCount(); ++i)
+        list << box->List(i);
+    return list;
+}
+
+// The non-empty lines of bytes, split at CR, CR LF or LF.
+QList<QByteArray> linesOf(QByteArray bytes)
+{
+    bytes.replace("\r\n", "\n").replace('\r', '\n');
+    QList<QByteArray> lines;
+    for (const QByteArray &line : bytes.split('\n'))
+        if (!line.isEmpty())
+            lines << line;
+    return lines;
+}
+
+// How many of `expected` (counted with repeats) are missing from `actual`.
+int missingLines(const QList<QByteArray> &expected, const QList<QByteArray> &actual)
+{
+    QHash<QByteArray, int> left;
+    left.reserve(actual.size());
+    for (const QByteArray &line : actual)
+        ++left[line];
+    int missing = 0;
+    for (const QByteArray &line : expected) {
+        int &count = left[line];
+        if (count-- <= 0)
+            ++missing;
+    }
+    return missing;
+}
+
+QString decoded(const QByteArray &bytes) { return QString::fromStdU16String(decodeAnsi(bytes.toStdString())); }
+
+bool isNotSavedBox(const ShownBox &box)
+{
+    return box.text == playerFileNotSavedMessage() && box.caption == QStringLiteral("Rolla") && box.flags == 48;
+}
+
+bool isHeyBox(const ShownBox &box) { return box.caption == QStringLiteral("Hey!") && box.flags == 48; }
+
+// While it lives, a root process acts with the effective rights of "nobody", so that a file without
+// read permission refuses it as it refuses an ordinary player; other users keep their own rights.
+class ActingAsNobody {
+public:
+    ActingAsNobody()
+    {
+        if (geteuid() != 0) {
+            m_ok = true;
+            return;
+        }
+        const passwd *account = getpwnam("nobody");
+        const uid_t uid = account ? account->pw_uid : 65534;
+        const gid_t gid = account ? account->pw_gid : 65534;
+        if (uid == 0 || setegid(gid) != 0)
+            return;
+        if (seteuid(uid) != 0) {
+            [[maybe_unused]] const int back = setegid(0);
+            return;
+        }
+        m_switched = m_ok = true;
+    }
+    ~ActingAsNobody()
+    {
+        if (m_switched) {
+            [[maybe_unused]] const int user = seteuid(0);
+            [[maybe_unused]] const int group = setegid(0);
+        }
+    }
+    ActingAsNobody(const ActingAsNobody &) = delete;
+    ActingAsNobody &operator=(const ActingAsNobody &) = delete;
+
+    // False when this process cannot act as someone a file may refuse.
+    bool isOk() const { return m_ok; }
+
+private:
+    bool m_ok = false;
+    bool m_switched = false;
+};
+
+} // namespace
+
+class HostileTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<rolla::testing::GameTable> fixture;
+    ScriptedPlatform *platform = nullptr;
+    MainForm *form = nullptr;
+    ui::MainFormView *view = nullptr;
+    Table *table = nullptr;
+
+    struct RosterVisit {
+        QStringList known;
+        QList<ShownBox> boxesAtLoad;
+        bool shown = false;
+    };
+
+    // Game, New: notes what the roster dialog lists and said while loading, seats `players` and
+    // accepts.
+    RosterVisit startGameNoting(const QStringList &players)
+    {
+        RosterVisit visit;
+        table->newGame([&](frmWhosPlaying *dialog) {
+            visit.shown = true;
+            visit.known = entries(dialog->AvailablePlayers);
+            visit.boxesAtLoad = platform->boxes;
+            for (const QString &name : players) {
+                Table::type(dialog, name);
+                QTest::mouseClick(dialog->AddPlayer, Qt::LeftButton);
+            }
+            QTest::mouseClick(dialog->Accept, Qt::LeftButton);
+        });
+        return visit;
+    }
+
+    // One turn of the running game: a shake to 1 2 3 4 5, booked as Chance for 15.
+    void bookATurn()
+    {
+        QCOMPARE(game().GameOn, std::int16_t(1));
+        const std::int16_t player = form->CurrentPlayer;
+        const int before = game().Players[std::size_t(player)].Score;
+        table->shakeTo({1, 2, 3, 4, 5});
+        QVERIFY(view->Scoring->isEnabled());
+        table->book(QStringLiteral("Chance"));
+        QCOMPARE(int(game().Players[std::size_t(player)].Score), before + 15);
+        QCOMPARE(game().Players[std::size_t(player)].ChanceUsed, True);
+        QCOMPARE(game().Turn.RollsLeft, std::int16_t(3));
+        QVERIFY(!table->offered().contains(QStringLiteral("Chance")) || form->CurrentPlayer != player);
+    }
+
+    // A turn of the running game booked as Pop Quiz, answering `pick` until the round ends. Returns
+    // the number of answers the round took.
+    int bookAQuizTurn(const std::function<int()> &pick)
+    {
+        const std::int16_t player = form->CurrentPlayer;
+        int answers = 0;
+        bool shown = false;
+        table->shake();
+        rolla::testing::onNextModal([&](QDialog *dialog) {
+            shown = true;
+            auto *quiz = qobject_cast<frmPopQuiz *>(dialog);
+            while (quiz && dialog->isVisible() && answers < 30) {
+                ui::Button *answer = quiz->Answer[std::size_t(pick())];
+                rolla::testing::clickThroughWindow(answer, answer->rect().center());
+                ++answers;
+            }
+            if (dialog->isVisible())
+                dialog->hide();
+        });
+        table->book(QStringLiteral("Pop Quiz"));
+        [&] {
+            QVERIFY(shown);
+            QCOMPARE(game().Players[std::size_t(player)].PopQuizUsed, True);
+            QCOMPARE(game().Turn.RollsLeft, std::int16_t(3));
+        }();
+        return answers;
+    }
+
+    // Lets a process acting as someone else read and write in the scratch folder.
+    void openFolderToEveryone()
+    {
+        QVERIFY(QFile::setPermissions(fixture->folder.path(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                          | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                          | QFile::WriteOther | QFile::ExeOther));
+    }
+
+private slots:
+    void initTestCase() { rolla::testing::prepareApplication(); }
+
+    void init()
+    {
+        fixture = std::make_unique<rolla::testing::GameTable>();
+        QVERIFY(fixture->isReady());
+        platform = &fixture->platform;
+        form = &fixture->form;
+        view = &fixture->view;
+        table = &fixture->table;
+    }
+
+    void cleanup()
+    {
+        PlayerStore::setSaveFault({});
+        fixture.reset();
+    }
+
+    // Huge files.
+
+    void aHugePlayerFileLoadsTheFirstHundredNamesReadingLittleMoreAndTheSaveKeepsEveryOtherLine()
+    {
+        const QByteArray block = playerBlock();
+        QCOMPARE(block.size(), MiB);
+        QStringList firstHundred;
+        for (int n = 0; n < 100; ++n)
+            firstHundred << playerName(n);
+
+        // The same first 105 lines in a small file, for comparison.
+        QVERIFY(writeFile(PlayerFileName, block.left(105 * 16)));
+        std::unique_ptr<frmWhosPlaying> small;
+        const Cost smallLoad = measure([&] { small = std::make_unique<frmWhosPlaying>(platform->platform(), view); });
+        QCOMPARE(entries(small->AvailablePlayers), firstHundred);
+        small.reset();
+        platform->boxes.clear();
+
+        QVERIFY(writeRepeated(PlayerFileName, block, HugeMiB));
+        const Cost hugeLoad = measure([&] { form->whosPlaying(); });
+        report("loading Rolla.DAT", smallLoad, hugeLoad);
+        verifyWithinMemoryBound(hugeLoad);
+        QCOMPARE(platform->boxes.size(), 1);
+        QVERIFY(isHeyBox(platform->boxes.first()));
+
+        Cost save;
+        const RosterVisit visit = [&] {
+            RosterVisit v;
+            table->newGame([&](frmWhosPlaying *dialog) {
+                v.known = entries(dialog->AvailablePlayers);
+                Table::type(dialog, QStringLiteral("Zed"));
+                QTest::mouseClick(dialog->AddNewPlayer, Qt::LeftButton);
+                QTest::mouseClick(dialog->AddPlayer, Qt::LeftButton);
+                save = measure([&] { QTest::mouseClick(dialog->Accept, Qt::LeftButton); });
+            });
+            return v;
+        }();
+        qInfo("saving the list over the %d MiB file: %lld ms, peak +%lld KiB", HugeMiB, save.ms,
+              save.peakGrowthKiB);
+        verifyWithinMemoryBound(save);
+        QCOMPARE(visit.known, firstHundred);
+        QCOMPARE(platform->boxes.size(), 1);
+
+        // The file is now the list, then every line from the 101st on, byte for byte.
+        QByteArray list;
+        for (const QString &name : firstHundred + QStringList{QStringLiteral("Zed")})
+            list += name.toLatin1() + "\r\n";
+        QCryptographicHash expected(QCryptographicHash::Sha1);
+        expected.addData(list);
+        expected.addData(QByteArrayView(block).sliced(100 * 16));
+        for (int i = 1; i < HugeMiB; ++i)
+            expected.addData(block);
+        QCOMPARE(QFileInfo(PlayerFileName).size(), list.size() + HugeMiB * MiB - 100 * 16);
+        QCOMPARE(hashOfFile(PlayerFileName), expected.result());
+        QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), QStringList{PlayerFileName});
+
+        bookATurn();
+    }
+
+    void aHugeQuestionFileGivesTheFirst101Questions()
+    {
+        const QByteArray block = questionBlock();
+        QVERIFY(writeFile(QuizFileName, block.left(block.indexOf("Question 110\r\n"))));
+        std::unique_ptr<frmPopQuiz> quiz;
+        const auto load = [&] { quiz = std::make_unique<frmPopQuiz>(platform->platform(), [](int) {}, view); };
+        const Cost small = measure(load);
+        QCOMPARE(quiz->QuestionCount, 101);
+        quiz.reset();
+
+        QVERIFY(writeRepeated(QuizFileName, block, HugeMiB));
+        const Cost huge = measure(load);
+        report("loading Questions.Txt", small, huge);
+        verifyWithinMemoryBound(huge);
+        QCOMPARE(quiz->QuestionCount, 101);
+        for (int n = 0; n < QuestionTableSize; ++n) {
+            const QuestionRecord &question = game().Questions[std::size_t(n)];
+            QCOMPARE(QString::fromStdU16String(question.Question), QStringLiteral("Question %1").arg(n));
+            QCOMPARE(QString::fromStdU16String(question.Answer3), QStringLiteral("Answer three"));
+            QCOMPARE(int(question.Correct), n % 3);
+        }
+        QVERIFY(platform->boxes.isEmpty());
+        quiz.reset();
+
+        startGameNoting({QStringLiteral("Ann")});
+        const auto rightAnswer = [&] {
+            const QString shown = form->popQuiz().lblQuestion->caption();
+            return shown.section(QLatin1Char(' '), 1).toInt() % 3;
+        };
+        QCOMPARE(bookAQuizTurn(rightAnswer), 10);
+        QCOMPARE(int(game().Players[0].Score), 50);
+        QVERIFY(platform->boxes.isEmpty());
+        bookATurn();
+    }
+
+    // One line of ten million characters.
+
+    void aTenMillionCharacterNameIsListedWholeDrawnShortAndWrittenBackWhole()
+    {
+        const QByteArray longName(TenMillion, 'x');
+        QVERIFY(writeFile(PlayerFileName, "Ann\r\n" + longName + "\r\nBob\r\n"));
+        QElapsedTimer timer;
+        timer.start();
+        frmWhosPlaying &dialog = form->whosPlaying();
+        const qint64 loadMs = timer.elapsed();
+        ui::ComboBox *box = dialog.AvailablePlayers;
+        QCOMPARE(box->ListCount(), 3);
+        QCOMPARE(box->List(2).size(), TenMillion);
+        QVERIFY(platform->boxes.isEmpty());
+
+        // The lists draw such a name from its start, elided, and never measure the whole of it.
+        const auto *drawn = qobject_cast<const QStyledItemDelegate *>(box->itemDelegate());
+        QVERIFY(drawn);
+        const QString picture = drawn->displayText(box->List(2), QLocale());
+        QVERIFY(picture.size() < 2000);
+        QVERIFY(QString(longName).startsWith(picture.chopped(1)));
+        QCOMPARE(picture.back(), QChar(0x2026));
+        QCOMPARE(drawn->displayText(QStringLiteral("Ann"), QLocale()), QStringLiteral("Ann"));
+        const auto *drawnInGame = qobject_cast<const QStyledItemDelegate *>(dialog.CurrentPlayers->itemDelegate());
+        QVERIFY(drawnInGame);
+        QCOMPARE(drawnInGame->displayText(box->List(2), QLocale()), picture);
+
+        qint64 popupMs = 0, chooseMs = 0;
+        table->newGame([&](frmWhosPlaying *shown) {
+            timer.restart();
+            box->showPopup();
+            box->view()->window()->grab();
+            popupMs = timer.elapsed();
+            box->hidePopup();
+            timer.restart();
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(box->lineEdit(), Qt::Key_Down);
+            shown->grab();
+            chooseMs = timer.elapsed();
+            // The field holds what a line edit holds, 32767 characters; the entry stays whole.
+            QCOMPARE(box->Text(), QString(longName.left(32767)));
+            QCOMPARE(box->ListIndex(), 2);
+            QTest::mouseClick(shown->AddPlayer, Qt::LeftButton);
+            QCOMPARE(shown->CurrentPlayers->ListCount(), 1);
+            QTest::mouseClick(shown->Accept, Qt::LeftButton);
+        });
+        qInfo("a ten-million-character name: loading %lld ms, drop-down %lld ms, choosing %lld ms",
+              loadMs, popupMs, chooseMs);
+        QCOMPARE(game().NumPlayers, std::int16_t(1));
+        QCOMPARE(QString::fromStdU16String(game().Players[0].Name), QString(longName.left(NameLength)));
+        QCOMPARE(fileBytes(PlayerFileName), "Ann\r\nBob\r\n" + longName + "\r\n");
+        QCOMPARE(box->List(2).size(), TenMillion);
+        bookATurn();
+    }
+
+    void aTenMillionCharacterQuestionIsShownAndTheRoundGoesOn()
+    {
+        const QByteArray longQuestion(TenMillion, 'q');
+        QVERIFY(writeFile(QuizFileName, longQuestion + "\r\nYes\r\nNo\r\nMaybe\r\n1\r\n"));
+        startGameNoting({QStringLiteral("Ann")});
+        QElapsedTimer timer;
+        timer.start();
+        form->popQuiz();
+        const qint64 loadMs = timer.elapsed();
+        QCOMPARE(form->popQuiz().QuestionCount, 1);
+        QCOMPARE(form->popQuiz().lblQuestion->caption().size(), TenMillion);
+        qint64 paintMs = 0;
+        table->shake();
+        rolla::testing::onNextModal([&](QDialog *dialog) {
+            timer.restart();
+            dialog->grab();
+            paintMs = timer.elapsed();
+            auto *quiz = qobject_cast<frmPopQuiz *>(dialog);
+            QVERIFY(quiz);
+            rolla::testing::clickThroughWindow(quiz->Answer[1], quiz->Answer[1]->rect().center());
+        });
+        table->book(QStringLiteral("Pop Quiz"));
+        qInfo("a ten-million-character question: loading %lld ms, drawing %lld ms", loadMs, paintMs);
+        QCOMPARE(int(game().Players[0].Score), 5);
+        QCOMPARE(game().Players[0].PopQuizUsed, True);
+        bookATurn();
+    }
+
+    // Odd bytes and line ends.
+
+    void oddBytesAndLineEndsInThePlayerFileGiveTheirNamesAndSaveBackInTheGamesForm_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<bool>("hey");
+        QTest::addColumn<QByteArray>("saved");
+
+        const QString nul(QChar(0));
+        QTest::newRow("NUL bytes") << QByteArray("Bob\r\nA\0nn\r\n\0\r\n", 14)
+                                   << QStringList{nul, "A" + nul + "nn", QStringLiteral("Bob")} << false
+                                   << QByteArray("\0\r\nA\0nn\r\nBob\r\n", 14);
+        QByteArray high;
+        for (int b = 0x80; b <= 0xFF; ++b)
+            high += char(b);
+        QTest::newRow("bytes 0x80 to 0xFF") << high + "\r\nAnn\r\n" << QStringList{QStringLiteral("Ann"), decoded(high)}
+                                            << false << "Ann\r\n" + high + "\r\n";
+        QTest::newRow("CR only") << QByteArray("Cid\rAnn\rBob") << QStringList{"Ann", "Bob", "Cid"} << false
+                                 << QByteArray("Ann\r\nBob\r\nCid\r\n");
+        QTest::newRow("LF only") << QByteArray("Cid\nAnn\n\nBob\n") << QStringList{"", "Ann", "Bob", "Cid"} << false
+                                 << QByteArray("Ann\r\nBob\r\nCid\r\n");
+
+        // Past the hundredth line the same line ends are carried over, each line then ended by CR LF.
+        QByteArray hundred;
+        QStringList hundredNames;
+        for (int n = 0; n < 100; ++n) {
+            hundred += playerName(n).toLatin1() + (n % 2 ? "\r" : "\n");
+            hundredNames << playerName(n);
+        }
+        QByteArray hundredSaved;
+        for (const QString &name : hundredNames)
+            hundredSaved += name.toLatin1() + "\r\n";
+        QTest::newRow("CR and LF only past the hundredth") << hundred + "Past\rMore\n\nLast" << hundredNames << true
+                                                           << hundredSaved + "Past\r\nMore\r\nLast\r\n";
+        QTest::newRow("NUL and high bytes past the hundredth")
+            << hundred + QByteArray("\0\r\n", 3) + high << hundredNames << true
+            << hundredSaved + QByteArray("\0\r\n", 3) + high + "\r\n";
+    }
+
+    void oddBytesAndLineEndsInThePlayerFileGiveTheirNamesAndSaveBackInTheGamesForm()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, names);
+        QFETCH(bool, hey);
+        QFETCH(QByteArray, saved);
+        QVERIFY(writeFile(PlayerFileName, bytes));
+        const RosterVisit visit = startGameNoting({QStringLiteral("Dee")});
+        QVERIFY(visit.shown);
+        QCOMPARE(visit.known, names);
+        QCOMPARE(visit.boxesAtLoad.size(), hey ? 1 : 0);
+        if (hey)
+            QVERIFY(isHeyBox(visit.boxesAtLoad.first()));
+        QCOMPARE(platform->boxes.size(), visit.boxesAtLoad.size());
+        QCOMPARE(fileBytes(PlayerFileName), saved);
+        bookATurn();
+    }
+
+    void oddBytesAndLineEndsInTheQuestionFileAreReadAsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<int>("right");
+
+        const QString nul(QChar(0));
+        QTest::newRow("NUL bytes") << QByteArray("Q\0?\r\nA\0\r\n\0\r\nC\r\n1\r\n", 19) << 1
+                                   << QStringList{"Q" + nul + "?", "A" + nul, nul, QStringLiteral("C")} << 1;
+        QByteArray high;
+        for (int b = 0x80; b <= 0xFF; ++b)
+            high += char(b);
+        QTest::newRow("bytes 0x80 to 0xFF") << high + "\r\n" + high.left(10) + "\r\nB\r\nC\r\n2" << 1
+                                            << QStringList{decoded(high), decoded(high.left(10)), "B", "C"} << 2;
+        QTest::newRow("a right answer of high bytes") << "Q\r\nA\r\nB\r\nC\r\n" + high << 1
+                                                      << QStringList{"Q", "A", "B", "C"} << 0;
+        QTest::newRow("CR only") << QByteArray("Q1\rA\rB\rC\r0\rQ2\rA\rB\rC\r2\r") << 2
+                                 << QStringList{"Q1", "A", "B", "C"} << 0;
+        QTest::newRow("LF only") << QByteArray("Q1\nA\nB\nC\n1\nQ2\nA\nB\nC\n2") << 2
+                                 << QStringList{"Q1", "A", "B", "C"} << 1;
+    }
+
+    void oddBytesAndLineEndsInTheQuestionFileAreReadAsWritten()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, count);
+        QFETCH(QStringList, first);
+        QFETCH(int, right);
+        QVERIFY(writeFile(QuizFileName, bytes));
+        startGameNoting({QStringLiteral("Ann")});
+        const frmPopQuiz &quiz = form->popQuiz();
+        QCOMPARE(quiz.QuestionCount, count);
+        const QuestionRecord &question = game().Questions[0];
+        const auto text = [](const std::u16string &t) { return QString::fromStdU16String(t); };
+        QCOMPARE((QStringList{text(question.Question), text(question.Answer1), text(question.Answer2),
+                              text(question.Answer3)}),
+                 first);
+        QCOMPARE(int(question.Correct), right);
+        QVERIFY(platform->boxes.isEmpty());
+        // A round asks as many questions as the file holds; the turn goes on.
+        QCOMPARE(bookAQuizTurn([] { return 0; }), count);
+        bookATurn();
+    }
+
+    // Something else in the place of a file.
+
+    void aFolderOrAnUnreadableFileInThePlaceOfAFileStillGivesAGame_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("Rolla.DAT a folder") << PlayerFileName << false;
+        QTest::newRow("Rolla.DAT unreadable") << PlayerFileName << true;
+        QTest::newRow("Questions.Txt a folder") << QuizFileName << false;
+        QTest::newRow("Questions.Txt unreadable") << QuizFileName << true;
+    }
+
+    void aFolderOrAnUnreadableFileInThePlaceOfAFileStillGivesAGame()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, unreadable);
+        const QByteArray kept = name == PlayerFileName ? QByteArray("Ann\r\nBob\r\n")
+                                                       : questionText(1, 1) + questionText(2, 2);
+        if (unreadable) {
+            QVERIFY(writeFile(name, kept));
+            QVERIFY(QFile::setPermissions(name, QFile::Permissions()));
+            openFolderToEveryone();
+        } else {
+            QVERIFY(QDir::current().mkdir(name));
+        }
+        {
+            std::optional<ActingAsNobody> guard;
+            if (unreadable) {
+                guard.emplace();
+                if (!guard->isOk())
+                    QSKIP("this process reads every file and cannot act as anyone else");
+                QFile probe(name);
+                if (probe.open(QIODevice::ReadOnly))
+                    QSKIP("the file system lets this process read a file without read permission");
+            }
+
+            const RosterVisit visit = startGameNoting({QStringLiteral("Cid")});
+            QVERIFY(visit.shown);
+            QCOMPARE(game().GameOn, std::int16_t(1));
+            if (name == PlayerFileName) {
+                // Nothing is listed and nothing said; the save will not throw away what it could
+                // not read, so the player hears that the list was not saved.
+                QCOMPARE(visit.known, QStringList());
+                QVERIFY(visit.boxesAtLoad.isEmpty());
+                QCOMPARE(platform->boxes.size(), 1);
+                QVERIFY(isNotSavedBox(platform->boxes.first()));
+                bookATurn();
+            } else {
+                QVERIFY(platform->boxes.isEmpty());
+                // The blank quiz: one message, then ten questions whose first answer is right.
+                QCOMPARE(bookAQuizTurn([] { return 0; }), 10);
+                QCOMPARE(platform->boxes.size(), 1);
+                QCOMPARE(platform->boxes.first().text, missingQuestionsText());
+                QCOMPARE(platform->boxes.first().caption, missingQuestionsCaption());
+                QCOMPARE(int(game().Players[0].Score), 50);
+                bookATurn();
+                QCOMPARE(platform->boxes.size(), 1);
+            }
+        }
+        if (unreadable) {
+            QVERIFY(QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner));
+            QCOMPARE(fileBytes(name), kept);
+        } else {
+            QVERIFY(QFileInfo(name).isDir());
+        }
+    }
+
+    // Saves that fail.
+
+    void aSaveFailingAtEveryStepInTurnKeepsTheOldFileTellsThePlayerAndLosesNoName()
+    {
+        // A hundred names, then some 200 KiB past them (four chunks of the copy) with every kind of
+        // line end and a blank line now and then.
+        QByteArray old;
+        for (int n = 0; n < 100; ++n)
+            old += playerName(n).toLatin1() + "\r\n";
+        for (int n = 0; old.size() < 200 * 1024; ++n) {
+            old += "Past " + QByteArray::number(n);
+            old += n % 3 == 0 ? "\r\n" : n % 3 == 1 ? "\n" : "\r";
+            if (n % 10 == 0)
+                old += "\r\n";
+        }
+        QList<QByteArray> expected = linesOf(old);
+        expected << "Newcomer";
+
+        const auto saveWithFault = [&](const SaveFault &fault) {
+            std::unique_ptr<frmWhosPlaying> dialog;
+            [&] {
+                QVERIFY(writeFile(PlayerFileName, old));
+                platform->boxes.clear();
+                dialog = std::make_unique<frmWhosPlaying>(platform->platform(), view);
+                dialog->show();
+                QCOMPARE(platform->boxes.size(), 1);
+                Table::type(dialog.get(), QStringLiteral("Newcomer"));
+                QTest::mouseClick(dialog->AddNewPlayer, Qt::LeftButton);
+                PlayerStore::setSaveFault(fault);
+                QTest::mouseClick(dialog->Accept, Qt::LeftButton);
+                PlayerStore::setSaveFault({});
+            }();
+            return dialog;
+        };
+
+        // The steps of the save, recorded once with no fault.
+        QList<std::pair<SaveStep, int>> steps;
+        saveWithFault([&](SaveStep step, int line) {
+            steps.append({step, line});
+            return false;
+        });
+        QCOMPARE(platform->boxes.size(), 1);
+        QCOMPARE(missingLines(expected, linesOf(fileBytes(PlayerFileName))), 0);
+        QCOMPARE(steps.first().first, SaveStep::Open);
+        QCOMPARE(steps.count({SaveStep::Write, 0}), 1);
+        QCOMPARE(steps.last(), std::make_pair(SaveStep::Commit, 101));
+        const auto copies = std::count_if(steps.begin(), steps.end(), [](const auto &s) { return s.first == SaveStep::Copy; });
+        QVERIFY(copies >= 4);
+
+        int injected = 0;
+        int lost = 0;
+        for (const auto &[failingStep, failingLine] : steps) {
+            int failures = 0;
+            std::unique_ptr<frmWhosPlaying> dialog = saveWithFault([&](SaveStep step, int line) {
+                const bool fail = step == failingStep && line == failingLine;
+                failures += fail;
+                return fail;
+            });
+            const QString where = QStringLiteral("step %1 line %2").arg(int(failingStep)).arg(failingLine);
+            QVERIFY2(failures == 1, qPrintable(where));
+            ++injected;
+            QVERIFY2(platform->boxes.size() == 2 && isNotSavedBox(platform->boxes.last()), qPrintable(where));
+            QVERIFY2(fileBytes(PlayerFileName) == old, qPrintable(where));
+            QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), QStringList{PlayerFileName});
+            // The list still holds the names: the next save, which works, writes every one.
+            dialog->show();
+            QTest::mouseClick(dialog->Accept, Qt::LeftButton);
+            QCOMPARE(platform->boxes.size(), 2);
+            lost += missingLines(expected, linesOf(fileBytes(PlayerFileName)));
+        }
+        qInfo("injected save failures: %d, names lost: %d", injected, lost);
+        QCOMPARE(injected, int(steps.size()));
+        QCOMPARE(lost, 0);
+
+        startGameNoting({QStringLiteral("Newcomer")});
+        bookATurn();
+    }
+};
+
+QTEST_MAIN(HostileTest)
+#include "tst_hostile.moc"
