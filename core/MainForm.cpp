@@ -316,7 +316,11 @@ void MainForm::NextPlayer()
     v.Scoring->Clear();
     v.Scoring->setEnabled(false);
     v.Message_Board->setCaption(qs(g.Players[CurrentPlayer].Name));
+    const unsigned serial = m_gameSerial;
     CheckForWinner();
+    // The winner's Stop may tell the last joke, which starts a new game that listed its own turn.
+    if (serial != m_gameSerial)
+        return;
     listOpenCategories();
 }
 

@@ -895,10 +895,8 @@ private slots:
         QCOMPARE(nameOf(game().Players[0]), rolla::testing::padded(QStringLiteral("Bob")));
         QCOMPARE(form->CurrentPlayer, std::int16_t(0));
         QCOMPARE(view->Message_Board->caption(), rolla::testing::padded(QStringLiteral("Bob")));
-        // A fault of core/MainForm.cpp, reported: NextPlayer lists the open rows after
-        // CheckForWinner even when a new game started inside it. The mend is to return from
-        // NextPlayer when m_gameSerial changed during CheckForWinner.
-        QEXPECT_FAIL("", "NextPlayer lists the rows again after a game started inside CheckForWinner", Abort);
+        // The new game listed its own first turn; the change of turn that announced the winner
+        // must not list its rows a second time.
         QCOMPARE(table->offered(), rolla::testing::allCategories());
     }
 };

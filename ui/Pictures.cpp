@@ -112,14 +112,19 @@ QImage shakerImage(qreal ratio)
         return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= Corner * Corner;
     };
     QImage image = blank(QSize(ShakerWidth, ShakerHeight), ratio, QImage::Format_RGB32, TableGreen);
-    for (int py = 0; py < image.height(); ++py)
+    // Written a row at a time through the row's pointer: setPixel checks and detaches per pixel.
+    const QRgb black = qRgb(0, 0, 0), blue = CupBlue.rgb();
+    for (int py = 0; py < image.height(); ++py) {
+        QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(py));
+        const qreal y = (py + 0.5) / ratio;
         for (int pxl = 0; pxl < image.width(); ++pxl) {
-            const qreal x = (pxl + 0.5) / ratio, y = (py + 0.5) / ratio;
+            const qreal x = (pxl + 0.5) / ratio;
             if (inEllipse(x, y, OpeningRx, OpeningRy))
-                image.setPixel(pxl, py, qRgb(0, 0, 0));
+                row[pxl] = black;
             else if (inEllipse(x, y, RimRx, RimRy) || inBody(x, y))
-                image.setPixel(pxl, py, CupBlue.rgb());
+                row[pxl] = blue;
         }
+    }
     return image;
 }
 
@@ -167,11 +172,10 @@ private:
     QHash<Key, Picture> m_pictures;
 };
 
-QImage svgImage(const QString &name, QSize size, qreal ratio)
+QImage svgImage(QSvgRenderer &renderer, QSize size, qreal ratio)
 {
     QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    QSvgRenderer renderer(QStringLiteral(":/%1.svg").arg(name));
     QPainter painter(&image);
     renderer.render(&painter);
     painter.end();
@@ -186,12 +190,16 @@ QList<qreal> iconRatios(qreal ratio)
     return ratio == 1.0 ? QList<qreal>{1.0} : QList<qreal>{1.0, ratio};
 }
 
+QString svgResource(const QString &name) { return QStringLiteral(":/%1.svg").arg(name); }
+
 QIcon svgIcon(const QString &name, qreal ratio)
 {
+    // The drawing is parsed once for all its sizes and ratios.
+    QSvgRenderer renderer(svgResource(name));
     QIcon icon;
     for (qreal r : iconRatios(ratio))
         for (int size : {16, 24, 32, 48, 64})
-            icon.addPixmap(QPixmap::fromImage(svgImage(name, QSize(size, size), r)));
+            icon.addPixmap(QPixmap::fromImage(svgImage(renderer, QSize(size, size), r)));
     return icon;
 }
 
@@ -236,7 +244,8 @@ QIcon diceIcon()
 
 QPixmap svg(const QString &name, QSize size)
 {
-    return QPixmap::fromImage(svgImage(name, size, screenRatio()));
+    QSvgRenderer renderer(svgResource(name));
+    return QPixmap::fromImage(svgImage(renderer, size, screenRatio()));
 }
 
 QIcon mainIcon()
