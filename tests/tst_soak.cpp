@@ -153,15 +153,13 @@ class SoakTest : public QObject {
     std::vector<int> lastScores;
     int bookingsThisGame = 0;
     bool stoppedThisGame = false;
-    // Set while the known fault below doubles the list of the turn on show.
-    bool doubledList = false;
     // Game, New chosen during a booking's wait, and how that roster visit ended.
     bool newDuringWait = false;
     RosterOutcome waitRoster;
 
     struct Figures {
         int completed = 0, abandoned = 0, events = 0, shakes = 0, bookings = 0, wakADie = 0, popQuiz = 0;
-        int rosterVisits = 0, jokes = 0, impatient = 0, closeBoxes = 0, gamesStartedByAJoke = 0, knownFault = 0;
+        int rosterVisits = 0, jokes = 0, impatient = 0, closeBoxes = 0, gamesStartedByAJoke = 0;
         int replacedDuringWait = 0;
     } figures;
 
@@ -368,7 +366,7 @@ class SoakTest : public QObject {
             QVERIFY(form->CurrentPlayer >= 0 && form->CurrentPlayer < g.NumPlayers);
             // The list offers exactly the open categories of the player whose turn it is.
             const QStringList open = openCategories(current());
-            QCOMPARE(table->offered(), doubledList ? open + open : open);
+            QCOMPARE(table->offered(), open);
             QCOMPARE(view->Message_Board->caption().isEmpty(), false);
         }
     }
@@ -427,7 +425,7 @@ class SoakTest : public QObject {
             QCOMPARE(form->CurrentPlayer, std::int16_t(0));
             QCOMPARE(g.Turn.RollsLeft, std::int16_t(ShakesPerTurn));
             const QStringList every = rolla::testing::allCategories();
-            QCOMPARE(table->offered(), doubledList ? every + every : every);
+            QCOMPARE(table->offered(), every);
             QVERIFY(!view->Scoring->isEnabled());
             followNewGame(roster.players);
         } else {
@@ -544,7 +542,6 @@ class SoakTest : public QObject {
         wrongAnswers = 0;
         bonusShown = false;
         roster = RosterOutcome{};
-        doubledList = false;
         std::array<int, DiceCount> dice{};
         for (int i = 0; i < DiceCount; ++i)
             dice[std::size_t(i)] = before.Dice[std::size_t(i)].Value;
@@ -628,12 +625,6 @@ class SoakTest : public QObject {
         }
         ++figures.gamesStartedByAJoke;
         if (roster.accepted && !roster.players.isEmpty()) {
-            // The known fault of aGameStartedByTheLastStopJokeAfterAStoppedGamesLastBookingOffersEachRowOnce:
-            // the new first turn lists every row twice until its booking.
-            if (table->offered() == rolla::testing::allCategories() + rolla::testing::allCategories()) {
-                ++figures.knownFault;
-                doubledList = true;
-            }
             verifyRosterOutcome(before, form->CurrentPlayer);
         } else {
             QCOMPARE(g.GameOn, std::int16_t(0));
@@ -852,16 +843,15 @@ private slots:
         qInfo("%d games to the winner and %d abandoned in %lld ms: %d events, %d shakes, %d bookings, "
               "%d Wak-A-Die, %d Pop Quiz, %d roster visits, %d jokes, %d impatient clicks, %d close boxes, "
               "%d games replaced during a booking's wait, "
-              "%d games started by the last Stop joke inside a booking (%d with the doubled list)",
+              "%d games started by the last Stop joke inside a booking",
               figures.completed, figures.abandoned, timer.elapsed(), figures.events, figures.shakes,
               figures.bookings, figures.wakADie, figures.popQuiz, figures.rosterVisits, figures.jokes,
-              figures.impatient, figures.closeBoxes, figures.replacedDuringWait, figures.gamesStartedByAJoke,
-              figures.knownFault);
+              figures.impatient, figures.closeBoxes, figures.replacedDuringWait, figures.gamesStartedByAJoke);
     }
 
-    // Found while soaking: the winner's Stop of a game that was already stopped finds no game and
-    // jokes; its last joke starts Game, New, and once that game is set up, the change of turn that
-    // announced the winner goes on to list the new first player's rows a second time.
+    // The winner's Stop of a game that was already stopped finds no game and jokes; its last joke
+    // starts Game, New. The change of turn that announced the winner must then leave the new first
+    // turn's list alone.
     void aGameStartedByTheLastStopJokeAfterAStoppedGamesLastBookingOffersEachRowOnce()
     {
         modalWatch.stop();
