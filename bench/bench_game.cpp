@@ -6,13 +6,14 @@
 //   cd build-bench/play && QT_QPA_PLATFORM=offscreen ../bench/bench_game [--t0=NS] [--idle=S] [--rounds=N]
 
 #include "Probe.h"
-
+#include "SpinningPump.h"
 #include "app/GameState.h"
 #include "app/Pause.h"
 #include "app/QtPlatform.h"
 #include "core/MainForm.h"
 #include "ui/Fonts.h"
 #include "ui/MainFormView.h"
+
 
 #include <QApplication>
 #include <QScreen>
@@ -21,20 +22,7 @@
 
 namespace {
 
-// The plainest wait: let events run, read the clock, again, until the deadline.
-class SpinningPump final : public rolla::EventPump {
-public:
-    explicit SpinningPump(rolla::Clock &clock) : m_clock(clock) {}
-    void processEvents() override { QCoreApplication::processEvents(); }
-    void waitUntil(double deadline) override
-    {
-        while (m_clock.monotonic() < deadline)
-            QCoreApplication::processEvents();
-    }
-
-private:
-    rolla::Clock &m_clock;
-};
+using bench::SpinningPump;
 
 struct Timing {
     double wall, cpu;

@@ -3,6 +3,8 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_shake [rounds]
 
+#include "Probe.h"
+#include "SpinningPump.h"
 #include "app/GameState.h"
 #include "app/QtPlatform.h"
 #include "core/MainForm.h"
@@ -18,33 +20,13 @@
 
 namespace {
 
-// The plainest wait: let events run, read the clock, again, until the deadline.
-class SpinningPump final : public rolla::EventPump {
-public:
-    explicit SpinningPump(rolla::Clock &clock) : m_clock(clock) {}
-    void processEvents() override { QCoreApplication::processEvents(); }
-    void waitUntil(double deadline) override
-    {
-        while (m_clock.monotonic() < deadline)
-            QCoreApplication::processEvents();
-    }
-
-private:
-    rolla::Clock &m_clock;
-};
+using bench::SpinningPump;
 
 class SilentSound final : public rolla::Sound {
 public:
     bool play(const QString &, std::uint32_t) override { return false; }
     void beep() override {}
 };
-
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
 
 struct Figures {
     double wall = 0, cpu = 0;
@@ -58,10 +40,10 @@ Figures shakeOnce(rolla::MainForm &form)
     for (auto &die : g.Dice)
         die.Held = rolla::False;
     QElapsedTimer wall;
-    const double cpu0 = cpuSeconds();
+    const double cpu0 = bench::cpuSeconds();
     wall.start();
     form.Shaker_Click();
-    return {double(wall.nsecsElapsed()) / 1e9, cpuSeconds() - cpu0};
+    return {double(wall.nsecsElapsed()) / 1e9, bench::cpuSeconds() - cpu0};
 }
 
 double median(std::vector<double> v)
