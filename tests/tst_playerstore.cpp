@@ -6,6 +6,7 @@
 #include "roster/PlayerStore.h"
 #include "roster/frmWhosPlaying.h"
 #include "support/GuiTest.h"
+#include "support/GameTable.h"
 #include "support/ScriptedPlatform.h"
 #include "ui/controls/Controls.h"
 #include "ui/controls/Lists.h"
@@ -128,8 +129,7 @@ private:
 class PlayerStoreTest : public QObject {
     Q_OBJECT
 
-    QString startDir;
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<rolla::testing::ScratchFolder> scratch;
     std::unique_ptr<ScriptedPlatform> platform;
     std::unique_ptr<QWidget> table;
     QPointer<frmWhosPlaying> dialog;
@@ -159,7 +159,7 @@ class PlayerStoreTest : public QObject {
             | QFile::ReadOther | QFile::ExeOther;
         if (on)
             p |= QFile::WriteOwner;
-        QVERIFY(QFile::setPermissions(dir->path(), p));
+        QVERIFY(QFile::setPermissions(scratch->path(), p));
     }
 
     // Loads the dialog, which reads the file, and shows it.
@@ -203,18 +203,13 @@ class PlayerStoreTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        rolla::testing::prepareApplication();
-        startDir = QDir::currentPath();
-    }
+    void initTestCase() { rolla::testing::prepareApplication(); }
 
     void init()
     {
         game() = GameState{};
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        QVERIFY(QDir::setCurrent(dir->path()));
+        scratch = std::make_unique<rolla::testing::ScratchFolder>();
+        QVERIFY(scratch->isValid());
         platform = std::make_unique<ScriptedPlatform>();
         table = std::make_unique<QWidget>();
         table->show();
@@ -228,8 +223,7 @@ private slots:
         table.reset();
         platform.reset();
         setFolderWritable(true);
-        QDir::setCurrent(startDir);
-        dir.reset();
+        scratch.reset();
     }
 
     // Loading.

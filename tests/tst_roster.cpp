@@ -5,6 +5,7 @@
 #include "core/MainForm.h"
 #include "roster/frmWhosPlaying.h"
 #include "support/GuiTest.h"
+#include "support/GameTable.h"
 #include "support/ScriptedPlatform.h"
 #include "ui/MainFormView.h"
 #include "ui/Pictures.h"
@@ -75,8 +76,7 @@ void typeKeys(QWidget *target, const QString &text)
 class RosterTest : public QObject {
     Q_OBJECT
 
-    QString startDir;
-    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<rolla::testing::ScratchFolder> folder;
     std::unique_ptr<ScriptedPlatform> platform;
     std::unique_ptr<QWidget> table; // the window the dialog belongs to
     QPointer<frmWhosPlaying> dialog;
@@ -174,18 +174,13 @@ class RosterTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        rolla::testing::prepareApplication();
-        startDir = QDir::currentPath();
-    }
+    void initTestCase() { rolla::testing::prepareApplication(); }
 
     void init()
     {
         game() = GameState{};
-        dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(dir->isValid());
-        QVERIFY(QDir::setCurrent(dir->path()));
+        folder = std::make_unique<rolla::testing::ScratchFolder>();
+        QVERIFY(folder->isValid());
         platform = std::make_unique<ScriptedPlatform>();
         table = std::make_unique<QWidget>();
         table->resize(400, 300);
@@ -198,8 +193,7 @@ private slots:
         delete dialog;
         table.reset();
         platform.reset();
-        QDir::setCurrent(startDir);
-        dir.reset();
+        folder.reset();
     }
 
     // Layout and starting state.
