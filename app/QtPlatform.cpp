@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QHash>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTime>
@@ -14,10 +13,8 @@
 #include <windows.h>
 #include <mmsystem.h>
 #else
-#include <QAudioDevice>
-#include <QMediaDevices>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QDir>
+#include <QLibrary>
 #endif
 
 #ifdef Q_OS_LINUX
@@ -54,18 +51,62 @@ int QtMessageBoxes::show(const QString &text, const QString &caption, int flags)
     return MsgBoxResult::Ok;
 }
 
-struct QtSound::Cache {
+struct QtSound::BackEnd {
+    QStringList folders;
 #ifndef Q_OS_WIN
-    QHash<QString, QSoundEffect *> effects;
+    bool opened = false;
+    QLibrary library;
+    bool (*play)(const char16_t *path, qsizetype length) = nullptr;
+    void (*release)() = nullptr;
 #endif
 };
 
-QtSound::QtSound() : m_cache(std::make_unique<Cache>()) {}
+QtSound::QtSound(QStringList backEndFolders) : m_backEnd(std::make_unique<BackEnd>())
+{
+    m_backEnd->folders = std::move(backEndFolders);
+}
 
 QtSound::~QtSound()
 {
 #ifndef Q_OS_WIN
-    qDeleteAll(m_cache->effects);
+    // The module stays loaded to the end of the process; only its sound effects are let go.
+    if (m_backEnd->release)
+        m_backEnd->release();
+#endif
+}
+
+bool QtSound::openBackEnd()
+{
+#ifdef Q_OS_WIN
+    return true;
+#else
+    BackEnd &b = *m_backEnd;
+    if (b.opened)
+        return b.play != nullptr;
+    b.opened = true;
+    QStringList folders = b.folders;
+    if (folders.isEmpty()) {
+        // Only folders relative to the program itself: an installed game finds its own module,
+        // never one from the working folder or the library path.
+        const QDir program(QCoreApplication::applicationDirPath());
+        folders = {program.filePath(QStringLiteral(ROLLA_SOUND_RELATIVE)), program.path()};
+    }
+    for (const QString &folder : std::as_const(folders)) {
+        // QLibrary adds the platform's prefix and suffix (librolla_sound.so, .dylib, ...).
+        b.library.setFileName(QDir(folder).filePath(QStringLiteral("rolla_sound")));
+        if (!b.library.load())
+            continue;
+        b.play = reinterpret_cast<decltype(b.play)>(b.library.resolve("rolla_sound_play"));
+        b.release = reinterpret_cast<decltype(b.release)>(b.library.resolve("rolla_sound_release"));
+        if (b.play && b.release)
+            return true;
+        b.play = nullptr;
+        b.release = nullptr;
+        b.library.unload();
+    }
+    qWarning("Rolla: no sound module (rolla_sound) in %s; playing without sound",
+             qPrintable(folders.join(QStringLiteral(", "))));
+    return false;
 #endif
 }
 
@@ -75,18 +116,12 @@ bool QtSound::play(const QString &fileName, std::uint32_t flags)
     return sndPlaySoundA(fileName.toLocal8Bit().constData(), flags) != FALSE;
 #else
     Q_UNUSED(flags) // sound effects always play asynchronously
-    // A missing file or a machine without audio output skips the call: the sound back end would
-    // otherwise print a warning at every shake.
+    // A missing file skips the call before any back end is opened.
     const QFileInfo file(fileName);
-    if (!file.isFile() || QMediaDevices::audioOutputs().isEmpty())
+    if (!file.isFile() || !openBackEnd())
         return false;
-    QSoundEffect *&effect = m_cache->effects[file.absoluteFilePath()];
-    if (!effect) {
-        effect = new QSoundEffect;
-        effect->setSource(QUrl::fromLocalFile(file.absoluteFilePath()));
-    }
-    effect->play();
-    return true;
+    const QString path = file.absoluteFilePath();
+    return m_backEnd->play(reinterpret_cast<const char16_t *>(path.utf16()), path.size());
 #endif
 }
 
@@ -165,8 +200,9 @@ void QtTerminator::endNow()
     std::_Exit(0);
 }
 
-QtPlatform::QtPlatform()
-    : m_platform{m_messages, m_sound, m_clock, m_random, m_events, m_terminator}
+QtPlatform::QtPlatform(QStringList soundFolders)
+    : m_sound(std::move(soundFolders)),
+      m_platform{m_messages, m_sound, m_clock, m_random, m_events, m_terminator}
 {
 }
 

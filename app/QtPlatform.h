@@ -3,6 +3,7 @@
 #include "app/Platform.h"
 
 #include <QRandomGenerator>
+#include <QStringList>
 #include <memory>
 
 namespace rolla {
@@ -12,18 +13,25 @@ public:
     int show(const QString &text, const QString &caption, int flags) override;
 };
 
-// Plays wave files with the system's sound service; on Linux and macOS one cached sound effect per
-// file, created at the first play so no audio back end opens before the first shake.
+// Plays wave files with the system's sound service. On Linux and macOS the back end is the module
+// rolla_sound (Qt Multimedia, one cached sound effect per file), opened at the first play so that
+// no audio library is loaded before the first shake.
 class QtSound final : public Sound {
 public:
-    QtSound();
+    // backEndFolders: where to look for the module, in order; empty means where the game keeps it
+    // (installed beside the libraries, or beside the program in the build tree).
+    explicit QtSound(QStringList backEndFolders = {});
     ~QtSound() override;
     bool play(const QString &fileName, std::uint32_t flags) override;
     void beep() override;
 
+    // Opens the back end now rather than at the first play; false when it cannot be found, and the
+    // game then plays without sound.
+    bool openBackEnd();
+
 private:
-    struct Cache;
-    std::unique_ptr<Cache> m_cache;
+    struct BackEnd;
+    std::unique_ptr<BackEnd> m_backEnd;
 };
 
 class QtClock final : public Clock {
@@ -59,7 +67,7 @@ public:
 // The Qt services in one place, as main.cpp hands them to the windows.
 class QtPlatform {
 public:
-    QtPlatform();
+    explicit QtPlatform(QStringList soundFolders = {});
     Platform &platform() { return m_platform; }
 
 private:

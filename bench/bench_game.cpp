@@ -87,7 +87,7 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     rolla::ui::installFontSubstitutes();
 
-    rolla::QtPlatform platform;
+    rolla::QtPlatform platform({QStringLiteral(ROLLA_SOUND_BUILD_DIR)});
     rolla::MainForm mainForm(platform.platform());
     bench::print("widgets", double(mainForm.view().findChildren<QWidget *>().size()));
     bench::FirstPaint probe(&mainForm.view(), start, options.smaps, [&] {

@@ -1,7 +1,7 @@
 # Installation for the desktop: the game, its launcher, the menu entry, the icons, the software
 # centre's entry and the shipped files. Included at the end of the top-level CMakeLists.txt.
 #
-#   bin/rolla, bin/rolla-launcher
+#   bin/rolla, bin/rolla-launcher, lib/rolla/librolla_sound.so (the sound back end, not on Windows)
 #   share/applications/<id>.desktop, share/metainfo/<id>.metainfo.xml
 #   share/icons/hicolor/<size>x<size>/apps/<id>.png, share/icons/hicolor/scalable/apps/<id>.svg
 #   share/rolla/Questions.Txt, share/rolla/Rolla.wav
@@ -57,6 +57,9 @@ add_custom_command(
 add_custom_target(rolla_icons ALL DEPENDS ${ROLLA_ICON_PNGS})
 
 install(TARGETS rolla rolla-launcher RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET rolla_sound)
+    install(TARGETS rolla_sound LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/rolla)
+endif()
 install(FILES data/${ROLLA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/${ROLLA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size IN LISTS ROLLA_ICON_SIZES)

@@ -7,17 +7,30 @@
 #include "support/ScriptedPlatform.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 using namespace rolla;
 
+namespace {
+
+// Whether this process has mapped a shared library whose file name contains the text given.
+bool mapped(const QByteArray &library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
+} // namespace
+
 class PlatformTest : public QObject {
     Q_OBJECT
 
-    QtPlatform qt;
+    QtPlatform qt{{QStringLiteral(ROLLA_SOUND_BUILD_DIR)}};
 
 private slots:
     void initTestCase() { rolla::testing::prepareApplication(); }
@@ -109,6 +122,36 @@ private slots:
         QVERIFY(!qt.platform().sound.play(QStringLiteral("Rolla.wav"), 1));
     }
 
+#ifndef Q_OS_WIN
+    void theSoundBackEndOpensOnlyWhenFirstNeeded()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("reads the process's mappings from /proc");
+#endif
+        QtSound sound({QStringLiteral(ROLLA_SOUND_BUILD_DIR)});
+        QVERIFY(!mapped("libQt6Multimedia"));
+        QTemporaryDir dir;
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QVERIFY(!sound.play(QStringLiteral("Rolla.wav"), 1)); // no file: nothing opened
+        QVERIFY(!mapped("libQt6Multimedia"));
+        QVERIFY(sound.openBackEnd());
+        QVERIFY(mapped("librolla_sound"));
+        QVERIFY(mapped("libQt6Multimedia"));
+    }
+
+    void withoutTheBackEndTheGamePlaysSilently()
+    {
+        QTemporaryDir empty;
+        QtSound sound({empty.path()});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
+            QStringLiteral("^Rolla: no sound module \\(rolla_sound\\) in .*; playing without sound$")));
+        const QString wave = QStringLiteral(ROLLA_SOURCE_DIR "/assets/Rolla.wav");
+        QVERIFY(!sound.play(wave, 1));
+        QVERIFY(!sound.play(wave, 1)); // told once, not at every shake
+        QVERIFY(!sound.openBackEnd());
+    }
+
+#endif
     void theGeneratorIsUniformOnZeroToOneAndRepeatsForASeed()
     {
         Random &random = qt.platform().random;
