@@ -9,11 +9,40 @@
 #include "ui/Pictures.h"
 #include "ui/Twips.h"
 
+#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QTest>
 
+#include <chrono>
+#include <thread>
+
 using namespace rolla;
 using rolla::testing::ScriptedPlatform;
+
+namespace {
+
+// Counts the paints a widget receives and remembers the picture it showed at the last one.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(ui::PictureBox *box) : m_box(box) { box->installEventFilter(this); }
+    int paints = 0;
+    qint64 lastPainted = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            lastPainted = m_box->picture().cacheKey();
+        }
+        return false;
+    }
+
+private:
+    ui::PictureBox *m_box;
+};
+
+} // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -351,6 +380,31 @@ private slots:
         QCOMPARE(view->Message_Board->caption(), QStringLiteral("Let's see what we have here..."));
         QCOMPARE(game().Turn.RollsLeft, std::int16_t(2));
         QCOMPARE(view->Rolls->caption(), QStringLiteral("Rolls Left: 2"));
+    }
+
+    void aShakePaintsNoFasterThanTheScreenAndEndsOnTheLastFaces()
+    {
+        // A die changes every fifth step of a shake; the window paints at most once a frame and
+        // gathers the changes in between, and the last face still reaches the screen.
+        game().GameOn = 1;
+        platform->onWait = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
+        PaintCounter die(view->Die[0]);
+        QElapsedTimer shaking;
+        shaking.start();
+        clickShaker();
+        const qint64 took = shaking.elapsed();
+        const int frame = 1000 / 60;
+        QVERIFY2(die.paints <= took / frame + 2,
+                 qPrintable(QStringLiteral("%1 paints in %2 ms").arg(die.paints).arg(took)));
+        QTRY_COMPARE_WITH_TIMEOUT(die.lastPainted, view->Die[0]->picture().cacheKey(), 4 * frame);
+
+        // A window that has been still paints a change at once.
+        QTest::qWait(3 * frame);
+        const int before = die.paints;
+        view->Die[0]->setPicture(ui::Pictures::dieFace(3));
+        QCoreApplication::processEvents();
+        QCOMPARE(die.paints, before + 1);
+        QCOMPARE(die.lastPainted, view->Die[0]->picture().cacheKey());
     }
 
     void eachDieKeepsTheFaceDrawnInTheLastPass()

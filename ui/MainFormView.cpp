@@ -3,6 +3,7 @@
 #include "ui/Fonts.h"
 #include "ui/Pictures.h"
 #include "ui/Twips.h"
+#include "ui/controls/FramePacer.h"
 
 #include <QCloseEvent>
 #include <QLayout>
@@ -80,6 +81,8 @@ MainFormView::MainFormView(QWidget *parent) : QMainWindow(parent)
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     buildMenus();
     buildControls();
+    // The dice change faster than any screen refreshes during a shake.
+    new FramePacer(this);
 }
 
 void MainFormView::buildControls()
