@@ -174,24 +174,24 @@ void QtEventPump::waitUntil(double deadline)
     const double remaining = deadline - m_clock.monotonic();
     if (remaining <= 0)
         return;
-    const int wholeMs = static_cast<int>(remaining * 1000.0);
-    if (wholeMs >= 1) {
-        // Sleep in the event loop rather than spin: a precise single-shot timer ends the wait. Its
-        // interval is rounded down, so it never wakes past the deadline; the caller comes back for
-        // the rest.
-        QEventLoop loop;
-        QTimer timer;
-        timer.setTimerType(Qt::PreciseTimer);
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        timer.start(wholeMs);
-        loop.exec();
+    if (remaining < ShortWait) {
+        // A wait this short (a shake's 2 ms steps) handles what is pending and sleeps the rest:
+        // one poll and one sleep, where an event loop would poll four or five times. An event
+        // arriving meanwhile waits at most this long, which no player can notice.
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::duration<double>(deadline - m_clock.monotonic()));
         return;
     }
-    // Less than a millisecond is left, finer than a timer can wake: handle what is pending and
-    // sleep the rest, so the wait ends on time without spinning.
-    QCoreApplication::processEvents();
-    std::this_thread::sleep_for(std::chrono::duration<double>(deadline - m_clock.monotonic()));
+    // A longer wait sleeps in the event loop, so clicks and timers are handled as they come; a
+    // precise single-shot timer ends it. Its interval is rounded down, so it never wakes past the
+    // deadline; the caller comes back for the rest.
+    QEventLoop loop;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(static_cast<int>(remaining * 1000.0));
+    loop.exec();
 }
 
 void QtTerminator::endNow()

@@ -51,6 +51,9 @@ private:
 
 class QtEventPump final : public EventPump {
 public:
+    // Waits shorter than this (in seconds) sleep outside the event loop; see waitUntil.
+    static constexpr double ShortWait = 0.005;
+
     explicit QtEventPump(Clock &clock);
     void processEvents() override;
     void waitUntil(double deadline) override;
