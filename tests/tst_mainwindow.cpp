@@ -268,13 +268,24 @@ private slots:
         QCOMPARE(game().Turn.RollsLeft, std::int16_t(reachesShaker ? 2 : 3));
     }
 
+    void shakerPictureHasItsCupOpeningAndTableGreen_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("2") << 2.0;
+        QTest::newRow("3") << 3.0;
+    }
+
     void shakerPictureHasItsCupOpeningAndTableGreen()
     {
-        const QImage image = ui::Pictures::shakerImage(1.0);
-        QCOMPARE(image.size(), QSize(236, 310));
+        QFETCH(qreal, ratio);
+        const QImage image = ui::Pictures::shakerImage(ratio);
+        QCOMPARE(image.size(), QSize(236, 310) * ratio);
         const QRgb green = qRgb(0, 128, 0), blue = qRgb(0, 0, 128), black = qRgb(0, 0, 0);
+        auto at = [&](qreal x, qreal y) { return image.pixel(int(x * ratio), int(y * ratio)) | 0xff000000; };
         QSet<QRgb> colours;
-        int left = 236, right = -1, top = 310, bottom = -1;
+        int left = image.width(), right = -1, top = image.height(), bottom = -1;
+        const int mirror = int(2 * 140 * ratio) - 1; // the cup is symmetric about x = 140
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const QRgb c = image.pixel(x, y) | 0xff000000;
@@ -282,13 +293,19 @@ private slots:
                 if (c != green) {
                     left = std::min(left, x); right = std::max(right, x);
                     top = std::min(top, y); bottom = std::max(bottom, y);
+                    QVERIFY2(mirror - x >= 0 && (image.pixel(mirror - x, y) | 0xff000000) == c,
+                             qPrintable(QStringLiteral("(%1, %2) has no mirror image").arg(x).arg(y)));
                 }
             }
         QCOMPARE(colours, (QSet<QRgb>{green, blue, black}));
-        QCOMPARE(QRect(QPoint(left, top), QPoint(right, bottom)), QRect(QPoint(53, 64), QPoint(226, 292)));
-        QCOMPARE(image.pixel(140, 82) | 0xff000000, black); // the opening
-        QCOMPARE(image.pixel(140, 200) | 0xff000000, blue); // the cup's side
-        QCOMPARE(image.pixel(54, 291) | 0xff000000, green); // a rounded lower corner
+        // Columns 53 to 226 and rows 64 to 292 at ratio 1, the same outline at every ratio.
+        QCOMPARE(QRect(QPoint(left, top), QPoint(right, bottom)),
+                 QRect(QPoint(int(53 * ratio), int(64 * ratio)),
+                       QPoint(int(227 * ratio) - 1, int(293 * ratio) - 1)));
+        QCOMPARE(at(140, 82), black); // the opening
+        QCOMPARE(at(140, 200), blue); // the cup's side
+        QCOMPARE(at(54, 291), green); // a rounded lower corner
+        QCOMPARE(at(140, 66), blue); // the rim above the opening
     }
 
     void dieFacesHaveTheirPips_data()

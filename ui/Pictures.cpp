@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -112,18 +113,44 @@ QImage shakerImage(qreal ratio)
         return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= Corner * Corner;
     };
     QImage image = blank(QSize(ShakerWidth, ShakerHeight), ratio, QImage::Format_RGB32, TableGreen);
-    // Written a row at a time through the row's pointer: setPixel checks and detaches per pixel.
+    // Each shape is convex, so it covers one run of pixels in a row. The run's ends are estimated
+    // from the shape's outline, then moved to where the pixel-centre test above changes, so the
+    // picture is exactly the per-pixel one at a fraction of the tests.
+    const int width = image.width();
+    auto fillRun = [&](QRgb *row, qreal y, auto inside, qreal from, qreal to, QRgb colour) {
+        int first = std::clamp(int(std::ceil(from * ratio - 0.5)), 0, width - 1);
+        int last = std::clamp(int(std::floor(to * ratio - 0.5)), 0, width - 1);
+        auto in = [&](int px) { return inside((px + 0.5) / ratio, y); };
+        while (first > 0 && in(first - 1))
+            --first;
+        while (first <= last && !in(first))
+            ++first;
+        while (last + 1 < width && in(last + 1))
+            ++last;
+        while (last >= first && !in(last))
+            --last;
+        if (first <= last)
+            std::fill(row + first, row + last + 1, colour);
+    };
+    auto ellipseRun = [&](QRgb *row, qreal y, qreal rx, qreal ry, QRgb colour) {
+        const qreal dy = (y - RimY) / ry;
+        if (dy * dy > 1.0)
+            return;
+        const qreal half = rx * std::sqrt(1.0 - dy * dy);
+        fillRun(row, y, [&](qreal x, qreal yy) { return inEllipse(x, yy, rx, ry); },
+                CentreX - half, CentreX + half, colour);
+    };
     const QRgb black = qRgb(0, 0, 0), blue = CupBlue.rgb();
     for (int py = 0; py < image.height(); ++py) {
         QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(py));
         const qreal y = (py + 0.5) / ratio;
-        for (int pxl = 0; pxl < image.width(); ++pxl) {
-            const qreal x = (pxl + 0.5) / ratio;
-            if (inEllipse(x, y, OpeningRx, OpeningRy))
-                row[pxl] = black;
-            else if (inEllipse(x, y, RimRx, RimRy) || inBody(x, y))
-                row[pxl] = blue;
+        ellipseRun(row, y, RimRx, RimRy, blue);
+        if (y >= RimY && y < Bottom) {
+            const qreal below = std::max<qreal>(0, y - (Bottom - Corner));
+            const qreal inset = Corner - std::sqrt(std::max<qreal>(0, Corner * Corner - below * below));
+            fillRun(row, y, inBody, Left + inset, Right - inset, blue);
         }
+        ellipseRun(row, y, OpeningRx, OpeningRy, black);
     }
     return image;
 }
@@ -192,16 +219,9 @@ QList<qreal> iconRatios(qreal ratio)
 
 QString svgResource(const QString &name) { return QStringLiteral(":/%1.svg").arg(name); }
 
-QIcon svgIcon(const QString &name, qreal ratio)
-{
-    // The drawing is parsed once for all its sizes and ratios.
-    QSvgRenderer renderer(svgResource(name));
-    QIcon icon;
-    for (qreal r : iconRatios(ratio))
-        for (int size : {16, 24, 32, 48, 64})
-            icon.addPixmap(QPixmap::fromImage(svgImage(renderer, QSize(size, size), r)));
-    return icon;
-}
+// Qt's SVG icon engine draws each size when it is first asked for, at the ratio it is asked at: a
+// window icon the platform never shows (offscreen, some docks) costs nothing at start-up.
+QIcon svgIcon(const QString &name) { return QIcon(svgResource(name)); }
 
 } // namespace
 
@@ -250,14 +270,14 @@ QPixmap svg(const QString &name, QSize size)
 
 QIcon mainIcon()
 {
-    static RatioCache<int, QIcon> cache;
-    return cache.get(0, [](qreal ratio) { return svgIcon(QStringLiteral("rolla"), ratio); });
+    static const QIcon icon = svgIcon(QStringLiteral("rolla"));
+    return icon;
 }
 
 QIcon playerIcon()
 {
-    static RatioCache<int, QIcon> cache;
-    return cache.get(0, [](qreal ratio) { return svgIcon(QStringLiteral("player"), ratio); });
+    static const QIcon icon = svgIcon(QStringLiteral("player"));
+    return icon;
 }
 
 } // namespace rolla::ui::Pictures
