@@ -77,6 +77,8 @@ void buildWindow(QMainWindow &window)
 
     auto *client = new QWidget(&window);
     client->setFixedSize(614, 425);
+    // Like the game's table, the plain controls (button, list) use the design face at 8 points.
+    client->setFont(designFont(11, QFont::Normal));
     fill(client, QColor(0, 128, 0));
     window.setCentralWidget(client);
     window.layout()->setSizeConstraint(QLayout::SetFixedSize);
