@@ -169,13 +169,16 @@ void MainForm::Shaker_Click()
             const int value = m_platform.randomBelow(6) + 1;
             v.Die[i]->setPicture(ui::Pictures::dieFace(value));
             g.Dice[i].Value = static_cast<std::int16_t>(value);
-            describeDie(v.Die[i], g.Dice[i]);
             Pause(m_platform, 0.002f);
             // A new game accepted during the animation has prepared its own first turn.
             if (serial != m_gameSerial)
                 return;
         }
     }
+    // The dice describe the faces they came to rest on, once: a screen reader is not flooded with
+    // the 500 faces of the animation.
+    for (int i = 0; i < DiceCount; ++i)
+        describeDie(v.Die[i], g.Dice[i]);
     --g.Turn.RollsLeft;
     v.Rolls->setCaption(QStringLiteral("Rolls Left: %1").arg(g.Turn.RollsLeft));
     v.Message_Board->setCaption(QStringLiteral("Let's see what we have here..."));

@@ -254,22 +254,23 @@ private slots:
                  (QStringList{"Shows 5", "Shows 3", "Shows 1", "Shows 6", "Shows 2"}));
     }
 
-    void theDescriptionFollowsEveryFaceAShakeDraws()
+    void aShakeTellsEachDieOnceWhenItEnds()
     {
+        // An assistive tool hears of the faces the dice came to rest on, not of the 500 faces
+        // drawn on the way; during the shake the dice keep what they said before.
         table().startGame({QStringLiteral("Ann")});
-        int checked = 0;
+        table().shakeTo({5, 3, 1, 6, 2});
+        const QStringList before = diceDescriptions();
+        int waits = 0;
         fixture->platform.onWait = [&] {
-            for (int i = 0; i < DiceCount; ++i) {
-                const int value = game().Dice[i].Value;
-                if (value == 0)
-                    continue;
-                QCOMPARE(descriptionOf(view->Die[i]), QStringLiteral("Shows %1").arg(value));
-                ++checked;
-            }
+            ++waits;
+            QCOMPARE(diceDescriptions(), before);
         };
-        table().shake();
+        table().shakeTo({2, 4, 6, 1, 3});
         fixture->platform.onWait = nullptr;
-        QVERIFY(checked > 0);
+        QCOMPARE(waits, 500);
+        QCOMPARE(diceDescriptions(),
+                 (QStringList{"Shows 2", "Shows 4", "Shows 6", "Shows 1", "Shows 3"}));
     }
 
     void clickingADieAddsHeldAndClickingAgainTakesItAway_data()
