@@ -1,6 +1,7 @@
 #include "roster/PlayerStore.h"
 
-#include "roster/AnsiCodec.h"
+#include "app/AnsiCodec.h"
+#include "app/DeviceByteSource.h"
 #include "roster/PlayerFile.h"
 
 #include <QFile>
@@ -8,16 +9,12 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
 
 namespace rolla {
 
 namespace {
-
-constexpr qint64 ChunkSize = 64 * 1024;
 
 SaveFault &saveFault()
 {
@@ -30,119 +27,6 @@ bool fails(SaveStep step, int line)
     const SaveFault &fault = saveFault();
     return fault && fault(step, line);
 }
-
-// Finds the line ends of one chunk from left to right with the C library's byte search, keeping the
-// next CR and the next LF found, so that neither is searched for twice and a long file of short
-// lines goes by quickly.
-class LineEnds {
-public:
-    LineEnds() = default;
-    explicit LineEnds(std::string_view chunk) : m_chunk(chunk) {}
-
-    // The index of the first CR or LF at or after `from`, or the chunk's size when there is none.
-    std::size_t next(std::size_t from)
-    {
-        if (!m_searched || m_cr < from)
-            m_cr = find(from, '\r');
-        if (!m_searched || m_lf < from)
-            m_lf = find(from, '\n');
-        m_searched = true;
-        return std::min(m_cr, m_lf);
-    }
-
-private:
-    std::size_t find(std::size_t from, char c) const
-    {
-        const void *hit = std::memchr(m_chunk.data() + from, c, m_chunk.size() - from);
-        return hit ? std::size_t(static_cast<const char *>(hit) - m_chunk.data()) : m_chunk.size();
-    }
-
-    std::string_view m_chunk;
-    std::size_t m_cr = 0;
-    std::size_t m_lf = 0;
-    bool m_searched = false;
-};
-
-// Splits a file into lines as LineReader does (a line ends at CR, at CR LF or at a lone LF, and the
-// last one may end at the end of the file), reading it in chunks, and knows the byte offset in the
-// file of the next byte it has not taken, so a save can later start reading right there.
-class OffsetLines {
-public:
-    OffsetLines(QIODevice &device, qint64 start)
-        : m_device(device), m_buffer(std::make_unique_for_overwrite<char[]>(std::size_t(ChunkSize))),
-          m_base(start)
-    {
-    }
-
-    // True when no byte is left, or a read failed.
-    bool atEnd() { return !fill(); }
-    bool failed() const { return m_failed; }
-    qint64 offset() const { return m_base + qint64(m_pos); }
-
-    // Takes the next line without its line end into `line`, or skips it when `line` is null.
-    // False when a read failed before the line was complete.
-    bool readLine(std::string *line)
-    {
-        if (line)
-            line->clear();
-        while (fill()) {
-            const std::size_t stop = m_ends.next(m_pos);
-            if (line)
-                line->append(m_buffer.get() + m_pos, stop - m_pos);
-            if (stop == m_size) {
-                m_pos = m_size;
-                continue;
-            }
-            const bool cr = m_buffer[stop] == '\r';
-            m_pos = stop + 1;
-            // The LF of a CR LF may be the first byte of the next chunk.
-            if (cr && fill() && m_buffer[m_pos] == '\n')
-                ++m_pos;
-            return true;
-        }
-        return !m_failed;
-    }
-
-    // The bytes of the current chunk not taken yet, all taken now. Valid until the next call.
-    std::string_view takeChunk()
-    {
-        if (!fill())
-            return {};
-        const std::string_view rest(m_buffer.get() + m_pos, m_size - m_pos);
-        m_pos = m_size;
-        return rest;
-    }
-
-private:
-    bool fill()
-    {
-        if (m_pos < m_size)
-            return true;
-        if (m_ended)
-            return false;
-        m_base += qint64(m_size);
-        m_pos = 0;
-        m_size = 0;
-        const qint64 got = m_device.read(m_buffer.get(), ChunkSize);
-        if (got <= 0) {
-            m_failed = got < 0;
-            m_ended = true;
-            return false;
-        }
-        m_size = std::size_t(got);
-        m_ends = LineEnds(std::string_view(m_buffer.get(), m_size));
-        return true;
-    }
-
-    QIODevice &m_device;
-    std::unique_ptr<char[]> m_buffer;
-    LineEnds m_ends;
-    qint64 m_base;           // the file offset of the chunk's first byte
-    std::size_t m_size = 0;  // bytes in the chunk
-    std::size_t m_pos = 0;   // bytes of the chunk taken
-    bool m_ended = false;
-    bool m_failed = false;
-};
 
 // Rewrites lines as every save writes them: each non-empty line ended by CR LF, empty lines gone.
 // Fed piece by piece, so a line or a CR LF may span chunks. Runs of lines already in that form,
@@ -239,11 +123,11 @@ bool copyRest(QSaveFile &out, bool sameFile, qint64 restOffset)
     const qint64 start = atPlace ? restOffset : 0;
     if (!old.seek(start))
         return false;
-    OffsetLines lines(old, start);
+    DeviceByteSource source(old);
+    LineReader lines(source);
     if (!atPlace) {
         for (int n = 0; n < PlayerFileLimit && !lines.atEnd(); ++n)
-            if (!lines.readLine(nullptr))
-                return false;
+            lines.skipLine();
     }
     LineCopier copier;
     std::string bytes;
@@ -253,13 +137,13 @@ bool copyRest(QSaveFile &out, bool sameFile, qint64 restOffset)
         copier.feed(lines.takeChunk(), bytes);
         if (lines.atEnd())
             copier.finish(bytes);
-        if (lines.failed() || fails(SaveStep::Copy, chunk++))
+        if (source.failed() || fails(SaveStep::Copy, chunk++))
             return false;
         if (!bytes.empty() && out.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
             return false;
     }
     // The old file closes here, before the commit: on Windows an open file cannot be replaced.
-    return !lines.failed();
+    return !source.failed();
 }
 
 } // namespace
@@ -280,20 +164,21 @@ PlayerStore::Loaded PlayerStore::LoadPlayerFile()
     // or fail while it cannot be read, rather than throw away names nobody could see.
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return loaded;
-    OffsetLines lines(file, 0);
-    std::string line;
+    DeviceByteSource source(file);
+    LineReader lines(source);
     while (loaded.names.size() < PlayerFileLimit && !lines.atEnd()) {
-        const qint64 start = lines.offset();
-        if (!lines.readLine(&line)) {
-            // A read broke off inside a line: the saves carry the file over from that line on.
+        const qint64 start = qint64(lines.offset());
+        const std::string line = lines.readLine();
+        if (source.failed()) {
+            // A read broke off at this line: the saves carry the file over from that line on.
             m_seen.restOffset = start;
             return loaded;
         }
         loaded.names.append(QString::fromStdU16String(decodeAnsi(line)));
     }
     // One more chunk at most tells whether a 101st line follows.
-    loaded.tooMany = loaded.names.size() == PlayerFileLimit && !lines.atEnd() && !lines.failed();
-    m_seen.restOffset = lines.offset();
+    loaded.tooMany = loaded.names.size() == PlayerFileLimit && !lines.atEnd() && !source.failed();
+    m_seen.restOffset = qint64(lines.offset());
     return loaded;
 }
 

@@ -6,7 +6,7 @@
 #include "app/GameState.h"
 #include "bonus/frmPopQuiz.h"
 #include "core/MainForm.h"
-#include "roster/AnsiCodec.h"
+#include "app/AnsiCodec.h"
 #include "roster/PlayerStore.h"
 #include "roster/frmWhosPlaying.h"
 #include "support/GameTable.h"

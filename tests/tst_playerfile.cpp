@@ -1,6 +1,6 @@
 // The known-players file, the code page both text files use, and the line splitter beneath them.
 
-#include "roster/AnsiCodec.h"
+#include "app/AnsiCodec.h"
 #include "roster/PlayerFile.h"
 
 #include <QtTest>
@@ -82,6 +82,8 @@ private slots:
     void crLfSplitAcrossChunksIsOneLineEnd();
     void aOneMegabyteLineIsReadWhole();
     void readLineAtTheEndGivesAnEmptyLine();
+    void offsetsFollowTheLinesTakenAndTheRestComesWhole_data();
+    void offsetsFollowTheLinesTakenAndTheRestComesWhole();
 
     void emptyInputGivesNoNames();
     void blankLinesAreKeptAsEmptyNames();
@@ -173,6 +175,38 @@ void PlayerFileTest::readLineAtTheEndGivesAnEmptyLine()
     QCOMPARE(reader.readLine(), std::string("a"));
     QVERIFY(reader.atEnd());
     QCOMPARE(reader.readLine(), std::string());
+    QVERIFY(reader.atEnd());
+}
+
+void PlayerFileTest::offsetsFollowTheLinesTakenAndTheRestComesWhole_data()
+{
+    QTest::addColumn<int>("step"); // bytes the source hands out per read
+    QTest::newRow("a byte a read: every CR LF split") << 1;
+    QTest::newRow("two bytes a read") << 2;
+    QTest::newRow("three bytes a read") << 3;
+    QTest::newRow("all at once") << int(LineReader::ChunkSize);
+}
+
+void PlayerFileTest::offsetsFollowTheLinesTakenAndTheRestComesWhole()
+{
+    // Lines begin at bytes 0, 4, 7, 9, 12 and 16; taken alternately whole and passed over.
+    QFETCH(int, step);
+    const std::string bytes = "ab\r\ncd\ne\rf\r\ngh\r\nij";
+    TrickleSource source(bytes, std::size_t(step));
+    LineReader reader(source);
+    QCOMPARE(reader.readLine(), std::string("ab"));
+    QCOMPARE(reader.offset(), std::uint64_t(4));
+    reader.skipLine();
+    QCOMPARE(reader.offset(), std::uint64_t(7));
+    QCOMPARE(reader.readLine(), std::string("e"));
+    QCOMPARE(reader.offset(), std::uint64_t(9));
+    reader.skipLine();
+    QCOMPARE(reader.offset(), std::uint64_t(12));
+    std::string rest;
+    for (std::string_view piece = reader.takeChunk(); !piece.empty(); piece = reader.takeChunk())
+        rest += piece;
+    QCOMPARE(rest, std::string("gh\r\nij"));
+    QCOMPARE(reader.offset(), std::uint64_t(bytes.size()));
     QVERIFY(reader.atEnd());
 }
 

@@ -2,7 +2,7 @@
 // back, the 100-name limit, the code page, and saves that fail without losing the old file or a name.
 
 #include "app/GameState.h"
-#include "roster/AnsiCodec.h"
+#include "app/AnsiCodec.h"
 #include "roster/PlayerStore.h"
 #include "roster/frmWhosPlaying.h"
 #include "support/GuiTest.h"

@@ -1,6 +1,6 @@
 #include "ui/controls/Lists.h"
 
-#include "roster/AnsiCodec.h"
+#include "app/AnsiCodec.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

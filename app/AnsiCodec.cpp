@@ -1,4 +1,4 @@
-#include "roster/AnsiCodec.h"
+#include "app/AnsiCodec.h"
 
 #include <algorithm>
 #include <climits>
@@ -134,16 +134,37 @@ std::size_t StringByteSource::read(char *buffer, std::size_t max)
     return count;
 }
 
+std::size_t LineEnds::next(std::size_t from)
+{
+    if (!m_searched || m_cr < from)
+        m_cr = find(from, '\r');
+    if (!m_searched || m_lf < from)
+        m_lf = find(from, '\n');
+    m_searched = true;
+    return std::min(m_cr, m_lf);
+}
+
+std::size_t LineEnds::find(std::size_t from, char c) const
+{
+    if (from >= m_text.size())
+        return m_text.size();
+    const void *hit = std::memchr(m_text.data() + from, c, m_text.size() - from);
+    return hit ? std::size_t(static_cast<const char *>(hit) - m_text.data()) : m_text.size();
+}
+
 bool LineReader::refill()
 {
+    m_chunkStart += m_chunk.size();
     m_pos = 0;
     m_chunk = {};
+    m_ends = LineEnds();
     if (m_exhausted)
         return false;
     if (!m_buffer)
         m_buffer = std::make_unique_for_overwrite<char[]>(ChunkSize);
     const std::size_t count = std::min(m_source.read(m_buffer.get(), ChunkSize), ChunkSize);
     m_chunk = std::string_view(m_buffer.get(), count);
+    m_ends = LineEnds(m_chunk);
     m_exhausted = m_chunk.empty();
     return !m_exhausted;
 }
@@ -153,24 +174,43 @@ bool LineReader::atEnd()
     return m_pos == m_chunk.size() && !refill();
 }
 
-std::string LineReader::readLine()
+void LineReader::take(std::string *line)
 {
-    std::string line;
     while (!atEnd()) {
-        const std::size_t stop = m_chunk.find_first_of("\r\n", m_pos);
-        if (stop == std::string_view::npos) {
-            line.append(m_chunk.substr(m_pos));
-            m_pos = m_chunk.size();
+        const std::size_t stop = m_ends.next(m_pos);
+        if (line)
+            line->append(m_chunk.substr(m_pos, stop - m_pos));
+        if (stop == m_chunk.size()) {
+            m_pos = stop;
             continue;
         }
-        line.append(m_chunk.substr(m_pos, stop - m_pos));
         m_pos = stop + 1;
         // The LF of a CR LF may be the first byte of the next chunk.
         if (m_chunk[stop] == '\r' && !atEnd() && m_chunk[m_pos] == '\n')
             ++m_pos;
-        break;
+        return;
     }
+}
+
+std::string LineReader::readLine()
+{
+    std::string line;
+    take(&line);
     return line;
+}
+
+void LineReader::skipLine()
+{
+    take(nullptr);
+}
+
+std::string_view LineReader::takeChunk()
+{
+    if (atEnd())
+        return {};
+    const std::string_view rest = m_chunk.substr(m_pos);
+    m_pos = m_chunk.size();
+    return rest;
 }
 
 } // namespace rolla

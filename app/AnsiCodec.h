@@ -7,6 +7,7 @@
 // characters of the same value, so that every byte decodes and encodes back to itself.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,26 @@ private:
     std::string_view m_bytes;
 };
 
+// Finds the line ends (CR or LF) of a piece of text from left to right with the C library's byte
+// search, keeping the next CR and the next LF found, so that neither is searched for twice and a
+// long run of short lines goes by quickly.
+class LineEnds {
+public:
+    LineEnds() = default;
+    explicit LineEnds(std::string_view text) : m_text(text) {}
+
+    // The index of the first CR or LF at or after `from`, or the text's size when there is none.
+    std::size_t next(std::size_t from);
+
+private:
+    std::size_t find(std::size_t from, char c) const;
+
+    std::string_view m_text;
+    std::size_t m_cr = 0;
+    std::size_t m_lf = 0;
+    bool m_searched = false;
+};
+
 // Splits a byte source into lines, reading it in chunks so that a file is never read much further
 // than the lines taken from it. A line ends at CR, at CR LF, or at a lone LF (hand-edited files);
 // the last line may also end at the end of the file.
@@ -50,13 +71,23 @@ public:
     bool atEnd();
     // The next line without its line end; "" at the end.
     std::string readLine();
+    // Passes over the next line without keeping it, however long it is.
+    void skipLine();
+    // How many bytes of the source are taken: after a line, where the next one begins.
+    std::uint64_t offset() const { return m_chunkStart + m_pos; }
+    // The bytes of the current chunk not taken yet (the next chunk when none are left), all taken
+    // now; empty at the end. Valid until the next call.
+    std::string_view takeChunk();
 
 private:
     bool refill();
+    void take(std::string *line);
 
     ByteSource &m_source;
     std::unique_ptr<char[]> m_buffer; // ChunkSize bytes, made on the first read
     std::string_view m_chunk;         // the part of m_buffer the last read filled
+    LineEnds m_ends;                  // over m_chunk
+    std::uint64_t m_chunkStart = 0;   // the source offset of m_chunk's first byte
     std::size_t m_pos = 0;
     bool m_exhausted = false;
 };
