@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as the known-players file, writes the names back and reads them again:
 // every non-empty name and overflow line must come back unchanged and in order. Also reads the
-// input in small uneven pieces, which must split it into the same lines.
+// input in small uneven pieces, which must split it into the same lines, and streams it piece by
+// piece through the save's line copier, which must write what writePlayerFile writes for its lines.
 
 #include "fuzz/PieceSource.h"
 #include "roster/PlayerFile.h"
@@ -50,6 +51,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(second.names.size() == std::min(kept.size(), std::size_t(rolla::PlayerFileLimit)));
     check(second.tooMany == (kept.size() > std::size_t(rolla::PlayerFileLimit)));
     check(rolla::writePlayerFile(second.names, second.overflow) == written);
+
+    // The save's copy of the lines past the 100th, streamed in uneven pieces after some lines are
+    // passed over: the same bytes as writing those lines, and the reader's offset where they begin.
+    {
+        PieceSource source(bytes);
+        rolla::LineReader lines(source);
+        std::vector<std::string> rest;
+        rolla::StringByteSource whole(bytes);
+        rolla::LineReader wholeLines(whole);
+        const std::size_t skip = size % 5;
+        for (std::size_t n = 0; n < skip && !lines.atEnd(); ++n) {
+            lines.skipLine();
+            wholeLines.readLine();
+        }
+        check(lines.offset() == wholeLines.offset() && lines.offset() <= size);
+        while (!wholeLines.atEnd())
+            rest.push_back(wholeLines.readLine());
+        rolla::LineCopier copier;
+        std::string copied;
+        for (std::string_view piece = lines.takeChunk(); !piece.empty(); piece = lines.takeChunk())
+            copier.feed(piece, copied);
+        copier.finish(copied);
+        check(copied == rolla::writePlayerFile(rest, {}));
+        check(lines.offset() == size);
+    }
 
     // Every byte has a character in the code page and comes back from it.
     for (const std::string &name : kept) {

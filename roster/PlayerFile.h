@@ -30,4 +30,20 @@ PlayerFileContents readPlayerFile(std::string_view bytes);
 std::string writePlayerFile(const std::vector<std::string> &names,
                             const std::vector<std::string> &overflow);
 
+// Rewrites lines as every save writes them, the way writePlayerFile writes its lines: each
+// non-empty line ended by CR LF, empty lines gone. Fed piece by piece (a save streams the lines
+// past the 100th from the old file), so a line or a CR LF may span pieces. Runs of lines already
+// in that form, the usual case, go out as they came in.
+class LineCopier {
+public:
+    // Appends the rewritten form of `in` to `out`.
+    void feed(std::string_view in, std::string &out);
+    // After the last piece: a last line without a line end gets one.
+    void finish(std::string &out);
+
+private:
+    bool m_inLine = false;    // a non-empty line has begun and not ended
+    bool m_crWritten = false; // the last piece ended with the CR of a non-empty line, written
+};
+
 } // namespace rolla

@@ -83,6 +83,8 @@ private slots:
     void aOneMegabyteLineIsReadWhole();
     void readLineAtTheEndGivesAnEmptyLine();
     void offsetsFollowTheLinesTakenAndTheRestComesWhole_data();
+    void theSavesLineCopierWritesWhatTheWriterWrites_data();
+    void theSavesLineCopierWritesWhatTheWriterWrites();
     void offsetsFollowTheLinesTakenAndTheRestComesWhole();
 
     void emptyInputGivesNoNames();
@@ -208,6 +210,33 @@ void PlayerFileTest::offsetsFollowTheLinesTakenAndTheRestComesWhole()
     QCOMPARE(rest, std::string("gh\r\nij"));
     QCOMPARE(reader.offset(), std::uint64_t(bytes.size()));
     QVERIFY(reader.atEnd());
+}
+
+void PlayerFileTest::theSavesLineCopierWritesWhatTheWriterWrites_data()
+{
+    QTest::addColumn<QByteArrayList>("pieces");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("CR LF lines go as they are") << QByteArrayList{"Ann\r\nBob\r\n"} << QByteArray("Ann\r\nBob\r\n");
+    QTest::newRow("lone LF and lone CR") << QByteArrayList{"Ann\nBob\rCy\r\n"} << QByteArray("Ann\r\nBob\r\nCy\r\n");
+    QTest::newRow("empty lines go") << QByteArrayList{"\r\n\nAnn\r\r\n\n"} << QByteArray("Ann\r\n");
+    QTest::newRow("last line gets its end") << QByteArrayList{"Ann\r\nBob"} << QByteArray("Ann\r\nBob\r\n");
+    QTest::newRow("CR LF split between pieces") << QByteArrayList{"Ann\r", "\nBob\r\n"} << QByteArray("Ann\r\nBob\r\n");
+    QTest::newRow("CR ends a piece, no LF follows") << QByteArrayList{"Ann\r", "Bob"} << QByteArray("Ann\r\nBob\r\n");
+    QTest::newRow("CR ends the last piece") << QByteArrayList{"Ann\r"} << QByteArray("Ann\r\n");
+    QTest::newRow("a name split between pieces") << QByteArrayList{"An", "n\nB", "ob"} << QByteArray("Ann\r\nBob\r\n");
+    QTest::newRow("nothing") << QByteArrayList{} << QByteArray();
+}
+
+void PlayerFileTest::theSavesLineCopierWritesWhatTheWriterWrites()
+{
+    QFETCH(QByteArrayList, pieces);
+    QFETCH(QByteArray, written);
+    LineCopier copier;
+    std::string out;
+    for (const QByteArray &piece : pieces)
+        copier.feed(view(piece), out);
+    copier.finish(out);
+    QCOMPARE(QByteArray::fromStdString(out), written);
 }
 
 void PlayerFileTest::emptyInputGivesNoNames()
