@@ -14,7 +14,6 @@
 #include "ui/controls/Lists.h"
 
 #include <QAccessible>
-#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -76,7 +75,6 @@ class AccessibilityTest : public QObject {
     QWidget *window(const QString &name)
     {
         MainForm &form = fixture->form;
-        QWidget *shown = view;
         if (name == QLatin1String("main during a game")) {
             table().startGame({QStringLiteral("Ann"), QStringLiteral("Bob")});
             table().shakeTo({1, 2, 3, 4, 5});
@@ -89,19 +87,12 @@ class AccessibilityTest : public QObject {
                 QTest::mouseClick(roster.AddNewPlayer, Qt::LeftButton);
                 QTest::mouseClick(roster.AddPlayer, Qt::LeftButton);
             }
-            shown = &roster;
         } else if (name == QLatin1String("Wak-A-Die")) {
             frmWakDice &wak = form.wakDice();
             wak.show();
             wak.DieTimer->tick(); // a die pops up
-            shown = &wak;
-        } else if (name == QLatin1String("Pop Quiz")) {
-            shown = &form.popQuiz();
-        } else if (name == QLatin1String("About")) {
-            shown = &form.aboutForm();
         }
-        shown->show();
-        return QTest::qWaitForWindowExposed(shown) ? shown : nullptr;
+        return fixture->showWindow(name.startsWith(QLatin1String("main")) ? QStringLiteral("main") : name);
     }
 
 private slots:
@@ -112,9 +103,7 @@ private slots:
         fixture = std::make_unique<rolla::testing::GameTable>();
         QVERIFY(fixture->isReady());
         view = &fixture->view;
-        QFile questions(QStringLiteral(ROLLA_SOURCE_DIR "/assets/Questions.Txt"));
-        QVERIFY(questions.open(QIODevice::ReadOnly));
-        QVERIFY(fixture->folder.write(QStringLiteral("Questions.Txt"), questions.readAll()));
+        QVERIFY(fixture->addShippedQuestions());
     }
 
     void cleanup() { fixture.reset(); }

@@ -14,7 +14,6 @@
 #include "ui/Twips.h"
 #include "ui/controls/Controls.h"
 
-#include <QFile>
 #include <QSet>
 #include <QTest>
 #include <QWindow>
@@ -61,24 +60,7 @@ class HighDpiTest : public QObject {
     std::unique_ptr<rolla::testing::GameTable> fixture;
     ui::MainFormView *view = nullptr;
 
-    // The window of that name, loaded and shown (the secondary ones without a modal loop).
-    QWidget *window(const QString &name)
-    {
-        MainForm &form = fixture->form;
-        QWidget *shown = view;
-        if (name == QLatin1String("roster"))
-            shown = &form.whosPlaying();
-        else if (name == QLatin1String("Wak-A-Die"))
-            shown = &form.wakDice();
-        else if (name == QLatin1String("Pop Quiz"))
-            shown = &form.popQuiz();
-        else if (name == QLatin1String("About"))
-            shown = &form.aboutForm();
-        shown->show();
-        if (!QTest::qWaitForWindowExposed(shown))
-            return nullptr;
-        return shown;
-    }
+    QWidget *window(const QString &name) { return fixture->showWindow(name); }
 
     void windowRows()
     {
@@ -95,9 +77,7 @@ private slots:
         fixture = std::make_unique<rolla::testing::GameTable>();
         QVERIFY(fixture->isReady());
         view = &fixture->view;
-        QFile questions(QStringLiteral(ROLLA_SOURCE_DIR "/assets/Questions.Txt"));
-        QVERIFY(questions.open(QIODevice::ReadOnly));
-        QVERIFY(fixture->folder.write(QStringLiteral("Questions.Txt"), questions.readAll()));
+        QVERIFY(fixture->addShippedQuestions());
     }
 
     void cleanup() { fixture.reset(); }

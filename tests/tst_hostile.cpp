@@ -3,16 +3,17 @@
 // unreadable file in the place of a file, and saves of the player file that fail at every step.
 // Each case ends with a game that still works, and no case loses a name.
 
+#include "app/AnsiCodec.h"
 #include "app/GameState.h"
 #include "bonus/frmPopQuiz.h"
 #include "core/MainForm.h"
-#include "app/AnsiCodec.h"
 #include "roster/PlayerStore.h"
 #include "roster/frmWhosPlaying.h"
 #include "support/GameTable.h"
 #include "support/GuiTest.h"
 #include "support/ScriptedPlatform.h"
 #include "support/Table.h"
+#include "support/Unprivileged.h"
 #include "ui/MainFormView.h"
 #include "ui/controls/Controls.h"
 #include "ui/controls/Lists.h"
@@ -31,10 +32,10 @@
 #include <algorithm>
 #include <optional>
 
-#include <pwd.h>
 #include <unistd.h>
 
 using namespace rolla;
+using rolla::testing::ActingAsNobody;
 using rolla::testing::ScriptedPlatform;
 using rolla::testing::ShownBox;
 using rolla::testing::Table;
@@ -200,45 +201,6 @@ bool isNotSavedBox(const ShownBox &box)
 }
 
 bool isHeyBox(const ShownBox &box) { return box.caption == QStringLiteral("Hey!") && box.flags == 48; }
-
-// While it lives, a root process acts with the effective rights of "nobody", so that a file without
-// read permission refuses it as it refuses an ordinary player; other users keep their own rights.
-class ActingAsNobody {
-public:
-    ActingAsNobody()
-    {
-        if (geteuid() != 0) {
-            m_ok = true;
-            return;
-        }
-        const passwd *account = getpwnam("nobody");
-        const uid_t uid = account ? account->pw_uid : 65534;
-        const gid_t gid = account ? account->pw_gid : 65534;
-        if (uid == 0 || setegid(gid) != 0)
-            return;
-        if (seteuid(uid) != 0) {
-            [[maybe_unused]] const int back = setegid(0);
-            return;
-        }
-        m_switched = m_ok = true;
-    }
-    ~ActingAsNobody()
-    {
-        if (m_switched) {
-            [[maybe_unused]] const int user = seteuid(0);
-            [[maybe_unused]] const int group = setegid(0);
-        }
-    }
-    ActingAsNobody(const ActingAsNobody &) = delete;
-    ActingAsNobody &operator=(const ActingAsNobody &) = delete;
-
-    // False when this process cannot act as someone a file may refuse.
-    bool isOk() const { return m_ok; }
-
-private:
-    bool m_ok = false;
-    bool m_switched = false;
-};
 
 } // namespace
 

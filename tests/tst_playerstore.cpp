@@ -1,13 +1,14 @@
 // The known-players file through real files: what a load takes from "Rolla.DAT", what a save writes
 // back, the 100-name limit, the code page, and saves that fail without losing the old file or a name.
 
-#include "app/GameState.h"
 #include "app/AnsiCodec.h"
+#include "app/GameState.h"
 #include "roster/PlayerStore.h"
 #include "roster/frmWhosPlaying.h"
 #include "support/GuiTest.h"
 #include "support/GameTable.h"
 #include "support/ScriptedPlatform.h"
+#include "support/Unprivileged.h"
 #include "ui/controls/Controls.h"
 #include "ui/controls/Lists.h"
 
@@ -22,13 +23,12 @@
 
 #include <random>
 
-#include <fcntl.h>
 #include <grp.h>
-#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using namespace rolla;
+using rolla::testing::ActingAsNobody;
 using rolla::testing::ScriptedPlatform;
 
 namespace {
@@ -70,59 +70,6 @@ void typeKeys(QWidget *target, const QString &text)
             QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 }
-
-// The unprivileged account whose rights a read-only folder is tested with.
-bool nobody(uid_t &uid, gid_t &gid)
-{
-    const passwd *account = getpwnam("nobody");
-    uid = account ? account->pw_uid : 65534;
-    gid = account ? account->pw_gid : 65534;
-    return uid != 0;
-}
-
-// While it lives, the process acts with the rights of "nobody" if it runs as root, so that a folder
-// without write permission refuses it as it refuses an ordinary player. Root can come back because
-// only the effective user changes.
-class ActingAsNobody {
-public:
-    ActingAsNobody()
-    {
-        if (geteuid() != 0)
-            return;
-        uid_t uid;
-        gid_t gid;
-        if (!nobody(uid, gid) || setegid(gid) != 0)
-            return;
-        if (seteuid(uid) != 0) {
-            [[maybe_unused]] const int back = setegid(0);
-            return;
-        }
-        m_switched = true;
-    }
-    ~ActingAsNobody()
-    {
-        if (m_switched) {
-            [[maybe_unused]] const int user = seteuid(0);
-            [[maybe_unused]] const int group = setegid(0);
-        }
-    }
-    ActingAsNobody(const ActingAsNobody &) = delete;
-    ActingAsNobody &operator=(const ActingAsNobody &) = delete;
-
-    // False when the folder would still take a new file from this process.
-    static bool folderRefusesUs()
-    {
-        const int probe = ::open("probe", O_CREAT | O_WRONLY, 0644);
-        if (probe < 0)
-            return true;
-        ::close(probe);
-        ::unlink("probe");
-        return false;
-    }
-
-private:
-    bool m_switched = false;
-};
 
 } // namespace
 
@@ -755,7 +702,7 @@ private slots:
             // Root writes anywhere: the save is tried in a child that gives up root for good.
             uid_t uid;
             gid_t gid;
-            QVERIFY(nobody(uid, gid));
+            QVERIFY(rolla::testing::nobodyAccount(uid, gid));
             const pid_t child = fork();
             QVERIFY(child >= 0);
             if (child == 0) {

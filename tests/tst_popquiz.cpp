@@ -21,6 +21,8 @@
 #include <QWindow>
 
 using namespace rolla;
+using rolla::testing::duringNextModal;
+using rolla::testing::GameUnderWay;
 using rolla::testing::ScriptedPlatform;
 using rolla::testing::ShownBox;
 
@@ -60,21 +62,6 @@ void writeQuestionFile(const QByteArray &bytes)
 void clickAnswer(frmPopQuiz &quiz, int index)
 {
     rolla::testing::clickThroughWindow(quiz.Answer[index], quiz.Answer[index]->rect().center());
-}
-
-// Runs `steps` inside the next modal window. A window the steps leave up is hidden afterwards, and
-// the test fails, so a round that does not end cannot hold the test up.
-void duringNextModal(std::function<void(QDialog *)> steps, bool *ran = nullptr)
-{
-    rolla::testing::onNextModal([steps = std::move(steps), ran](QDialog *dialog) {
-        if (ran)
-            *ran = true;
-        steps(dialog);
-        const bool stillUp = dialog->isVisible();
-        if (stillUp)
-            dialog->hide();
-        QVERIFY2(!stillUp, "the round did not end its modal showing");
-    });
 }
 
 // Answers with `pick` until the round ends; returns the number of answers it took.
@@ -531,9 +518,9 @@ private slots:
     void threeRightAndSevenWrongRaiseOnlyTheCurrentPlayersTotalByFifteen()
     {
         writeQuestionFile(numberedQuestions(12));
-        Table table(*platform);
+        GameUnderWay table(*platform);
         table.form.CurrentPlayer = 1;
-        table.book([&](QDialog *dialog) {
+        table.book(QStringLiteral("Pop Quiz"), [&](QDialog *dialog) {
             frmPopQuiz &quiz = table.form.popQuiz();
             QCOMPARE(dialog, &quiz);
             for (int n = 0; n < 10; ++n) {
@@ -559,16 +546,16 @@ private slots:
     void aLaterBookingFindsTheWindowLoadedWithItsNextQuestion()
     {
         writeQuestionFile(numberedQuestions(30));
-        Table table(*platform);
+        GameUnderWay table(*platform);
         QStringList drawnAtTheEnd;
-        table.book([&](QDialog *dialog) {
+        table.book(QStringLiteral("Pop Quiz"), [&](QDialog *dialog) {
             frmPopQuiz &quiz = table.form.popQuiz();
             answerUntilTheRoundEnds(quiz, dialog, [] { return 0; });
             drawnAtTheEnd = QStringList{quiz.lblQuestion->caption(), quiz.Answer[0]->caption()};
         });
         frmPopQuiz *first = table.form.loadedPopQuiz();
         writeQuestionFile(numberedQuestions(2));
-        table.book([&](QDialog *dialog) {
+        table.book(QStringLiteral("Pop Quiz"), [&](QDialog *dialog) {
             frmPopQuiz &quiz = table.form.popQuiz();
             QCOMPARE((QStringList{quiz.lblQuestion->caption(), quiz.Answer[0]->caption()}),
                      drawnAtTheEnd);
@@ -581,8 +568,8 @@ private slots:
 
     void aMissingFileStillGivesARoundAndTheTurnPasses()
     {
-        Table table(*platform);
-        table.book([&](QDialog *dialog) {
+        GameUnderWay table(*platform);
+        table.book(QStringLiteral("Pop Quiz"), [&](QDialog *dialog) {
             QCOMPARE(platform->boxes.size(), 1);
             QCOMPARE(platform->boxes[0].flags, 48);
             QCOMPARE(answerUntilTheRoundEnds(table.form.popQuiz(), dialog, [] { return 0; }), 10);
@@ -596,8 +583,8 @@ private slots:
     void closedByThePlatformMidRoundTheBookingGoesOn()
     {
         writeQuestionFile(numberedQuestions(30));
-        Table table(*platform);
-        table.book([&](QDialog *dialog) {
+        GameUnderWay table(*platform);
+        table.book(QStringLiteral("Pop Quiz"), [&](QDialog *dialog) {
             frmPopQuiz &quiz = table.form.popQuiz();
             for (int n = 0; n < 2; ++n)
                 clickAnswer(quiz, rightAnswerTo(quiz.lblQuestion->caption()));
@@ -609,46 +596,6 @@ private slots:
         QCOMPARE(table.form.CurrentPlayer, std::int16_t(1));
         QVERIFY(wrongBoxes().isEmpty());
     }
-
-private:
-    // The game table with a game of two players under way, "Ann" on 7 points and "Bob" on 3.
-    struct Table {
-        explicit Table(ScriptedPlatform &p) : platform(p), form(p.platform())
-        {
-            GameState &g = game();
-            g.Players.resize(2);
-            g.Players[0].setName(u"Ann");
-            g.Players[0].Score = 7;
-            g.Players[1].setName(u"Bob");
-            g.Players[1].Score = 3;
-            g.NumPlayers = 2;
-            g.GameOn = 1;
-            form.show();
-            exposed = QTest::qWaitForWindowExposed(&form.view());
-            platform.onWait = [this] { shownDuringWait = form.view().ScrBoard->caption(); };
-        }
-        ~Table() { platform.onWait = nullptr; }
-
-        // Picks "Pop Quiz" in the list and presses End Turn; `steps` run inside the quiz window.
-        void book(std::function<void(QDialog *)> steps)
-        {
-            QVERIFY(exposed);
-            const QString category = QStringLiteral("Pop Quiz");
-            ui::MainFormView &view = form.view();
-            if (view.Scoring->findText(category) < 0)
-                view.Scoring->AddItem(category);
-            view.Scoring->setCurrentIndex(view.Scoring->findText(category));
-            bool ran = false;
-            duringNextModal(std::move(steps), &ran);
-            rolla::testing::clickThroughWindow(view.EndIt, QPoint(10, 10));
-            QVERIFY(ran);
-        }
-
-        ScriptedPlatform &platform;
-        MainForm form;
-        bool exposed = false;
-        QString shownDuringWait;
-    };
 };
 
 QTEST_MAIN(PopQuizTest)

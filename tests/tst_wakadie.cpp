@@ -19,6 +19,8 @@
 #include <QWindow>
 
 using namespace rolla;
+using rolla::testing::duringNextModal;
+using rolla::testing::GameUnderWay;
 using rolla::testing::ScriptedPlatform;
 
 namespace {
@@ -28,21 +30,6 @@ double drawing(int value, int n) { return (value + 0.5) / n; }
 
 // The pixel rectangle of a die whose top-left corner lies at a twip point.
 QRect dieAt(int leftTwips, int topTwips) { return ui::twipsRect(leftTwips, topTwips, 510, 510); }
-
-// Runs `steps` inside the next modal window. A window the steps leave up is hidden afterwards, and
-// the test fails, so a round that does not end cannot hold the test up.
-void duringNextModal(std::function<void(QDialog *)> steps, bool *ran = nullptr)
-{
-    rolla::testing::onNextModal([steps = std::move(steps), ran](QDialog *dialog) {
-        if (ran)
-            *ran = true;
-        steps(dialog);
-        const bool stillUp = dialog->isVisible();
-        if (stillUp)
-            dialog->hide();
-        QVERIFY2(!stillUp, "the round did not end its modal showing");
-    });
-}
 
 struct DieState {
     bool shown;
@@ -437,7 +424,7 @@ private slots:
 
     void bookingWakADieWithoutHitsLeavesTheTotalsAndPassesTheTurn()
     {
-        Table table(*platform);
+        GameUnderWay table(*platform);
         table.book(QStringLiteral("Wak-A-Die"), [&](QDialog *dialog) {
             QCOMPARE(dialog, table.form.loadedWakDice());
             for (int n = 1; n <= 10; ++n)
@@ -454,7 +441,7 @@ private slots:
 
     void fourHitsRaiseOnlyTheCurrentPlayersTotalByTwenty()
     {
-        Table table(*platform);
+        GameUnderWay table(*platform);
         table.form.CurrentPlayer = 1;
         table.book(QStringLiteral("Wak-A-Die"), [&](QDialog *) {
             frmWakDice &wak = table.form.wakDice();
@@ -487,7 +474,7 @@ private slots:
 
     void aLaterBookingShowsTheSameWindowForAnotherElevenTicks()
     {
-        Table table(*platform);
+        GameUnderWay table(*platform);
         auto elevenTicks = [&](QDialog *dialog) {
             for (int n = 1; n <= 10; ++n)
                 table.form.wakDice().DieTimer->tick();
@@ -505,7 +492,7 @@ private slots:
 
     void closedByThePlatformMidRoundTheBookingGoesOn()
     {
-        Table table(*platform);
+        GameUnderWay table(*platform);
         table.book(QStringLiteral("Wak-A-Die"), [&](QDialog *dialog) {
             frmWakDice &wak = table.form.wakDice();
             scriptTick(0, 0, 300, 30);
@@ -518,45 +505,6 @@ private slots:
         QCOMPARE(table.form.CurrentPlayer, std::int16_t(1));
         QCOMPARE(table.shownDuringWait, QStringLiteral("12"));
     }
-
-private:
-    // The game table with a game of two players under way, "Ann" on 7 points and "Bob" on 3.
-    struct Table {
-        explicit Table(ScriptedPlatform &p) : platform(p), form(p.platform())
-        {
-            GameState &g = game();
-            g.Players.resize(2);
-            g.Players[0].setName(u"Ann");
-            g.Players[0].Score = 7;
-            g.Players[1].setName(u"Bob");
-            g.Players[1].Score = 3;
-            g.NumPlayers = 2;
-            g.GameOn = 1;
-            form.show();
-            exposed = QTest::qWaitForWindowExposed(&form.view());
-            platform.onWait = [this] { shownDuringWait = form.view().ScrBoard->caption(); };
-        }
-        ~Table() { platform.onWait = nullptr; }
-
-        // Picks `category` in the list and presses End Turn; `steps` run inside the bonus window.
-        void book(const QString &category, std::function<void(QDialog *)> steps)
-        {
-            QVERIFY(exposed);
-            ui::MainFormView &view = form.view();
-            if (view.Scoring->findText(category) < 0)
-                view.Scoring->AddItem(category);
-            view.Scoring->setCurrentIndex(view.Scoring->findText(category));
-            bool ran = false;
-            duringNextModal(std::move(steps), &ran);
-            rolla::testing::clickThroughWindow(view.EndIt, QPoint(10, 10));
-            QVERIFY(ran);
-        }
-
-        ScriptedPlatform &platform;
-        MainForm form;
-        bool exposed = false;
-        QString shownDuringWait;
-    };
 };
 
 QTEST_MAIN(WakADieTest)

@@ -1,6 +1,11 @@
 #include "support/GameTable.h"
 
 #include "app/GameState.h"
+#include "bonus/frmPopQuiz.h"
+#include "bonus/frmWakDice.h"
+#include "roster/frmWhosPlaying.h"
+#include "ui/AboutForm.h"
+#include "support/GuiTest.h"
 #include "ui/MainFormView.h"
 
 #include <QDir>
@@ -39,6 +44,61 @@ GameTable::GameTable()
 {
     form.show();
     m_ready = folder.isValid() && QTest::qWaitForWindowExposed(&view);
+}
+
+bool GameTable::addShippedQuestions() const
+{
+    QFile questions(QStringLiteral(ROLLA_SOURCE_DIR "/assets/Questions.Txt"));
+    return questions.open(QIODevice::ReadOnly)
+        && folder.write(QStringLiteral("Questions.Txt"), questions.readAll());
+}
+
+QWidget *GameTable::showWindow(const QString &name)
+{
+    QWidget *shown = &view;
+    if (name == QLatin1String("roster"))
+        shown = &form.whosPlaying();
+    else if (name == QLatin1String("Wak-A-Die"))
+        shown = &form.wakDice();
+    else if (name == QLatin1String("Pop Quiz"))
+        shown = &form.popQuiz();
+    else if (name == QLatin1String("About"))
+        shown = &form.aboutForm();
+    shown->show();
+    return QTest::qWaitForWindowExposed(shown) ? shown : nullptr;
+}
+
+GameUnderWay::GameUnderWay(ScriptedPlatform &p) : platform(p), form(p.platform())
+{
+    GameState &g = game();
+    g.Players.resize(2);
+    g.Players[0].setName(u"Ann");
+    g.Players[0].Score = 7;
+    g.Players[1].setName(u"Bob");
+    g.Players[1].Score = 3;
+    g.NumPlayers = 2;
+    g.GameOn = 1;
+    form.show();
+    exposed = QTest::qWaitForWindowExposed(&form.view());
+    platform.onWait = [this] { shownDuringWait = form.view().ScrBoard->caption(); };
+}
+
+GameUnderWay::~GameUnderWay()
+{
+    platform.onWait = nullptr;
+}
+
+void GameUnderWay::book(const QString &category, std::function<void(QDialog *)> steps)
+{
+    QVERIFY(exposed);
+    ui::MainFormView &view = form.view();
+    if (view.Scoring->findText(category) < 0)
+        view.Scoring->AddItem(category);
+    view.Scoring->setCurrentIndex(view.Scoring->findText(category));
+    bool ran = false;
+    duringNextModal(std::move(steps), &ran);
+    clickThroughWindow(view.EndIt, QPoint(10, 10));
+    QVERIFY(ran);
 }
 
 } // namespace rolla::testing

@@ -8,6 +8,10 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
+
+class QDialog;
+class QWidget;
 
 namespace rolla::ui {
 class MainFormView;
@@ -40,6 +44,11 @@ struct GameTable {
     GameTable();
     // True once the main window is on the (offscreen) screen.
     bool isReady() const { return m_ready; }
+    // Copies the shipped question file into the scratch folder.
+    bool addShippedQuestions() const;
+    // The window of that name ("main", "roster", "Wak-A-Die", "Pop Quiz", "About"), loaded and
+    // shown (the secondary ones without a modal loop); null when it does not come up.
+    QWidget *showWindow(const QString &name);
 
     ScratchFolder folder;
     ScriptedPlatform platform;
@@ -49,6 +58,20 @@ struct GameTable {
 
 private:
     bool m_ready = false;
+};
+
+// The game table with a game of two players under way, "Ann" on 7 points and "Bob" on 3, for the
+// bonus rounds. The score board's text is taken at every wait, to see what a booking's wait shows.
+struct GameUnderWay {
+    explicit GameUnderWay(ScriptedPlatform &platform);
+    ~GameUnderWay();
+    // Picks `category` in the list and presses End Turn; `steps` run inside the bonus window.
+    void book(const QString &category, std::function<void(QDialog *)> steps);
+
+    ScriptedPlatform &platform;
+    MainForm form;
+    bool exposed = false;
+    QString shownDuringWait;
 };
 
 } // namespace rolla::testing

@@ -47,4 +47,17 @@ void onNextModal(std::function<void(QDialog *)> action)
     poll->start();
 }
 
+void duringNextModal(std::function<void(QDialog *)> steps, bool *ran)
+{
+    onNextModal([steps = std::move(steps), ran](QDialog *dialog) {
+        if (ran)
+            *ran = true;
+        steps(dialog);
+        const bool stillUp = dialog->isVisible();
+        if (stillUp)
+            dialog->hide();
+        QVERIFY2(!stillUp, "the round did not end its modal showing");
+    });
+}
+
 } // namespace rolla::testing

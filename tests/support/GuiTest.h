@@ -23,4 +23,8 @@ QWidget *widgetAt(QWidget *target, QPoint pos);
 // Runs `action` as soon as the next modal dialog is up, inside its own event loop.
 void onNextModal(std::function<void(QDialog *)> action);
 
+// Runs `steps` inside the next modal window, setting `*ran`. A window the steps leave up is hidden
+// afterwards, and the test fails, so a round that does not end cannot hold the test up.
+void duringNextModal(std::function<void(QDialog *)> steps, bool *ran = nullptr);
+
 } // namespace rolla::testing
