@@ -62,8 +62,9 @@ public:
     virtual ~EventPump() = default;
     // Lets every pending window event run, then returns.
     virtual void processEvents() = 0;
-    // Handles window events as they come until the monotonic clock reaches `deadline`, without
-    // spinning. May return early only if it cannot wait; the caller loops on the clock.
+    // Handles window events until the monotonic clock reaches `deadline`, without spinning: as
+    // they come, or, for a wait of a few milliseconds, once at its start. May return early only if
+    // it cannot wait; the caller loops on the clock.
     virtual void waitUntil(double deadline) = 0;
 };
 
