@@ -3,7 +3,6 @@
 // paid for in memory and start-up time before the first shake.
 
 #include <QAudioDevice>
-#include <QFileInfo>
 #include <QHash>
 #include <QMediaDevices>
 #include <QSoundEffect>
@@ -23,13 +22,13 @@ QHash<QString, QSoundEffect *> &effects()
 
 extern "C" {
 
-// Plays the wave file at the absolute path given (UTF-16, length in code units) without waiting.
-// Returns false, quietly, for a missing file or a machine without audio output: the back end would
-// otherwise print a warning at every shake.
+// Plays the wave file at the absolute path given (UTF-16, length in code units) without waiting;
+// the caller has checked that the file is there. Returns false, quietly, on a machine without
+// audio output: the back end would otherwise print a warning at every shake.
 Q_DECL_EXPORT bool rolla_sound_play(const char16_t *path, qsizetype length)
 {
     const QString fileName(reinterpret_cast<const QChar *>(path), length);
-    if (!QFileInfo(fileName).isFile() || QMediaDevices::audioOutputs().isEmpty())
+    if (QMediaDevices::audioOutputs().isEmpty())
         return false;
     QSoundEffect *&effect = effects()[fileName];
     if (!effect) {
