@@ -134,13 +134,8 @@ private slots:
         folder = std::make_unique<rolla::testing::ScratchFolder>();
         QVERIFY(folder->isValid());
         platform = std::make_unique<ScriptedPlatform>();
-        // A window to open over, in the screen's corner and with the game's icon, so that neither
-        // the place nor an icon of the bonus window can come from it.
-        owner = std::make_unique<QWidget>();
-        owner->setWindowIcon(ui::Pictures::mainIcon());
-        owner->setGeometry(0, 0, 120, 90);
-        owner->show();
-        QVERIFY(QTest::qWaitForWindowExposed(owner.get()));
+        owner = rolla::testing::cornerOwnerWindow();
+        QVERIFY(owner);
         awards.clear();
     }
 

@@ -1,6 +1,7 @@
 #include "support/GuiTest.h"
 
 #include "ui/Fonts.h"
+#include "ui/Pictures.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -45,6 +46,17 @@ void onNextModal(std::function<void(QDialog *)> action)
         action(dialog);
     });
     poll->start();
+}
+
+std::unique_ptr<QWidget> cornerOwnerWindow()
+{
+    auto owner = std::make_unique<QWidget>();
+    owner->setWindowIcon(ui::Pictures::mainIcon());
+    owner->setGeometry(0, 0, 120, 90);
+    owner->show();
+    if (!QTest::qWaitForWindowExposed(owner.get()))
+        owner.reset();
+    return owner;
 }
 
 void duringNextModal(std::function<void(QDialog *)> steps, bool *ran)

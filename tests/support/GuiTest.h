@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <functional>
+#include <memory>
 
 class QDialog;
 class QWidget;
@@ -22,6 +23,11 @@ QWidget *widgetAt(QWidget *target, QPoint pos);
 
 // Runs `action` as soon as the next modal dialog is up, inside its own event loop.
 void onNextModal(std::function<void(QDialog *)> action);
+
+// A window for a bonus window to open over, shown in the screen's corner with the game's icon, so
+// that neither the place nor the icon of the window opened over it can come from it; null when it
+// does not come up.
+std::unique_ptr<QWidget> cornerOwnerWindow();
 
 // Runs `steps` inside the next modal window, setting `*ran`. A window the steps leave up is hidden
 // afterwards, and the test fails, so a round that does not end cannot hold the test up.
