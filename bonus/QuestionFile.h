@@ -4,7 +4,7 @@
 // 0-based number of the right answer), the texts in the ANSI code page.
 
 #include "app/GameState.h"
-#include "app/AnsiCodec.h"
+#include "formats/AnsiCodec.h"
 
 #include <cstdint>
 #include <string_view>

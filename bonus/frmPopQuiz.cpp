@@ -1,6 +1,6 @@
 #include "bonus/frmPopQuiz.h"
 
-#include "app/DeviceByteSource.h"
+#include "formats/DeviceByteSource.h"
 #include "app/GameState.h"
 #include "app/Platform.h"
 #include "bonus/QuestionFile.h"

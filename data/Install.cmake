@@ -19,11 +19,11 @@ file(RELATIVE_PATH ROLLA_SHIPPED_RELATIVE
     ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/rolla)
 
 # The seeding of the per-user game folder, apart so that tests/tst_launcher.cpp can link it.
-add_library(rolla_launcher_seed STATIC app/launcher/GameFolder.cpp)
+add_library(rolla_launcher_seed STATIC launcher/GameFolder.cpp)
 target_include_directories(rolla_launcher_seed PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(rolla_launcher_seed PUBLIC Qt6::Core)
+target_link_libraries(rolla_launcher_seed PUBLIC Qt6::Core rolla_flags)
 
-add_executable(rolla-launcher app/launcher/main.cpp)
+add_executable(rolla-launcher launcher/main.cpp)
 target_link_libraries(rolla-launcher PRIVATE rolla_launcher_seed)
 target_compile_definitions(rolla-launcher PRIVATE
     ROLLA_SHIPPED_RELATIVE="${ROLLA_SHIPPED_RELATIVE}")
@@ -40,7 +40,7 @@ endif()
 
 # The theme's PNG icons, rendered from the window icon's SVG at build time into the build folder.
 add_executable(rolla_render_icons tools/render-icons.cpp)
-target_link_libraries(rolla_render_icons PRIVATE Qt6::Svg Qt6::Gui)
+target_link_libraries(rolla_render_icons PRIVATE Qt6::Svg Qt6::Gui rolla_flags)
 
 set(ROLLA_ICON_DIR ${CMAKE_BINARY_DIR}/icons/hicolor)
 set(ROLLA_ICON_PNGS)

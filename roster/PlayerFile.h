@@ -3,7 +3,7 @@
 // The known-players file, Rolla.DAT: one name a line, each name the raw bytes of the ANSI code
 // page, kept byte for byte (commas, quotes and blanks at either end belong to the name).
 
-#include "app/AnsiCodec.h"
+#include "formats/AnsiCodec.h"
 
 #include <string>
 #include <string_view>

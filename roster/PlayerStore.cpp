@@ -1,7 +1,7 @@
 #include "roster/PlayerStore.h"
 
-#include "app/AnsiCodec.h"
-#include "app/DeviceByteSource.h"
+#include "formats/AnsiCodec.h"
+#include "formats/DeviceByteSource.h"
 #include "roster/PlayerFile.h"
 
 #include <QFile>

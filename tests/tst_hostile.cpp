@@ -3,7 +3,7 @@
 // unreadable file in the place of a file, and saves of the player file that fail at every step.
 // Each case ends with a game that still works, and no case loses a name.
 
-#include "app/AnsiCodec.h"
+#include "formats/AnsiCodec.h"
 #include "app/GameState.h"
 #include "bonus/frmPopQuiz.h"
 #include "core/MainForm.h"

@@ -1,7 +1,7 @@
 // The launcher: it seeds the player's game folder with the shipped files without ever replacing
 // one that is there, and starts the game in that folder; and it says clearly when it cannot.
 
-#include "app/launcher/GameFolder.h"
+#include "launcher/GameFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The known-players file, the code page both text files use, and the line splitter beneath them.
 
-#include "app/AnsiCodec.h"
+#include "formats/AnsiCodec.h"
 #include "roster/PlayerFile.h"
 
 #include <QtTest>

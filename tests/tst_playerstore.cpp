@@ -1,7 +1,7 @@
 // The known-players file through real files: what a load takes from "Rolla.DAT", what a save writes
 // back, the 100-name limit, the code page, and saves that fail without losing the old file or a name.
 
-#include "app/AnsiCodec.h"
+#include "formats/AnsiCodec.h"
 #include "app/GameState.h"
 #include "roster/PlayerStore.h"
 #include "roster/frmWhosPlaying.h"

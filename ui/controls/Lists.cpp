@@ -1,6 +1,6 @@
 #include "ui/controls/Lists.h"
 
-#include "app/AnsiCodec.h"
+#include "formats/AnsiCodec.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

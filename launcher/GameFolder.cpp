@@ -1,4 +1,4 @@
-#include "app/launcher/GameFolder.h"
+#include "launcher/GameFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/AnsiCodec.h"
+#include "formats/AnsiCodec.h"
 
 #include <algorithm>
 #include <climits>

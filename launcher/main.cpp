@@ -6,7 +6,7 @@
 // starts the game there. The shipped files are found at ROLLA_SHIPPED_RELATIVE from the launcher's
 // own folder, and the game beside the launcher.
 
-#include "app/launcher/GameFolder.h"
+#include "launcher/GameFolder.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

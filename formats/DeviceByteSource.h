@@ -2,7 +2,7 @@
 
 // Feeds a Qt file or buffer to the plain readers of the game's text files, a chunk at a time.
 
-#include "app/AnsiCodec.h"
+#include "formats/AnsiCodec.h"
 
 #include <QIODevice>
 
