@@ -158,6 +158,10 @@ private slots:
             platform->onWait = [&] { shownDuringWait = view->ScrBoard->caption(); };
             playTurn(turn);
             platform->onWait = nullptr;
+            // The turn's last wait is the booking's: the new total stays up two seconds.
+            QVERIFY(!platform->waitLengths.isEmpty());
+            QVERIFY2(qAbs(platform->waitLengths.last() - 2.0) < 1e-6,
+                     qPrintable(QString::number(platform->waitLengths.last())));
             QCOMPARE(int(game().Players[player].Score), turn.total);
             QCOMPARE(shownDuringWait, QString::number(turn.total)); // the booking player's total, for two seconds
             if (game().GameOn == 0)

@@ -376,6 +376,24 @@ private slots:
         QVERIFY(view->Scoring->isEnabled());
     }
 
+    void newAcceptedDuringAShakeEndsTheShakeAndKeepsItsOwnFirstTurn()
+    {
+        // The interrupted shake must stop where it is: going on would count a shake against the
+        // new game's first turn and put its own words on the board.
+        startGame({QStringLiteral("Ann")});
+        const QString rollsBefore = view->Rolls->caption();
+        int waits = 0;
+        platform->onWait = [&] {
+            if (++waits == 3)
+                startGame({QStringLiteral("Bob")});
+        };
+        shake();
+        platform->onWait = nullptr;
+        QCOMPARE(game().NumPlayers, std::int16_t(1));
+        verifyFreshFirstTurn(QStringLiteral("Bob"));
+        QCOMPARE(view->Rolls->caption(), rollsBefore); // no shake was counted
+    }
+
     void stopMidTurnChangesNothingButGameOn()
     {
         startGame({QStringLiteral("Ann"), QStringLiteral("Bob")});

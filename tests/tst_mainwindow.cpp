@@ -389,6 +389,9 @@ private slots:
         clickShaker();
         QCOMPARE(platform->randomDraws - drawsBefore, 500); // 100 passes over five free dice
         QCOMPARE(platform->waits, 500);
+        // Each step waits 2 ms, so a shake takes a second.
+        for (double length : platform->waitLengths)
+            QVERIFY2(qAbs(length - 0.002) < 1e-6, qPrintable(QString::number(length)));
         QCOMPARE(soundsBeforeFirstWait, 1);
         QCOMPARE(platform->sounds.first().fileName, QStringLiteral("Rolla.wav"));
         QCOMPARE(platform->sounds.first().flags, 1u);

@@ -486,6 +486,10 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("code page text") << QStringLiteral("Zoé") << QStringLiteral("AnnZoé");
         QTest::newRow("greek text") << QStringLiteral("Ωmega") << QStringLiteral("Ann");
+        // A line end in a name would split it over two lines of the player file.
+        QTest::newRow("line feed") << QStringLiteral("Bo\nb") << QStringLiteral("Ann");
+        QTest::newRow("carriage return") << QStringLiteral("Bo\rb") << QStringLiteral("Ann");
+        QTest::newRow("CR LF at the end") << QStringLiteral("Bob\r\n") << QStringLiteral("Ann");
     }
 
     void pastingTextThePlayerFileCannotHoldChangesNothing()
@@ -901,6 +905,20 @@ private slots:
         QVERIFY(!QFile::exists(QStringLiteral("Rolla.DAT")));
         QVERIFY(QTest::qWaitForWindowActive(table.get()));
         QVERIFY(platform->boxes.isEmpty());
+    }
+
+    void cancelBringsTheTableToTheFrontWhateverWindowWasActive()
+    {
+        // Closing the roster does not by itself give the table the focus back when another window
+        // was active meanwhile; Cancel puts the player back at the table.
+        QVERIFY(open());
+        QWidget other;
+        other.resize(100, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        click(dialog->Cancel);
+        QVERIFY(QTest::qWaitForWindowActive(table.get()));
     }
 
     void cancelEndsTheModalShowingAsNotAccepted()

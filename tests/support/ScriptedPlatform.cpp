@@ -59,6 +59,7 @@ void ScriptedPlatform::processEvents()
 void ScriptedPlatform::waitUntil(double deadline)
 {
     ++waits;
+    waitLengths.append(deadline - now);
     QCoreApplication::processEvents();
     if (onWait)
         onWait();

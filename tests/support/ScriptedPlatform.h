@@ -50,6 +50,8 @@ public:
     double now = 1000.0;
     float timeOfDayNow = 43200.0f;
     int waits = 0;
+    // The length of every wait, in the order they began: what each Pause was asked for.
+    QList<double> waitLengths;
     // Runs inside every wait, after pending events: the place to act "during" an animation.
     std::function<void()> onWait;
 
