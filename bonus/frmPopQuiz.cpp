@@ -90,7 +90,7 @@ void frmPopQuiz::readQuestions()
     // The window stays loaded for the rest of the run, so this is the run's only reading.
     QuestionFileContents contents;
     QFile file(QStringLiteral("Questions.Txt"));
-    bool readable = file.open(QIODevice::ReadOnly);
+    bool readable = openForReading(file);
     if (readable) {
         DeviceByteSource source(file);
         contents = readQuestionFile(source);

@@ -176,10 +176,15 @@ bool LineReader::atEnd()
 
 void LineReader::take(std::string *line)
 {
+    m_cut = false;
     while (!atEnd()) {
         const std::size_t stop = m_ends.next(m_pos);
-        if (line)
-            line->append(m_chunk.substr(m_pos, stop - m_pos));
+        if (line) {
+            const std::size_t piece = stop - m_pos;
+            const std::size_t room = m_lineCap - line->size();
+            line->append(m_chunk.substr(m_pos, std::min(piece, room)));
+            m_cut = m_cut || piece > room;
+        }
         if (stop == m_chunk.size()) {
             m_pos = stop;
             continue;

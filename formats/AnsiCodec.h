@@ -60,17 +60,28 @@ private:
 
 // Splits a byte source into lines, reading it in chunks so that a file is never read much further
 // than the lines taken from it. A line ends at CR, at CR LF, or at a lone LF (hand-edited files);
-// the last line may also end at the end of the file.
+// the last line may also end at the end of the file. A line is held up to a cap, so the memory a
+// read takes is bounded whatever the file holds: a line longer than that gives its first `lineCap`
+// bytes, and the rest of it is passed over.
 class LineReader {
 public:
     static constexpr std::size_t ChunkSize = 64 * 1024;
+    // More than any label or button shows of a line, and far more than a name holds.
+    static constexpr std::size_t DefaultLineCap = 1024;
+    // No cap: a line is held whole, however long.
+    static constexpr std::size_t Whole = std::size_t(-1);
 
-    explicit LineReader(ByteSource &source) : m_source(source) {}
+    explicit LineReader(ByteSource &source, std::size_t lineCap = DefaultLineCap)
+        : m_source(source), m_lineCap(lineCap)
+    {
+    }
 
     // True when no byte is left.
     bool atEnd();
-    // The next line without its line end; "" at the end.
+    // The next line without its line end, at most the cap long; "" at the end.
     std::string readLine();
+    // True when the line last read was longer than the cap, and was cut to it.
+    bool lineCut() const { return m_cut; }
     // Passes over the next line without keeping it, however long it is.
     void skipLine();
     // How many bytes of the source are taken: after a line, where the next one begins.
@@ -84,6 +95,8 @@ private:
     void take(std::string *line);
 
     ByteSource &m_source;
+    std::size_t m_lineCap;
+    bool m_cut = false;
     std::unique_ptr<char[]> m_buffer; // ChunkSize bytes, made on the first read
     std::string_view m_chunk;         // the part of m_buffer the last read filled
     LineEnds m_ends;                  // over m_chunk

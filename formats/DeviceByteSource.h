@@ -1,9 +1,13 @@
 #pragma once
 
-// Feeds a Qt file or buffer to the plain readers of the game's text files, a chunk at a time.
+// Feeds a Qt file or buffer to the plain readers of the game's text files, a chunk at a time, and
+// opens a file for them.
 
 #include "formats/AnsiCodec.h"
+#include "formats/RegularFile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 
 namespace rolla {
@@ -27,5 +31,23 @@ private:
     QIODevice &m_device;
     bool m_failed = false;
 };
+
+// Opens `file` (named, not open) for reading when it is a regular file, never waiting on it: a
+// pipe, socket, device or folder gives false, as a file that cannot be read does.
+inline bool openForReading(QFile &file)
+{
+    constexpr QIODevice::OpenMode Mode = QIODevice::ReadOnly | QIODevice::Unbuffered;
+#ifdef _WIN32
+    return QFileInfo(file.fileName()).isFile() && file.open(Mode);
+#else
+    const int descriptor = openRegularFileForReading(QFile::encodeName(file.fileName()).constData());
+    if (descriptor < 0)
+        return false;
+    if (file.open(descriptor, Mode, QFileDevice::AutoCloseHandle))
+        return true;
+    closeDescriptor(descriptor);
+    return false;
+#endif
+}
 
 } // namespace rolla

@@ -7,7 +7,7 @@ namespace rolla {
 PlayerFileContents readPlayerFile(ByteSource &source)
 {
     PlayerFileContents contents;
-    LineReader reader(source);
+    LineReader reader(source, LineReader::Whole);
     while (!reader.atEnd()) {
         if (contents.names.size() == static_cast<std::size_t>(PlayerFileLimit)) {
             contents.tooMany = true;

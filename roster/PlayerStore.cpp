@@ -52,7 +52,7 @@ bool copyRest(QSaveFile &out, bool sameFile, qint64 restOffset)
     if (!QFileInfo::exists(PlayerFileName))
         return true;
     QFile old(PlayerFileName);
-    if (!old.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!openForReading(old))
         return false;
     const bool atPlace = sameFile && lineStartsAt(old, restOffset);
     const qint64 start = atPlace ? restOffset : 0;
@@ -97,10 +97,10 @@ PlayerStore::Loaded PlayerStore::LoadPlayerFile()
     QFile file(PlayerFileName);
     // A file that is there but cannot be opened keeps its place 0: the saves carry it over whole,
     // or fail while it cannot be read, rather than throw away names nobody could see.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    if (!openForReading(file))
         return loaded;
     DeviceByteSource source(file);
-    LineReader lines(source);
+    LineReader lines(source, LineReader::Whole);
     while (loaded.names.size() < PlayerFileLimit && !lines.atEnd()) {
         const qint64 start = qint64(lines.offset());
         const std::string line = lines.readLine();

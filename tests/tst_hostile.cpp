@@ -1,9 +1,11 @@
 // Files no player should have and the game still copes with: a 200 MB player file and question file,
-// a line of ten million characters, NUL and high bytes, lone CR and lone LF line ends, a folder or an
-// unreadable file in the place of a file, and saves of the player file that fail at every step.
-// Each case ends with a game that still works, and no case loses a name.
+// a line of ten million characters, NUL and high bytes, lone CR and lone LF line ends, a folder, an
+// unreadable file, a named pipe, a socket, a link to /dev/zero or a 2 GB sparse file in the place
+// of a file, and saves of the player file that fail at every step. Each case ends with a game that
+// still works, and no case loses a name.
 
 #include "formats/AnsiCodec.h"
+#include "formats/DeviceByteSource.h"
 #include "app/GameState.h"
 #include "bonus/frmPopQuiz.h"
 #include "core/MainForm.h"
@@ -12,6 +14,7 @@
 #include "support/GameTable.h"
 #include "support/GuiTest.h"
 #include "support/ScriptedPlatform.h"
+#include "support/SpecialFiles.h"
 #include "support/Table.h"
 #include "support/Unprivileged.h"
 #include "ui/MainFormView.h"
@@ -38,6 +41,8 @@ using namespace rolla;
 using rolla::testing::ActingAsNobody;
 using rolla::testing::ScriptedPlatform;
 using rolla::testing::ShownBox;
+using rolla::testing::WatchedPipe;
+using rolla::testing::BoundSocket;
 using rolla::testing::Table;
 
 namespace {
@@ -201,6 +206,55 @@ bool isNotSavedBox(const ShownBox &box)
 }
 
 bool isHeyBox(const ShownBox &box) { return box.caption == QStringLiteral("Hey!") && box.flags == 48; }
+
+constexpr qint64 TwoGiB = qint64(2) * 1024 * MiB;
+
+// Something put in the place of a game file for a test, and kept there while it lives.
+struct InPlace {
+    std::unique_ptr<WatchedPipe> pipe;
+    std::unique_ptr<BoundSocket> socket;
+    // What the file's place holds, as rolla::testing::kindOf names it.
+    QString kind;
+
+    // "pipe", "pipe with lines" (a pipe that hands `lines` to whoever opens it), "socket",
+    // "link to /dev/zero", "2 GB sparse file", "folder", "file" (holding `lines`), "link to a
+    // file" or "missing", at `name`. False when it could not be made.
+    bool make(const QString &what, const QString &name, const QByteArray &lines)
+    {
+        if (what == QLatin1String("pipe") || what == QLatin1String("pipe with lines")) {
+            pipe = std::make_unique<WatchedPipe>(name, what == QLatin1String("pipe") ? QByteArray() : lines);
+            kind = QStringLiteral("pipe");
+            return pipe->isReady();
+        }
+        if (what == QLatin1String("socket")) {
+            socket = std::make_unique<BoundSocket>(name);
+            kind = QStringLiteral("socket");
+            return socket->isReady();
+        }
+        if (what.startsWith(QLatin1String("link to "))) {
+            kind = QStringLiteral("link");
+            if (what == QLatin1String("link to /dev/zero"))
+                return QFile::link(QStringLiteral("/dev/zero"), name);
+            return writeFile(name + QStringLiteral(".real"), lines) && QFile::link(name + QStringLiteral(".real"), name);
+        }
+        if (what == QLatin1String("2 GB sparse file")) {
+            kind = QStringLiteral("file");
+            return rolla::testing::makeSparseFile(name, TwoGiB);
+        }
+        if (what == QLatin1String("folder")) {
+            kind = QStringLiteral("folder");
+            return QDir::current().mkdir(name);
+        }
+        if (what == QLatin1String("file")) {
+            kind = QStringLiteral("file");
+            return writeFile(name, lines);
+        }
+        kind = QStringLiteral("none");
+        return what == QLatin1String("missing");
+    }
+    // Nobody held a pipe open for reading.
+    bool pipeUnopened() const { return !pipe || pipe->openings() == 0; }
+};
 
 } // namespace
 
@@ -467,7 +521,8 @@ private slots:
         form->popQuiz();
         const qint64 loadMs = timer.elapsed();
         QCOMPARE(form->popQuiz().QuestionCount, 1);
-        QCOMPARE(form->popQuiz().lblQuestion->caption().size(), TenMillion);
+        // Held and shown up to the line cap: more than the label has room for.
+        QCOMPARE(form->popQuiz().lblQuestion->caption(), QString(longQuestion.left(qsizetype(LineReader::DefaultLineCap))));
         qint64 paintMs = 0;
         table->shake();
         rolla::testing::onNextModal([&](QDialog *dialog) {
@@ -653,6 +708,115 @@ private slots:
         } else {
             QVERIFY(QFileInfo(name).isDir());
         }
+    }
+
+    // Pipes, sockets, devices and sparse files in the place of a file.
+
+    void onlyARegularFileIsOpenedForReadingAndNothingWaits_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("a file") << QStringLiteral("file") << true;
+        QTest::newRow("a link to a file") << QStringLiteral("link to a file") << true;
+        QTest::newRow("nothing") << QStringLiteral("missing") << false;
+        QTest::newRow("a folder") << QStringLiteral("folder") << false;
+        QTest::newRow("a named pipe nobody writes to") << QStringLiteral("pipe") << false;
+        QTest::newRow("a named pipe with lines to give") << QStringLiteral("pipe with lines") << false;
+        QTest::newRow("a socket") << QStringLiteral("socket") << false;
+        QTest::newRow("a link to /dev/zero") << QStringLiteral("link to /dev/zero") << false;
+    }
+
+    void onlyARegularFileIsOpenedForReadingAndNothingWaits()
+    {
+        QFETCH(QString, what);
+        QFETCH(bool, opens);
+        const QByteArray lines("Ann\r\nBob\r\n");
+        const QString name = QStringLiteral("Probe.Txt");
+        InPlace thing;
+        QVERIFY(thing.make(what, name, lines));
+        QFile file(name);
+        QCOMPARE(openForReading(file), opens);
+        QCOMPARE(file.isOpen(), opens);
+        if (opens)
+            QCOMPARE(file.readAll(), lines);
+        // A pipe is not even opened: opening it would wait for a writer.
+        QVERIFY(thing.pipeUnopened());
+        QCOMPARE(rolla::testing::kindOf(name), thing.kind);
+    }
+
+    void aPipeOrADeviceAsThePlayerFileListsNobodyAndTheGameGoesOn_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("a named pipe nobody writes to") << QStringLiteral("pipe");
+        QTest::newRow("a named pipe with names to give") << QStringLiteral("pipe with lines");
+        QTest::newRow("a socket") << QStringLiteral("socket");
+        QTest::newRow("a link to /dev/zero") << QStringLiteral("link to /dev/zero");
+    }
+
+    void aPipeOrADeviceAsThePlayerFileListsNobodyAndTheGameGoesOn()
+    {
+        QFETCH(QString, what);
+        InPlace thing;
+        QVERIFY(thing.make(what, PlayerFileName, "Ann\r\nBob\r\n"));
+        RosterVisit visit;
+        const Cost cost = measure([&] { visit = startGameNoting({QStringLiteral("Cid")}); });
+        qInfo("Game, New and accept over %s: %lld ms, peak +%lld KiB", qPrintable(what), cost.ms,
+              cost.peakGrowthKiB);
+        verifyWithinMemoryBound(cost);
+        QVERIFY(visit.shown);
+        // The file that cannot be read: nobody listed, nothing said at the load, and the save
+        // will not put a list in the place of what it could not read.
+        QCOMPARE(visit.known, QStringList());
+        QVERIFY(visit.boxesAtLoad.isEmpty());
+        QCOMPARE(platform->boxes.size(), 1);
+        QVERIFY(isNotSavedBox(platform->boxes.first()));
+        QCOMPARE(game().NumPlayers, std::int16_t(1));
+        QCOMPARE(QString::fromStdU16String(game().Players[0].Name).trimmed(), QStringLiteral("Cid"));
+        bookATurn();
+        QVERIFY(thing.pipeUnopened());
+        QCOMPARE(rolla::testing::kindOf(PlayerFileName), thing.kind);
+    }
+
+    void aPipeADeviceOrASparseFileAsTheQuestionFileStillGivesAQuizTurn_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("told"); // the player hears that the quiz has no questions
+        QTest::newRow("a named pipe nobody writes to") << QStringLiteral("pipe") << true;
+        QTest::newRow("a named pipe with questions to give") << QStringLiteral("pipe with lines") << true;
+        QTest::newRow("a socket") << QStringLiteral("socket") << true;
+        QTest::newRow("a link to /dev/zero") << QStringLiteral("link to /dev/zero") << true;
+        // Readable: one line of 2 GB of NULs and no whole question, a file with no questions.
+        QTest::newRow("a 2 GB sparse file") << QStringLiteral("2 GB sparse file") << false;
+    }
+
+    void aPipeADeviceOrASparseFileAsTheQuestionFileStillGivesAQuizTurn()
+    {
+        QFETCH(QString, what);
+        QFETCH(bool, told);
+        InPlace thing;
+        if (!thing.make(what, QuizFileName, questionText(1, 1) + questionText(2, 2)))
+            QSKIP("this file system cannot hold what the test needs in the file's place");
+        startGameNoting({QStringLiteral("Ann")});
+        QVERIFY(platform->boxes.isEmpty());
+        int answers = 0;
+        // End Turn on Pop Quiz: the first quiz of the run reads the file.
+        const Cost cost = measure([&] { answers = bookAQuizTurn([] { return 0; }); });
+        qInfo("a Pop Quiz turn over %s: %lld ms, peak +%lld KiB", qPrintable(what), cost.ms,
+              cost.peakGrowthKiB);
+        verifyWithinMemoryBound(cost);
+        // The blank quiz: ten questions whose first answer is right.
+        QCOMPARE(form->popQuiz().QuestionCount, 0);
+        QCOMPARE(answers, 10);
+        QCOMPARE(int(game().Players[0].Score), 50);
+        QCOMPARE(platform->boxes.size(), told ? 1 : 0);
+        if (told) {
+            QCOMPARE(platform->boxes.first().text, missingQuestionsText());
+            QCOMPARE(platform->boxes.first().caption, missingQuestionsCaption());
+        }
+        bookATurn();
+        QCOMPARE(platform->boxes.size(), told ? 1 : 0);
+        QVERIFY(thing.pipeUnopened());
+        QCOMPARE(rolla::testing::kindOf(QuizFileName), thing.kind);
     }
 
     // Saves that fail.

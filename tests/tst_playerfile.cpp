@@ -82,6 +82,9 @@ private slots:
     void crLfSplitAcrossChunksIsOneLineEnd();
     void aOneMegabyteLineIsReadWhole();
     void readLineAtTheEndGivesAnEmptyLine();
+    void aLineLongerThanTheCapIsCutAndTheRestPassedOver_data();
+    void aLineLongerThanTheCapIsCutAndTheRestPassedOver();
+    void theDefaultCapHoldsAFewHundredCharactersNotAMegabyte();
     void offsetsFollowTheLinesTakenAndTheRestComesWhole_data();
     void theSavesLineCopierWritesWhatTheWriterWrites_data();
     void theSavesLineCopierWritesWhatTheWriterWrites();
@@ -177,6 +180,71 @@ void PlayerFileTest::readLineAtTheEndGivesAnEmptyLine()
     QCOMPARE(reader.readLine(), std::string("a"));
     QVERIFY(reader.atEnd());
     QCOMPARE(reader.readLine(), std::string());
+    QVERIFY(reader.atEnd());
+}
+
+void PlayerFileTest::aLineLongerThanTheCapIsCutAndTheRestPassedOver_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("cap");
+    QTest::addColumn<int>("step"); // bytes the source hands out per read
+    // Each line as read, with a "+" after it when it was cut.
+    QTest::addColumn<QByteArrayList>("lines");
+
+    const int chunk = int(LineReader::ChunkSize);
+    QTest::newRow("under, at and over the cap") << QByteArray("abc\r\nabcd\rabcde\nab") << 4 << chunk
+                                                << QByteArrayList{"abc", "abcd", "abcd+", "ab"};
+    QTest::newRow("a byte a read") << QByteArray("abcdef\r\nxy\r\nabcd\r\n") << 4 << 1
+                                   << QByteArrayList{"abcd+", "xy", "abcd"};
+    QTest::newRow("a cap of nothing") << QByteArray("ab\r\n\r\ncd") << 0 << chunk
+                                      << QByteArrayList{"+", "", "+"};
+    QTest::newRow("an overlong last line without a line end") << QByteArray("ok\r\nabcdefgh") << 5 << 3
+                                                             << QByteArrayList{"ok", "abcde+"};
+    // The rest runs over three chunks, and the CR LF that ends it straddles the third and fourth.
+    QByteArray spanning(3 * chunk - 1, 'z');
+    spanning.replace(0, 4, "abcd");
+    QTest::newRow("the rest over chunks, CR LF split") << spanning + "\r\nnext\r\n" << 4 << chunk
+                                                       << QByteArrayList{"abcd+", "next"};
+    QTest::newRow("a cap past the line") << spanning + "\nnext" << 10 * chunk << chunk
+                                         << QByteArrayList{spanning, "next"};
+}
+
+void PlayerFileTest::aLineLongerThanTheCapIsCutAndTheRestPassedOver()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, cap);
+    QFETCH(int, step);
+    QFETCH(QByteArrayList, lines);
+
+    TrickleSource source(view(bytes), std::size_t(step));
+    LineReader reader(source, std::size_t(cap));
+    StringByteSource whole(view(bytes));
+    LineReader wholeLines(whole, LineReader::Whole);
+    QByteArrayList read;
+    while (!reader.atEnd()) {
+        const std::string line = reader.readLine();
+        QVERIFY(line.size() <= std::size_t(cap));
+        read.append(QByteArray::fromStdString(line) + (reader.lineCut() ? "+" : ""));
+        // The next line begins where it would had the line been taken whole.
+        wholeLines.readLine();
+        QCOMPARE(reader.offset(), wholeLines.offset());
+    }
+    QCOMPARE(read, lines);
+    QVERIFY(wholeLines.atEnd());
+}
+
+void PlayerFileTest::theDefaultCapHoldsAFewHundredCharactersNotAMegabyte()
+{
+    const std::string megabyte(1 << 20, 'M');
+    const std::string bytes = megabyte + "\r\n" + std::string(300, 's') + "\r\n";
+    StringByteSource source(bytes);
+    LineReader reader(source);
+    const std::string first = reader.readLine();
+    QVERIFY(reader.lineCut());
+    QCOMPARE(first.size(), LineReader::DefaultLineCap);
+    QVERIFY(first.capacity() < 2 * LineReader::DefaultLineCap);
+    QCOMPARE(reader.readLine(), std::string(300, 's'));
+    QVERIFY(!reader.lineCut());
     QVERIFY(reader.atEnd());
 }
 

@@ -61,6 +61,8 @@ private slots:
     void aQuestionCutShortByTheEndOfTheFileIsDropped_data();
     void aQuestionCutShortByTheEndOfTheFileIsDropped();
     void textsAreKeptWholeAsWritten();
+    void aLineLongerThanTheCapKeepsItsStartAndTheQuestionsAfterIt_data();
+    void aLineLongerThanTheCapKeepsItsStartAndTheQuestionsAfterIt();
     void onlyTheFirst101QuestionsAreReadAndReadingStopsThere();
     void rightAnswerIsReadLikeBasicVal_data();
     void rightAnswerIsReadLikeBasicVal();
@@ -142,6 +144,42 @@ void QuestionFileTest::textsAreKeptWholeAsWritten()
     QCOMPARE(text(q.Answer3), QStringLiteral("Caf\u00E9 \u20AC 5"));
 #endif
     QCOMPARE(q.Correct, std::int16_t(2));
+}
+
+void QuestionFileTest::aLineLongerThanTheCapKeepsItsStartAndTheQuestionsAfterIt_data()
+{
+    QTest::addColumn<int>("line"); // which of the first question's five lines is long
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<int>("right");
+
+    QTest::newRow("a ten-megabyte question") << 0 << QByteArray("Why") << 1;
+    QTest::newRow("a ten-megabyte second answer") << 2 << QByteArray("Because") << 1;
+    QTest::newRow("a right answer of 2 and ten megabytes of blanks") << 4 << QByteArray("2") << 2;
+}
+
+void QuestionFileTest::aLineLongerThanTheCapKeepsItsStartAndTheQuestionsAfterIt()
+{
+    QFETCH(int, line);
+    QFETCH(QByteArray, start);
+    QFETCH(int, right);
+
+    // Lines filled with blanks after their start, up to ten million bytes.
+    QByteArrayList lines{"Q", "A", "B", "C", "1"};
+    lines[line] = start + QByteArray(10'000'000 - start.size(), line == 4 ? ' ' : 'x');
+    const QuestionFileContents contents = readQuestionFile(view(lines.join("\r\n") + "\r\n" + numberedQuestions(2)));
+    QCOMPARE(contents.questions.size(), std::size_t(3));
+    const QuestionRecord &q = contents.questions[0];
+    const QStringList texts{text(q.Question), text(q.Answer1), text(q.Answer2), text(q.Answer3)};
+    for (int i = 0; i < 4; ++i) {
+        if (i == line)
+            QCOMPARE(texts[i], QString::fromLatin1(lines[i].left(qsizetype(LineReader::DefaultLineCap))));
+        else
+            QCOMPARE(texts[i], QString::fromLatin1(lines[i]));
+    }
+    QCOMPARE(int(q.Correct), right);
+    QCOMPARE(text(contents.questions[1].Question), QStringLiteral("Question 1"));
+    QCOMPARE(text(contents.questions[2].Answer3), QStringLiteral("Answer 2.3"));
+    QCOMPARE(contents.questions[2].Correct, std::int16_t(2));
 }
 
 void QuestionFileTest::onlyTheFirst101QuestionsAreReadAndReadingStopsThere()
