@@ -5,6 +5,7 @@
 #   share/applications/<id>.desktop, share/metainfo/<id>.metainfo.xml
 #   share/icons/hicolor/<size>x<size>/apps/<id>.png, share/icons/hicolor/scalable/apps/<id>.svg
 #   share/rolla/Questions.Txt, share/rolla/Rolla.wav
+#   share/man/man6/rolla.6, share/man/man6/rolla-launcher.6
 
 include(GNUInstallDirs)
 
@@ -69,3 +70,4 @@ endforeach()
 install(FILES assets/rolla.svg RENAME ${ROLLA_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${ROLLA_SHIPPED_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/rolla)
+install(FILES data/rolla.6 data/rolla-launcher.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
