@@ -4,6 +4,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTime>
@@ -21,6 +24,7 @@
 #include <sys/prctl.h>
 #endif
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <thread>
@@ -30,9 +34,50 @@
 
 namespace rolla {
 
+namespace {
+// A message box as wide as its title needs. Qt sizes a box by its text alone, and the window
+// manager then shortens the title, where many of the game's punchlines are.
+class TitledMessageBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        // The box sizes itself to its text when it is shown and at every layout request; it is
+        // widened after each of them.
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest) {
+            const int wanted = QtMessageBoxes::widthForTitle(this, windowTitle());
+            if (width() < wanted)
+                setFixedWidth(wanted);
+        }
+        return handled;
+    }
+};
+} // namespace
+
+int QtMessageBoxes::widthForTitle(const QWidget *box, const QString &title)
+{
+    // The window manager's title font is out of reach; the desktop's title font, bold as most
+    // title bars draw it, stands in for it.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const int wanted = QFontMetrics(font).horizontalAdvance(title) + TitleBarRoom;
+    const QScreen *screen = box->screen();
+    return screen ? std::min(wanted, screen->availableGeometry().width()) : wanted;
+}
+
 int QtMessageBoxes::show(const QString &text, const QString &caption, int flags)
 {
-    QMessageBox box(QApplication::activeWindow());
+    // The box belongs to the active window. Right after another box closes no window is active
+    // for a moment, so the second box of a pair belongs to the window the first one did.
+    QWidget *owner = QApplication::activeWindow();
+    if (owner)
+        m_lastOwner = owner;
+    else
+        owner = m_lastOwner;
+    TitledMessageBox box(owner);
     box.setWindowTitle(caption.isEmpty() ? QStringLiteral("Rolla") : caption);
     box.setText(text);
     switch (flags & 0x70) {

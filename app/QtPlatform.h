@@ -2,7 +2,9 @@
 
 #include "app/Platform.h"
 
+#include <QPointer>
 #include <QRandomGenerator>
+#include <QWidget>
 #include <QStringList>
 #include <memory>
 
@@ -11,6 +13,16 @@ namespace rolla {
 class QtMessageBoxes final : public MessageBoxes {
 public:
     int show(const QString &text, const QString &caption, int flags) override;
+
+    // Room in a title bar beside the title: the frame's icon and its buttons, in pixels.
+    static constexpr int TitleBarRoom = 120;
+    // How wide a box must be for the window manager to show `title` whole (never wider than the
+    // screen of `box`).
+    static int widthForTitle(const QWidget *box, const QString &title);
+
+private:
+    // The window the last box belonged to.
+    QPointer<QWidget> m_lastOwner;
 };
 
 // Plays wave files with the system's sound service. On Linux and macOS the back end is the module

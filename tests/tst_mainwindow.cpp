@@ -9,6 +9,8 @@
 #include "ui/Pictures.h"
 #include "ui/Twips.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QMenuBar>
 #include <QTest>
@@ -233,6 +235,31 @@ private slots:
                 next = next->nextInFocusChain();
             QCOMPARE(next, expected[i]);
         }
+    }
+
+    void theFocusStartsOnTheFirstDieSoSpaceTakesNoTurn()
+    {
+        // Space right after the start must not press End Turn ("Pick a scoring criteria, stupid!").
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        QCOMPARE(QApplication::focusWidget(), view->Die[0]);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCoreApplication::processEvents();
+        QVERIFY(platform->boxes.isEmpty());
+    }
+
+    void theOpenScoringListIsWhiteLikeTheClosedControl()
+    {
+        view->Scoring->setEnabled(true);
+        view->Scoring->AddItem(QStringLiteral("Ones"));
+        view->Scoring->showPopup();
+        QAbstractItemView *list = view->Scoring->view();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        const QImage shown = list->window()->grab().toImage();
+        // Below the one entry, where only the list's own ground shows.
+        const QPoint ground(shown.width() / 2, shown.height() - 4);
+        QCOMPARE(QColor(shown.pixel(ground)), QColor(Qt::white));
+        view->Scoring->hidePopup();
     }
 
     void diceCursorShowsExactlyWhereAClickReachesTheShaker_data()

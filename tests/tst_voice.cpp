@@ -327,6 +327,18 @@ private slots:
         QCOMPARE(seen->size(), QSize(266, 372));
         QCOMPARE(seen->Image1->geometry(), QRect(96, -8, 97, 83)); // its top is cut off
         QCOMPARE(seen->Image2->geometry(), QRect(136, 8, 17, 17));
+        {
+            // The die is drawn over the computer's screen, not hidden under the drawing: the
+            // window shows the die's own pixels where it sits.
+            const QImage window = seen->grab().toImage();
+            const QImage die = seen->Image2->grab().toImage();
+            const qreal ratio = window.devicePixelRatio();
+            int same = 0;
+            for (int y = 0; y < die.height(); ++y)
+                for (int x = 0; x < die.width(); ++x)
+                    same += window.pixel(QPoint(136 * ratio + x, 8 * ratio + y)) == die.pixel(x, y);
+            QCOMPARE(same, die.width() * die.height());
+        }
         QCOMPARE(seen->Label2->caption(), QStringLiteral("Version 1.0"));
         QCOMPARE(seen->Label3->caption(), QStringLiteral("Nothing more to say..."));
         QCOMPARE(seen->Command1->text(), QStringLiteral("&Kewl"));

@@ -33,13 +33,6 @@ AboutForm::AboutForm(QWidget *parent)
     setObjectName(QStringLiteral("AboutForm"));
     setWindowIcon(Pictures::mainIcon());
 
-    Image2 = new Image(this);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    place(Image2, 2040, 120, 255, 255);
-    Image2->setAccessibleName(QStringLiteral("Die showing 5"));
-    Image2->setStretch(true);
-    Image2->setPicture(Pictures::dieFace(5, Image2->size()));
-
     // The drawing's top 120 twips lie above the client area and are cut off.
     Image1 = new Image(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -47,6 +40,14 @@ AboutForm::AboutForm(QWidget *parent)
     Image1->setAccessibleName(QStringLiteral("Computer"));
     Image1->setStretch(true);
     Image1->setPicture(Pictures::svg(QStringLiteral("computer"), Image1->size()));
+
+    // The die sits on the computer's screen: made after the drawing, so it is drawn over it.
+    Image2 = new Image(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    place(Image2, 2040, 120, 255, 255);
+    Image2->setAccessibleName(QStringLiteral("Die showing 5"));
+    Image2->setStretch(true);
+    Image2->setPicture(Pictures::dieFace(5, Image2->size()));
 
     Label1 = sunkenLabel(this, introTitleLine(), "Label1");
     Label1->setColours(Qt::black, Qt::white);

@@ -5,6 +5,7 @@
 #include "ui/Twips.h"
 #include "ui/controls/FramePacer.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMenuBar>
@@ -137,6 +138,11 @@ void MainFormView::buildControls()
         palette.setColor(QPalette::Base, Qt::white);
         palette.setColor(QPalette::Button, Qt::white);
         Scoring->setPalette(palette);
+        // The open list is white as well, like the closed control: its entries and the frame
+        // around them, which takes the window colour.
+        palette.setColor(QPalette::Window, Qt::white);
+        Scoring->view()->window()->setPalette(palette);
+        Scoring->view()->setPalette(palette);
     }
     Scoring->setEnabled(false);
 
@@ -185,6 +191,8 @@ void MainFormView::buildControls()
     QWidget *order[] = {Die[0], Die[1], Die[2], Die[3], Die[4], Scoring, Picture1, Picture2, EndIt};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+    // The focus starts on the first control of the tab order, not on the last one made.
+    Die[0]->setFocus();
 
     IntroTimer->setEnabled(true);
 }
