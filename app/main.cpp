@@ -1,5 +1,6 @@
 // Rolla: a five-dice game for one screen and one mouse.
 
+#include "app/GameState.h"
 #include "app/QtPlatform.h"
 #include "core/MainForm.h"
 #include "ui/Fonts.h"
@@ -16,8 +17,10 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     rolla::ui::installFontSubstitutes();
 
+    // The one game state of the run, handed to every window that takes part in a game.
+    rolla::GameState state;
     rolla::QtPlatform platform;
-    rolla::MainForm mainForm(platform.platform());
+    rolla::MainForm mainForm(platform.platform(), state);
     mainForm.show();
     return app.exec();
 }

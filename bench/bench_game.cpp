@@ -36,9 +36,8 @@ Timing timed(Work work)
     return {bench::monotonic() - wall0, bench::cpuSeconds() - cpu0};
 }
 
-Timing shake(rolla::MainForm &form)
+Timing shake(rolla::MainForm &form, rolla::GameState &g)
 {
-    rolla::GameState &g = rolla::game();
     g.GameOn = 1;
     g.Turn.RollsLeft = 3;
     for (auto &die : g.Dice)
@@ -55,18 +54,20 @@ void print(const char *key, const Timing &t)
 // The shakes and waits, real and busy-spin in turn so both see the same machine load. The busy-spin
 // window shares the real platform's sound, clock and random numbers and differs only in its wait; it
 // stands beside the real one, not over it, so both repaint on screen.
-void measureWaits(rolla::QtPlatform &real, rolla::MainForm &realForm, int rounds)
+void measureWaits(rolla::QtPlatform &real, rolla::MainForm &realForm, rolla::GameState &realState,
+                  int rounds)
 {
     rolla::Platform &p = real.platform();
     SpinningPump spinning(p.clock);
     const rolla::Platform spin{p.messages, p.sound, p.clock, p.random, spinning, p.terminator};
-    auto spinForm = std::make_unique<rolla::MainForm>(spin);
+    rolla::GameState spinState;
+    auto spinForm = std::make_unique<rolla::MainForm>(spin, spinState);
     spinForm->view().move(0, 0);
     spinForm->show();
     QCoreApplication::processEvents();
     for (int i = 0; i < rounds; ++i) {
-        print("shake_real", shake(realForm));
-        print("shake_spin", shake(*spinForm));
+        print("shake_real", shake(realForm, realState));
+        print("shake_spin", shake(*spinForm, spinState));
         print("wait_real", timed([&] { rolla::Pause(p, 2.0f); }));
         print("wait_spin", timed([&] { rolla::Pause(spin, 2.0f); }));
     }
@@ -87,14 +88,15 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     rolla::ui::installFontSubstitutes();
 
+    rolla::GameState state;
     rolla::QtPlatform platform({QStringLiteral(ROLLA_SOUND_BUILD_DIR)});
-    rolla::MainForm mainForm(platform.platform());
+    rolla::MainForm mainForm(platform.platform(), state);
     bench::print("widgets", double(mainForm.view().findChildren<QWidget *>().size()));
     bench::FirstPaint probe(&mainForm.view(), start, options.smaps, [&] {
         if (options.idleSeconds > 0)
             bench::measureIdle(options.idleSeconds);
         if (options.rounds > 0)
-            measureWaits(platform, mainForm, options.rounds);
+            measureWaits(platform, mainForm, state, options.rounds);
         QCoreApplication::exit(0); // not quit(): that would close the windows, and the game asks first
     });
     mainForm.show();

@@ -4,8 +4,7 @@
 #include "app/GameState.h"
 #include "app/Platform.h"
 #include "bonus/QuestionFile.h"
-#include "ui/Fonts.h"
-#include "ui/Pictures.h"
+#include "ui/PopQuizView.h"
 #include "ui/controls/Controls.h"
 
 #include <QFile>
@@ -15,13 +14,6 @@ namespace rolla {
 
 namespace {
 constexpr int Points = 5;
-
-struct Rect {
-    int left, top, width, height;
-};
-constexpr std::array<Rect, 3> AnswerRects = {{
-    {1920, 2160, 3015, 495}, {1920, 2760, 3015, 495}, {1920, 3360, 3015, 495},
-}};
 
 QString qs(const std::u16string &text) { return QString::fromStdU16String(text); }
 } // namespace
@@ -37,50 +29,36 @@ QString missingQuestionsCaption()
     return QStringLiteral("Pop Quiz");
 }
 
-frmPopQuiz::frmPopQuiz(const Platform &platform, std::function<void(int)> award, QWidget *parent)
-    : ui::Form(parent, Frame::NoControlBox, QStringLiteral("Pop Quiz - Did u study?"), 6555, 4035),
-      m_platform(platform), m_award(std::move(award))
+frmPopQuiz::frmPopQuiz(const Platform &platform, GameState &state, std::function<void(int)> award,
+                       QWidget *parent)
+    : m_platform(platform), m_state(state), m_award(std::move(award)),
+      m_view(new ui::PopQuizView(parent))
 {
-    setObjectName(QStringLiteral("frmPopQuiz"));
-    // A null icon of its own: without one, Qt would hand down the icon of the window it opens over.
-    setWindowIcon(QIcon());
-    ui::setGround(this, QColor(128, 0, 0));
-
-    lblQuestion = new ui::Label(this);
-    lblQuestion->setObjectName(QStringLiteral("lblQuestion"));
-    // Its name is the question on show; the answer buttons are named by their answers.
-    lblQuestion->setAccessibleDescription(QStringLiteral("Question"));
-    ui::place(lblQuestion, 120, 120, 6375, 975);
-    lblQuestion->setColours(Qt::black, Qt::white);
-    lblQuestion->setFont(ui::bigFont());
-    lblQuestion->setSunken();
-    lblQuestion->setWordWrap(true);
-
-    Image1 = new ui::Image(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    ui::place(Image1, 3120, 1320, 480, 480);
-    Image1->setAccessibleName(QStringLiteral("Question mark"));
-    Image1->setPicture(ui::Pictures::svg(QStringLiteral("question"), QSize(32, 32)));
-
-    for (int i = 0; i < int(Answer.size()); ++i) {
-        const Rect &r = AnswerRects[i];
-        auto *button = new ui::Button(QStringLiteral("Answer %1").arg(i + 1), this);
-        button->setObjectName(QStringLiteral("Answer%1").arg(i));
-        button->setAccessibleDescription(QStringLiteral("Answer %1 of 3").arg(i + 1));
-        ui::place(button, r.left, r.top, r.width, r.height);
-        connect(button, &ui::Button::Click, this, [this, i] { Answer_Click(std::int16_t(i)); });
-        Answer[i] = button;
-    }
-    setTabOrder(Answer[0], Answer[1]);
-    setTabOrder(Answer[1], Answer[2]);
-    Answer[0]->setFocus();
-
+    for (int i = 0; i < int(m_view->Answer.size()); ++i)
+        connect(m_view->Answer[i], &ui::Button::Click, this, [this, i] { Answer_Click(std::int16_t(i)); });
+    m_view->onClosed = [this] { closedEarly(); };
     Form_Load();
+}
+
+bool frmPopQuiz::showModal()
+{
+    return m_view->showModal();
+}
+
+frmPopQuiz::~frmPopQuiz()
+{
+    delete m_view.data();
+}
+
+bool frmPopQuiz::isUnloaded() const
+{
+    // The view of an unloaded window deletes itself once its showing has ended.
+    return !m_view || m_view->isUnloaded();
 }
 
 void frmPopQuiz::Form_Load()
 {
-    centreOnScreen();
+    m_view->centreOnScreen();
     readQuestions();
     NextQuestion();
 }
@@ -104,8 +82,7 @@ void frmPopQuiz::readQuestions()
         m_platform.messages.show(missingQuestionsText(), missingQuestionsCaption(),
                                  MsgBoxFlags::OkOnly + MsgBoxFlags::Exclamation);
     }
-    GameState &g = game();
-    std::copy(contents.questions.begin(), contents.questions.end(), g.Questions.begin());
+    std::copy(contents.questions.begin(), contents.questions.end(), m_state.Questions.begin());
     QuestionCount = int(contents.questions.size());
 }
 
@@ -116,23 +93,24 @@ void frmPopQuiz::NextQuestion()
         QuestionsAsked = 0;
         // Ends the modal showing; the steps below still run and put up the question the next
         // round opens with.
-        hideAccepted();
+        m_view->hideAccepted();
     }
     // floor(n x r) is below n for r under 1; the clamp only guards the table's end.
     CurrentQuestion = std::int16_t(
         std::min(m_platform.randomBelow(QuestionCount), QuestionTableSize - 1));
-    const QuestionRecord &question = game().Questions[CurrentQuestion];
-    lblQuestion->setCaption(qs(question.Question));
-    Answer[0]->setCaption(qs(question.Answer1));
-    Answer[1]->setCaption(qs(question.Answer2));
-    Answer[2]->setCaption(qs(question.Answer3));
+    const QuestionRecord &question = m_state.Questions[CurrentQuestion];
+    ui::PopQuizView &v = *m_view;
+    v.lblQuestion->setCaption(qs(question.Question));
+    v.Answer[0]->setCaption(qs(question.Answer1));
+    v.Answer[1]->setCaption(qs(question.Answer2));
+    v.Answer[2]->setCaption(qs(question.Answer3));
     ++QuestionsAsked;
 }
 
 void frmPopQuiz::Answer_Click(std::int16_t Index)
 {
     // A Correct outside 0 to 2 matches no button: every answer to that question is wrong.
-    if (Index == game().Questions[CurrentQuestion].Correct)
+    if (Index == m_state.Questions[CurrentQuestion].Correct)
         m_award(Points);
     else
         m_platform.messages.show(QStringLiteral("Sorry, U are WRONG!"), QStringLiteral("WRONG!"),
@@ -140,12 +118,12 @@ void frmPopQuiz::Answer_Click(std::int16_t Index)
     NextQuestion();
 }
 
-void frmPopQuiz::closedWithoutCloseBox()
+void frmPopQuiz::closedEarly()
 {
     // The round ends early and its points stand. The question on show was never answered, so it
     // opens the next round as that round's first, and the next round has its full length.
     QuestionsAsked = 1;
-    hide();
+    m_view->hide();
 }
 
 } // namespace rolla

@@ -38,17 +38,18 @@ bool hasOpenCategory(const PlayerRecord &player)
 }
 } // namespace
 
-MainForm::MainForm(const Platform &platform)
+MainForm::MainForm(const Platform &platform, GameState &state)
     : m_platform(platform),
+      m_state(state),
       m_view(std::make_unique<ui::MainFormView>()),
-      m_whosPlaying([this] { return new frmWhosPlaying(m_platform, m_view.get()); }),
+      m_whosPlaying([this] { return new frmWhosPlaying(m_platform, m_state, m_view.get()); }),
       m_wakDice([this] {
           return new frmWakDice(m_platform, [this](int points) { addToCurrentPlayer(points); },
                                 m_view.get());
       }),
       m_popQuiz([this] {
-          return new frmPopQuiz(m_platform, [this](int points) { addToCurrentPlayer(points); },
-                                m_view.get());
+          return new frmPopQuiz(m_platform, m_state,
+                                [this](int points) { addToCurrentPlayer(points); }, m_view.get());
       }),
       m_about([this] { return new ui::AboutForm(m_view.get()); })
 {
@@ -65,7 +66,6 @@ ui::AboutForm &MainForm::aboutForm() { return m_about.get(); }
 frmWhosPlaying *MainForm::loadedWhosPlaying() const { return m_whosPlaying.loaded(); }
 frmWakDice *MainForm::loadedWakDice() const { return m_wakDice.loaded(); }
 frmPopQuiz *MainForm::loadedPopQuiz() const { return m_popQuiz.loaded(); }
-ui::AboutForm *MainForm::loadedAboutForm() const { return m_about.loaded(); }
 
 void MainForm::show()
 {
@@ -90,7 +90,7 @@ void MainForm::connectEvents()
 
 void MainForm::Form_Load()
 {
-    game().Turn.RollsLeft = ShakesPerTurn;
+    m_state.Turn.RollsLeft = ShakesPerTurn;
     m_platform.randomize();
     m_view->adjustSize();
     ui::centreOnScreen(m_view.get());
@@ -132,7 +132,7 @@ void MainForm::IntroTimer_Timer()
 
 void MainForm::Die_Click(std::int16_t Index)
 {
-    DieRecord &die = game().Dice[Index];
+    DieRecord &die = m_state.Dice[Index];
     die.Held = static_cast<std::int16_t>(~die.Held);
     m_view->Hold[Index]->setVisible(die.Held == True);
     describeDie(m_view->Die[Index], die);
@@ -145,7 +145,7 @@ void MainForm::Shaker_Click()
     // inside another and no half-shaken hand is booked. Holds still toggle meanwhile.
     if (isBusy())
         return;
-    GameState &g = game();
+    GameState &g = m_state;
     if (g.GameOn == 0) {
         ui::showShakerJoke(m_platform.messages, ShakerJokeCount);
         if (ShakerJokeCount < ui::LastJokeStep)
@@ -186,7 +186,7 @@ void MainForm::Shaker_Click()
 
 PlayerRecord *MainForm::currentRecord()
 {
-    GameState &g = game();
+    GameState &g = m_state;
     if (CurrentPlayer < 0 || CurrentPlayer >= std::int16_t(g.Players.size()))
         return nullptr;
     return &g.Players[CurrentPlayer];
@@ -205,7 +205,7 @@ void MainForm::EndIt_Click()
     if (isBusy())
         return;
     QScopedValueRollback booking(m_booking, true);
-    GameState &g = game();
+    GameState &g = m_state;
     countFaces(g.Dice, g.Turn);
     const QString text = m_view->Scoring->Text();
     if (text.isEmpty()) {
@@ -253,7 +253,7 @@ void MainForm::flickerDice()
 
 void MainForm::clearTurn()
 {
-    GameState &g = game();
+    GameState &g = m_state;
     for (int face = 1; face <= 6; ++face)
         g.Turn.count(face) = 0;
     for (int i = 0; i < DiceCount; ++i) {
@@ -277,7 +277,7 @@ void MainForm::mnuNew_Click()
     dialog.clearCurrentPlayers();
     if (!dialog.showModal())
         return; // cancelled, closed, or accepted without players: a running game goes on
-    if (game().GameOn != 1 || game().NumPlayers < 1)
+    if (m_state.GameOn != 1 || m_state.NumPlayers < 1)
         return;
     startGame();
 }
@@ -289,17 +289,17 @@ void MainForm::startGame()
     v.IntroTimer->setEnabled(false);
     CurrentPlayer = 0;
     clearTurn();
-    game().Turn.RollsLeft = ShakesPerTurn;
+    m_state.Turn.RollsLeft = ShakesPerTurn;
     v.Scoring->Clear();
     v.Scoring->setEnabled(false);
-    v.Message_Board->setCaption(qs(game().Players[0].Name));
+    v.Message_Board->setCaption(qs(m_state.Players[0].Name));
     listOpenCategories();
     v.ScrBoard->setCaption(QStringLiteral("0"));
 }
 
 void MainForm::NextPlayer()
 {
-    GameState &g = game();
+    GameState &g = m_state;
     ui::MainFormView &v = *m_view;
     clearTurn();
     if (g.NumPlayers < 1)
@@ -329,7 +329,7 @@ void MainForm::NextPlayer()
 
 void MainForm::CheckForWinner()
 {
-    const GameState &g = game();
+    const GameState &g = m_state;
     const auto begin = g.Players.begin();
     const auto end = begin + std::min<std::ptrdiff_t>(g.NumPlayers, std::ptrdiff_t(g.Players.size()));
     for (auto p = begin; p != end; ++p)
@@ -350,8 +350,8 @@ void MainForm::CheckForWinner()
 
 void MainForm::mnuStop_Click()
 {
-    if (game().GameOn != 0) {
-        game().GameOn = 0;
+    if (m_state.GameOn != 0) {
+        m_state.GameOn = 0;
         return;
     }
     ui::showStopJoke(m_platform.messages, StopJokeCount, [this] { mnuNew_Click(); });

@@ -26,7 +26,8 @@ class AboutForm;
 class MainForm : public QObject {
     Q_OBJECT
 public:
-    explicit MainForm(const Platform &platform);
+    // The game runs on `state`, which outlives the window.
+    MainForm(const Platform &platform, GameState &state);
     ~MainForm() override;
 
     ui::MainFormView &view() { return *m_view; }
@@ -62,7 +63,6 @@ public:
     frmWhosPlaying *loadedWhosPlaying() const;
     frmWakDice *loadedWakDice() const;
     frmPopQuiz *loadedPopQuiz() const;
-    ui::AboutForm *loadedAboutForm() const;
 
     // True while a shake animates or a booking runs: the shaker and End Turn ignore clicks then.
     bool isBusy() const { return m_shaking || m_booking; }
@@ -77,6 +77,7 @@ private:
     PlayerRecord *currentRecord();
 
     const Platform &m_platform;
+    GameState &m_state;
     std::unique_ptr<ui::MainFormView> m_view;
     ui::FormSlot<frmWhosPlaying> m_whosPlaying;
     ui::FormSlot<frmWakDice> m_wakDice;

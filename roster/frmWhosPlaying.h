@@ -1,37 +1,42 @@
 #pragma once
 
-// The roster dialog: the known players in a combo box the player can also type into, the players of
-// the game being set up in a list under it, and the buttons that move names between them, forget a
-// known player, and accept or cancel the game. Accepting fills the game state for the new game.
+// The roster dialog's logic: moving names between the known players and the game's list,
+// forgetting a known player, and accepting or cancelling the game. Accepting fills the game state
+// for the new game. The controls are ui::WhosPlayingView's.
 
 #include "roster/PlayerStore.h"
-#include "ui/controls/Form.h"
 
+#include "ui/WhosPlayingView.h"
+
+#include <QObject>
+#include <QPointer>
 #include <cstdint>
 
 namespace rolla {
 
+struct GameState;
 struct Platform;
 
-namespace ui {
-class Button;
-class ComboBox;
-class Image;
-class Label;
-class ListBox;
-} // namespace ui
-
-class frmWhosPlaying : public ui::Form {
+class frmWhosPlaying : public QObject {
     Q_OBJECT
 public:
-    // Loading the dialog: its controls, then Form_Load, which reads the player file.
-    frmWhosPlaying(const Platform &platform, QWidget *parent);
+    // Loading the dialog: its view, a window over `parent` that it owns, then Form_Load, which
+    // reads the player file. Accepting fills `state`.
+    frmWhosPlaying(const Platform &platform, GameState &state, QWidget *parent);
+    ~frmWhosPlaying() override;
+
+    ui::WhosPlayingView &view() const { return *m_view; }
+    // Shows the dialog modally; true when it ended with an accept.
+    bool showModal();
+    // True once the close box has unloaded the dialog.
+    bool isUnloaded() const;
 
     // Empties the game list before a new game's showing.
     void clearCurrentPlayers();
 
     // Event handlers, named after the control and the event.
     void Form_Load();
+    void Form_Unload();
     void AddNewPlayer_Click();
     void AddPlayer_Click();
     void DelPlayer_Click();
@@ -43,24 +48,12 @@ public:
     // Writes the known players to the file; when that fails, tells the player.
     void SavePlayerFile();
 
-    ui::ComboBox *AvailablePlayers = nullptr;
-    ui::Button *AddPlayer = nullptr;
-    ui::Button *AddNewPlayer = nullptr;
-    ui::Button *DelPlayer = nullptr;
-    ui::Label *Label2 = nullptr;
-    ui::ListBox *CurrentPlayers = nullptr;
-    ui::Image *Image1 = nullptr;
-    ui::Label *Label1 = nullptr;
-    ui::Button *Cancel = nullptr;
-    ui::Button *Accept = nullptr;
-
-protected:
-    void Form_Unload() override;
-
 private:
-    void buildControls();
+    void connectEvents();
 
     const Platform &m_platform;
+    GameState &m_state;
+    QPointer<ui::WhosPlayingView> m_view;
     PlayerStore m_store;
 };
 

@@ -80,7 +80,7 @@ class AccessibilityTest : public QObject {
             table().shakeTo({1, 2, 3, 4, 5});
             clickDie(0);
         } else if (name == QLatin1String("roster")) {
-            frmWhosPlaying &roster = form.whosPlaying();
+            ui::WhosPlayingView &roster = form.whosPlaying().view();
             roster.show();
             for (const QString &player : {QStringLiteral("Ann"), QStringLiteral("Bob")}) {
                 rolla::testing::Table::type(&roster, player);
@@ -88,7 +88,7 @@ class AccessibilityTest : public QObject {
                 QTest::mouseClick(roster.AddPlayer, Qt::LeftButton);
             }
         } else if (name == QLatin1String("Wak-A-Die")) {
-            frmWakDice &wak = form.wakDice();
+            ui::WakDiceView &wak = form.wakDice().view();
             wak.show();
             wak.DieTimer->tick(); // a die pops up
         }
@@ -200,7 +200,7 @@ private slots:
 
     void thePopQuizReadsOutTheQuestionAndItsAnswers()
     {
-        frmPopQuiz &quiz = fixture->form.popQuiz();
+        ui::PopQuizView &quiz = fixture->form.popQuiz().view();
         QVERIFY(!quiz.lblQuestion->caption().isEmpty());
         QCOMPARE(nameOf(quiz.lblQuestion), quiz.lblQuestion->caption());
         QCOMPARE(descriptionOf(quiz.lblQuestion), QStringLiteral("Question"));
@@ -212,7 +212,7 @@ private slots:
 
     void theRosterFieldIsNamedByItsTextOrPlayerNameWhenEmpty()
     {
-        frmWhosPlaying &roster = fixture->form.whosPlaying();
+        ui::WhosPlayingView &roster = fixture->form.whosPlaying().view();
         roster.show();
         QCOMPARE(nameOf(roster.AvailablePlayers), QStringLiteral("Available Players"));
         rolla::testing::Table::type(&roster, QString());
@@ -224,7 +224,7 @@ private slots:
 
     void wakADieDiceTellTheirFaceAndPoints()
     {
-        frmWakDice &wak = fixture->form.wakDice();
+        ui::WakDiceView &wak = fixture->form.wakDice().view();
         QCOMPARE(descriptionOf(wak.Die[0]), QStringLiteral("Shows 3: hit it for 5 points"));
         QCOMPARE(descriptionOf(wak.Die[1]), QStringLiteral("Shows 5: hit it for 5 points"));
         QCOMPARE(descriptionOf(wak.Die[2]), QStringLiteral("Shows 6: hit it for 5 points"));

@@ -52,7 +52,7 @@ class FullGameTest : public QObject {
     void playWakADie(int hits)
     {
         rolla::testing::onNextModal([hits](QDialog *dialog) {
-            auto *window = qobject_cast<frmWakDice *>(dialog);
+            auto *window = qobject_cast<ui::WakDiceView *>(dialog);
             QVERIFY(window);
             int hit = 0;
             for (int tick = 0; tick < 11 && window->isVisible(); ++tick) {
@@ -71,7 +71,7 @@ class FullGameTest : public QObject {
     void playPopQuiz(int right)
     {
         rolla::testing::onNextModal([right](QDialog *dialog) {
-            auto *window = qobject_cast<frmPopQuiz *>(dialog);
+            auto *window = qobject_cast<ui::PopQuizView *>(dialog);
             QVERIFY(window);
             for (int n = 0; n < 3; ++n)
                 QTest::mouseClick(window->Answer[n < right ? 1 : 0], Qt::LeftButton);

@@ -90,8 +90,8 @@ class GameCycleTest : public QObject {
     }
 
     QStringList scoringEntries() const { return table->offered(); }
-    static void type(frmWhosPlaying *dialog, const QString &text) { Table::type(dialog, text); }
-    void newGame(const std::function<void(frmWhosPlaying *)> &inDialog) { table->newGame(inDialog); }
+    static void type(ui::WhosPlayingView *dialog, const QString &text) { Table::type(dialog, text); }
+    void newGame(const std::function<void(ui::WhosPlayingView *)> &inDialog) { table->newGame(inDialog); }
     void startGame(const QStringList &names) { table->startGame(names); }
     void shake() { table->shake(); }
     void book(const QString &category) { table->book(category); }
@@ -330,7 +330,7 @@ private slots:
         rolla::testing::clickThroughWindow(view->Die[1], QPoint(16, 16));
         const Snapshot before = snapshot();
         QCOMPARE(before.currentPlayer, std::int16_t(1));
-        newGame([&](frmWhosPlaying *dialog) {
+        newGame([&](ui::WhosPlayingView *dialog) {
             type(dialog, QStringLiteral("Zed"));
             QTest::mouseClick(dialog->AddPlayer, Qt::LeftButton);
             if (ending == QLatin1String("cancel")) {

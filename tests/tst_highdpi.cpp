@@ -300,7 +300,7 @@ private slots:
             view->Die[2]->setPicture(ui::Pictures::dieFace(6));
             die = view->Die[2];
         } else {
-            die = static_cast<frmWakDice *>(shown)->Die[2];
+            die = static_cast<ui::WakDiceView *>(shown)->Die[2];
             die->show();
         }
         const QImage drawn = rgb(die->grab().toImage());

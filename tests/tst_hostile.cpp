@@ -278,7 +278,7 @@ class HostileTest : public QObject {
     RosterVisit startGameNoting(const QStringList &players)
     {
         RosterVisit visit;
-        table->newGame([&](frmWhosPlaying *dialog) {
+        table->newGame([&](ui::WhosPlayingView *dialog) {
             visit.shown = true;
             visit.known = entries(dialog->AvailablePlayers);
             visit.boxesAtLoad = platform->boxes;
@@ -316,7 +316,7 @@ class HostileTest : public QObject {
         table->shake();
         rolla::testing::onNextModal([&](QDialog *dialog) {
             shown = true;
-            auto *quiz = qobject_cast<frmPopQuiz *>(dialog);
+            auto *quiz = qobject_cast<ui::PopQuizView *>(dialog);
             while (quiz && dialog->isVisible() && answers < 30) {
                 ui::Button *answer = quiz->Answer[std::size_t(pick())];
                 rolla::testing::clickThroughWindow(answer, answer->rect().center());
@@ -375,8 +375,8 @@ private slots:
         // The same first 105 lines in a small file, for comparison.
         QVERIFY(writeFile(PlayerFileName, block.left(105 * 16)));
         std::unique_ptr<frmWhosPlaying> small;
-        const Cost smallLoad = measure([&] { small = std::make_unique<frmWhosPlaying>(platform->platform(), view); });
-        QCOMPARE(entries(small->AvailablePlayers), firstHundred);
+        const Cost smallLoad = measure([&] { small = std::make_unique<frmWhosPlaying>(platform->platform(), game(), view); });
+        QCOMPARE(entries(small->view().AvailablePlayers), firstHundred);
         small.reset();
         platform->boxes.clear();
 
@@ -390,7 +390,7 @@ private slots:
         Cost save;
         const RosterVisit visit = [&] {
             RosterVisit v;
-            table->newGame([&](frmWhosPlaying *dialog) {
+            table->newGame([&](ui::WhosPlayingView *dialog) {
                 v.known = entries(dialog->AvailablePlayers);
                 Table::type(dialog, QStringLiteral("Zed"));
                 QTest::mouseClick(dialog->AddNewPlayer, Qt::LeftButton);
@@ -426,7 +426,7 @@ private slots:
         const QByteArray block = questionBlock();
         QVERIFY(writeFile(QuizFileName, block.left(block.indexOf("Question 110\r\n"))));
         std::unique_ptr<frmPopQuiz> quiz;
-        const auto load = [&] { quiz = std::make_unique<frmPopQuiz>(platform->platform(), [](int) {}, view); };
+        const auto load = [&] { quiz = std::make_unique<frmPopQuiz>(platform->platform(), game(), [](int) {}, view); };
         const Cost small = measure(load);
         QCOMPARE(quiz->QuestionCount, 101);
         quiz.reset();
@@ -447,7 +447,7 @@ private slots:
 
         startGameNoting({QStringLiteral("Ann")});
         const auto rightAnswer = [&] {
-            const QString shown = form->popQuiz().lblQuestion->caption();
+            const QString shown = form->popQuiz().view().lblQuestion->caption();
             return shown.section(QLatin1Char(' '), 1).toInt() % 3;
         };
         QCOMPARE(bookAQuizTurn(rightAnswer), 10);
@@ -464,7 +464,7 @@ private slots:
         QVERIFY(writeFile(PlayerFileName, "Ann\r\n" + longName + "\r\nBob\r\n"));
         QElapsedTimer timer;
         timer.start();
-        frmWhosPlaying &dialog = form->whosPlaying();
+        ui::WhosPlayingView &dialog = form->whosPlaying().view();
         const qint64 loadMs = timer.elapsed();
         ui::ComboBox *box = dialog.AvailablePlayers;
         QCOMPARE(box->ListCount(), 3);
@@ -484,7 +484,7 @@ private slots:
         QCOMPARE(drawnInGame->displayText(box->List(2), QLocale()), picture);
 
         qint64 popupMs = 0, chooseMs = 0;
-        table->newGame([&](frmWhosPlaying *shown) {
+        table->newGame([&](ui::WhosPlayingView *shown) {
             timer.restart();
             box->showPopup();
             box->view()->window()->grab();
@@ -522,14 +522,14 @@ private slots:
         const qint64 loadMs = timer.elapsed();
         QCOMPARE(form->popQuiz().QuestionCount, 1);
         // Held and shown up to the line cap: more than the label has room for.
-        QCOMPARE(form->popQuiz().lblQuestion->caption(), QString(longQuestion.left(qsizetype(LineReader::DefaultLineCap))));
+        QCOMPARE(form->popQuiz().view().lblQuestion->caption(), QString(longQuestion.left(qsizetype(LineReader::DefaultLineCap))));
         qint64 paintMs = 0;
         table->shake();
         rolla::testing::onNextModal([&](QDialog *dialog) {
             timer.restart();
             dialog->grab();
             paintMs = timer.elapsed();
-            auto *quiz = qobject_cast<frmPopQuiz *>(dialog);
+            auto *quiz = qobject_cast<ui::PopQuizView *>(dialog);
             QVERIFY(quiz);
             rolla::testing::clickThroughWindow(quiz->Answer[1], quiz->Answer[1]->rect().center());
         });
@@ -842,13 +842,14 @@ private slots:
             [&] {
                 QVERIFY(writeFile(PlayerFileName, old));
                 platform->boxes.clear();
-                dialog = std::make_unique<frmWhosPlaying>(platform->platform(), view);
-                dialog->show();
+                dialog = std::make_unique<frmWhosPlaying>(platform->platform(), game(), view);
+                ui::WhosPlayingView &shown = dialog->view();
+                shown.show();
                 QCOMPARE(platform->boxes.size(), 1);
-                Table::type(dialog.get(), QStringLiteral("Newcomer"));
-                QTest::mouseClick(dialog->AddNewPlayer, Qt::LeftButton);
+                Table::type(&shown, QStringLiteral("Newcomer"));
+                QTest::mouseClick(shown.AddNewPlayer, Qt::LeftButton);
                 PlayerStore::setSaveFault(fault);
-                QTest::mouseClick(dialog->Accept, Qt::LeftButton);
+                QTest::mouseClick(shown.Accept, Qt::LeftButton);
                 PlayerStore::setSaveFault({});
             }();
             return dialog;
@@ -884,8 +885,8 @@ private slots:
             QVERIFY2(fileBytes(PlayerFileName) == old, qPrintable(where));
             QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), QStringList{PlayerFileName});
             // The list still holds the names: the next save, which works, writes every one.
-            dialog->show();
-            QTest::mouseClick(dialog->Accept, Qt::LeftButton);
+            dialog->view().show();
+            QTest::mouseClick(dialog->view().Accept, Qt::LeftButton);
             QCOMPARE(platform->boxes.size(), 2);
             lost += missingLines(expected, linesOf(fileBytes(PlayerFileName)));
         }

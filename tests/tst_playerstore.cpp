@@ -79,7 +79,8 @@ class PlayerStoreTest : public QObject {
     std::unique_ptr<rolla::testing::ScratchFolder> scratch;
     std::unique_ptr<ScriptedPlatform> platform;
     std::unique_ptr<QWidget> table;
-    QPointer<frmWhosPlaying> dialog;
+    std::unique_ptr<frmWhosPlaying> roster;
+    QPointer<ui::WhosPlayingView> dialog; // the roster's window
 
     static void writePlayerFile(const QByteArray &bytes)
     {
@@ -112,7 +113,8 @@ class PlayerStoreTest : public QObject {
     // Loads the dialog, which reads the file, and shows it.
     [[nodiscard]] bool open()
     {
-        dialog = new frmWhosPlaying(platform->platform(), table.get());
+        roster = std::make_unique<frmWhosPlaying>(platform->platform(), game(), table.get());
+        dialog = &roster->view();
         dialog->show();
         dialog->activateWindow();
         return QTest::qWaitFor([this] { return QApplication::activeWindow() == dialog; });
@@ -122,7 +124,7 @@ class PlayerStoreTest : public QObject {
     [[nodiscard]] bool reopen()
     {
         dialog->close();
-        delete dialog;
+        roster.reset();
         return open();
     }
 
@@ -166,7 +168,7 @@ private slots:
     void cleanup()
     {
         PlayerStore::setSaveFault({});
-        delete dialog;
+        roster.reset();
         table.reset();
         platform.reset();
         setFolderWritable(true);
@@ -241,7 +243,7 @@ private slots:
         writePlayerFile(numberedNames(101));
         int listedDuringTheBox = -1;
         platform->onBox = [&](const rolla::testing::ShownBox &) {
-            if (auto *loading = table->findChild<frmWhosPlaying *>())
+            if (auto *loading = table->findChild<ui::WhosPlayingView *>())
                 listedDuringTheBox = loading->AvailablePlayers->ListCount();
         };
         QVERIFY(open());
@@ -641,7 +643,7 @@ private slots:
         // The names are still in the list, so the next save that works writes every one.
         PlayerStore::setSaveFault({});
         if (closeBox) {
-            delete dialog;
+            roster.reset();
             QVERIFY(open());
             addKnown(QStringLiteral("Ann"));
             addKnown(QStringLiteral("Bob"));

@@ -59,13 +59,13 @@ void writeQuestionFile(const QByteArray &bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-void clickAnswer(frmPopQuiz &quiz, int index)
+void clickAnswer(ui::PopQuizView &quiz, int index)
 {
     rolla::testing::clickThroughWindow(quiz.Answer[index], quiz.Answer[index]->rect().center());
 }
 
 // Answers with `pick` until the round ends; returns the number of answers it took.
-int answerUntilTheRoundEnds(frmPopQuiz &quiz, QDialog *dialog, const std::function<int()> &pick)
+int answerUntilTheRoundEnds(ui::PopQuizView &quiz, QDialog *dialog, const std::function<int()> &pick)
 {
     int answers = 0;
     while (dialog->isVisible() && answers < 30) {
@@ -83,14 +83,16 @@ class PopQuizTest : public QObject {
     std::unique_ptr<rolla::testing::ScratchFolder> folder;
     std::unique_ptr<ScriptedPlatform> platform;
     std::unique_ptr<QWidget> owner;
-    std::unique_ptr<frmPopQuiz> form;
+    std::unique_ptr<frmPopQuiz> popQuiz;
+    ui::PopQuizView *form = nullptr; // the quiz's window
     QList<int> awards;
 
     // Loads the window, reading the file as it stands.
     void load()
     {
-        form = std::make_unique<frmPopQuiz>(platform->platform(),
-                                            [this](int points) { awards.append(points); }, owner.get());
+        popQuiz = std::make_unique<frmPopQuiz>(platform->platform(), game(),
+                                               [this](int points) { awards.append(points); }, owner.get());
+        form = &popQuiz->view();
     }
 
     // Plays one round shown modally: `steps` run inside it.
@@ -141,7 +143,7 @@ private slots:
 
     void cleanup()
     {
-        form.reset();
+        popQuiz.reset();
         owner.reset();
         platform.reset();
         folder.reset();
@@ -165,7 +167,7 @@ private slots:
         // Not even the icon of the window it opens over.
         QVERIFY(form->windowIcon().isNull());
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form));
         QVERIFY(form->windowHandle()->icon().isNull());
     }
 
@@ -174,7 +176,7 @@ private slots:
         writeQuestionFile(numberedQuestions(3));
         load();
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form));
         const QRect screen = form->screen()->geometry();
         const QRect frame = form->frameGeometry();
         QVERIFY(qAbs(frame.left() - (screen.width() - frame.width()) / 2) <= 1);
@@ -249,7 +251,7 @@ private slots:
         writeQuestionFile(numberedQuestions(12));
         platform->randoms.push_back(drawing(4, 12));
         load();
-        QCOMPARE(form->QuestionCount, 12);
+        QCOMPARE(popQuiz->QuestionCount, 12);
         for (int n = 0; n < 12; ++n) {
             const QuestionRecord &q = game().Questions[n];
             QCOMPARE(QString::fromStdU16String(q.Question), QStringLiteral("Question %1").arg(n + 1));
@@ -257,8 +259,8 @@ private slots:
             QCOMPARE(q.Correct, std::int16_t((n + 1) % 3));
         }
         QVERIFY(game().Questions[12].Question.empty());
-        QCOMPARE(form->CurrentQuestion, std::int16_t(4));
-        QCOMPARE(form->QuestionsAsked, std::int16_t(1));
+        QCOMPARE(popQuiz->CurrentQuestion, std::int16_t(4));
+        QCOMPARE(popQuiz->QuestionsAsked, std::int16_t(1));
         QCOMPARE(onShow(), (QStringList{"Question 5", "Answer 5.1", "Answer 5.2", "Answer 5.3"}));
         QCOMPARE(platform->seeds.size(), 1);
         QVERIFY(form->isHidden());
@@ -287,11 +289,11 @@ private slots:
         QList<int> drawn;
         for (int round = 0; round < 3; ++round) {
             const int answers = roundAnswering([&] {
-                drawn.append(form->CurrentQuestion);
+                drawn.append(popQuiz->CurrentQuestion);
                 return 0;
             });
             QCOMPARE(answers, length);
-            QCOMPARE(form->QuestionsAsked, std::int16_t(1));
+            QCOMPARE(popQuiz->QuestionsAsked, std::int16_t(1));
         }
         for (int index : drawn)
             QVERIFY(index >= 0 && index < std::max(questions, 1));
@@ -316,11 +318,11 @@ private slots:
         QFETCH(int, index);
         writeQuestionFile(numberedQuestions(questions));
         load();
-        QCOMPARE(form->QuestionCount, std::min(questions, 101));
+        QCOMPARE(popQuiz->QuestionCount, std::min(questions, 101));
         platform->randoms.push_back(r);
         playRound([&](QDialog *dialog) {
             clickAnswer(*form, 0);
-            QCOMPARE(form->CurrentQuestion, std::int16_t(index));
+            QCOMPARE(popQuiz->CurrentQuestion, std::int16_t(index));
             const QString expected = questions ? QStringLiteral("Question %1").arg(index + 1) : QString();
             QCOMPARE(form->lblQuestion->caption(), expected);
             answerUntilTheRoundEnds(*form, dialog, [] { return 0; });
@@ -345,7 +347,7 @@ private slots:
                  (QStringList{"Question 23", "Answer 23.1", "Answer 23.2", "Answer 23.3"}));
         playRound([&](QDialog *dialog) {
             QCOMPARE(onShow(), drawnAtTheEnd);
-            QCOMPARE(form->QuestionsAsked, std::int16_t(1));
+            QCOMPARE(popQuiz->QuestionsAsked, std::int16_t(1));
             QCOMPARE(answerUntilTheRoundEnds(*form, dialog, [] { return 0; }), 10);
         });
     }
@@ -430,7 +432,7 @@ private slots:
         else if (kind == QStringLiteral("empty"))
             writeQuestionFile(QByteArray());
         load();
-        QCOMPARE(form->QuestionCount, 0);
+        QCOMPARE(popQuiz->QuestionCount, 0);
         if (message) {
             QCOMPARE(platform->boxes.size(), 1);
             QCOMPARE(platform->boxes[0].text, missingQuestionsText());
@@ -457,7 +459,7 @@ private slots:
         roundAnswering([] { return 2; });
         QVERIFY(QFile::remove(QStringLiteral("Questions.Txt")));
         QCOMPARE(roundAnswering([] { return 2; }), 1);
-        QCOMPARE(form->QuestionCount, 1);
+        QCOMPARE(popQuiz->QuestionCount, 1);
         QCOMPARE(form->lblQuestion->caption(), QStringLiteral("Old question"));
         QCOMPARE(awards, (QList<int>{5, 5, 5}));
         QVERIFY(platform->boxes.isEmpty());
@@ -477,12 +479,12 @@ private slots:
             // Two draws at the same time of day pick the same question, whatever came in between.
             platform->timeOfDayNow = 43210.5f;
             clickAnswer(*form, 0);
-            const std::int16_t first = form->CurrentQuestion;
+            const std::int16_t first = popQuiz->CurrentQuestion;
             for (int n = 0; n < 7; ++n)
                 platform->platform().random.next();
             const int draws = platform->randomDraws;
             clickAnswer(*form, 0);
-            QCOMPARE(form->CurrentQuestion, first);
+            QCOMPARE(popQuiz->CurrentQuestion, first);
             QCOMPARE(platform->randomDraws - draws, 1);
             QCOMPARE(platform->seeds.size(), 4);
             answerUntilTheRoundEnds(*form, dialog, [] { return 0; });
@@ -516,7 +518,7 @@ private slots:
         GameUnderWay table(*platform);
         table.form.CurrentPlayer = 1;
         table.book(QStringLiteral("Pop Quiz"), [&](QDialog *dialog) {
-            frmPopQuiz &quiz = table.form.popQuiz();
+            ui::PopQuizView &quiz = table.form.popQuiz().view();
             QCOMPARE(dialog, &quiz);
             for (int n = 0; n < 10; ++n) {
                 QVERIFY(dialog->isVisible());
@@ -544,14 +546,14 @@ private slots:
         GameUnderWay table(*platform);
         QStringList drawnAtTheEnd;
         table.book(QStringLiteral("Pop Quiz"), [&](QDialog *dialog) {
-            frmPopQuiz &quiz = table.form.popQuiz();
+            ui::PopQuizView &quiz = table.form.popQuiz().view();
             answerUntilTheRoundEnds(quiz, dialog, [] { return 0; });
             drawnAtTheEnd = QStringList{quiz.lblQuestion->caption(), quiz.Answer[0]->caption()};
         });
         frmPopQuiz *first = table.form.loadedPopQuiz();
         writeQuestionFile(numberedQuestions(2));
         table.book(QStringLiteral("Pop Quiz"), [&](QDialog *dialog) {
-            frmPopQuiz &quiz = table.form.popQuiz();
+            ui::PopQuizView &quiz = table.form.popQuiz().view();
             QCOMPARE((QStringList{quiz.lblQuestion->caption(), quiz.Answer[0]->caption()}),
                      drawnAtTheEnd);
             QCOMPARE(answerUntilTheRoundEnds(quiz, dialog, [] { return 0; }), 10);
@@ -567,7 +569,7 @@ private slots:
         table.book(QStringLiteral("Pop Quiz"), [&](QDialog *dialog) {
             QCOMPARE(platform->boxes.size(), 1);
             QCOMPARE(platform->boxes[0].flags, 48);
-            QCOMPARE(answerUntilTheRoundEnds(table.form.popQuiz(), dialog, [] { return 0; }), 10);
+            QCOMPARE(answerUntilTheRoundEnds(table.form.popQuiz().view(), dialog, [] { return 0; }), 10);
         });
         QCOMPARE(game().Players[0].Score, std::int16_t(57));
         QCOMPARE(game().Players[0].PopQuizUsed, True);
@@ -580,7 +582,7 @@ private slots:
         writeQuestionFile(numberedQuestions(30));
         GameUnderWay table(*platform);
         table.book(QStringLiteral("Pop Quiz"), [&](QDialog *dialog) {
-            frmPopQuiz &quiz = table.form.popQuiz();
+            ui::PopQuizView &quiz = table.form.popQuiz().view();
             for (int n = 0; n < 2; ++n)
                 clickAnswer(quiz, rightAnswerTo(quiz.lblQuestion->caption()));
             dialog->close();

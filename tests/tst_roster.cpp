@@ -79,7 +79,8 @@ class RosterTest : public QObject {
     std::unique_ptr<rolla::testing::ScratchFolder> folder;
     std::unique_ptr<ScriptedPlatform> platform;
     std::unique_ptr<QWidget> table; // the window the dialog belongs to
-    QPointer<frmWhosPlaying> dialog;
+    std::unique_ptr<frmWhosPlaying> roster;
+    QPointer<ui::WhosPlayingView> dialog; // the roster's window
 
     void writePlayerFile(const QByteArray &bytes)
     {
@@ -97,7 +98,8 @@ class RosterTest : public QObject {
     // Loads the dialog, which reads the player file, and shows it over the table.
     [[nodiscard]] bool open()
     {
-        dialog = new frmWhosPlaying(platform->platform(), table.get());
+        roster = std::make_unique<frmWhosPlaying>(platform->platform(), game(), table.get());
+        dialog = &roster->view();
         dialog->show();
         dialog->activateWindow();
         return QTest::qWaitFor([this] { return QApplication::activeWindow() == dialog; });
@@ -190,7 +192,7 @@ private slots:
 
     void cleanup()
     {
-        delete dialog;
+        roster.reset();
         table.reset();
         platform.reset();
         folder.reset();
@@ -847,7 +849,8 @@ private slots:
     {
         QFETCH(QStringList, players);
         QFETCH(bool, accepted);
-        dialog = new frmWhosPlaying(platform->platform(), table.get());
+        roster = std::make_unique<frmWhosPlaying>(platform->platform(), game(), table.get());
+        dialog = &roster->view();
         rolla::testing::onNextModal([&](QDialog *) {
             for (const QString &name : players)
                 addToGame(name);
@@ -923,7 +926,8 @@ private slots:
 
     void cancelEndsTheModalShowingAsNotAccepted()
     {
-        dialog = new frmWhosPlaying(platform->platform(), table.get());
+        roster = std::make_unique<frmWhosPlaying>(platform->platform(), game(), table.get());
+        dialog = &roster->view();
         rolla::testing::onNextModal([&](QDialog *) {
             addToGame(QStringLiteral("Ann"));
             click(dialog->Cancel);
@@ -935,7 +939,8 @@ private slots:
 
     void theCloseBoxSavesTheKnownPlayersAndEndsTheShowingUnaccepted()
     {
-        dialog = new frmWhosPlaying(platform->platform(), table.get());
+        roster = std::make_unique<frmWhosPlaying>(platform->platform(), game(), table.get());
+        dialog = &roster->view();
         rolla::testing::onNextModal([&](QDialog *) {
             addKnown(QStringLiteral("Ann"));
             click(dialog->AddPlayer);
@@ -953,15 +958,15 @@ private slots:
 
     void theDialogIsLoadedAtTheFirstNewGameAndKeepsItsContentsAfterwards()
     {
-        MainForm form(platform->platform());
+        MainForm form(platform->platform(), game());
         form.show();
         QVERIFY(!form.loadedWhosPlaying());
         writePlayerFile("Ann\r\n");
-        QPointer<frmWhosPlaying> first;
+        QPointer<ui::WhosPlayingView> first;
         QStringList known;
         QString text;
         rolla::testing::onNextModal([&](QDialog *shown) {
-            first = dialog = qobject_cast<frmWhosPlaying *>(shown);
+            first = dialog = qobject_cast<ui::WhosPlayingView *>(shown);
             known = entries(dialog->AvailablePlayers);
             text = dialog->AvailablePlayers->Text();
             addKnown(QStringLiteral("Zed"));
@@ -970,7 +975,7 @@ private slots:
         });
         form.view().mnuNew->action()->trigger();
         QVERIFY(first);
-        QCOMPARE(form.loadedWhosPlaying(), first.data());
+        QCOMPARE(rolla::testing::windowOf(form.loadedWhosPlaying()), first.data());
         QCOMPARE(known, QStringList{"Ann"});
         QCOMPARE(text, QStringLiteral("Available Players"));
         // The file is not read again while the dialog stays loaded.
@@ -994,11 +999,11 @@ private slots:
 
     void afterItsCloseBoxTheNextNewGameLoadsTheDialogAfreshFromTheFile()
     {
-        MainForm form(platform->platform());
+        MainForm form(platform->platform(), game());
         form.show();
-        QPointer<frmWhosPlaying> first;
+        QPointer<ui::WhosPlayingView> first;
         rolla::testing::onNextModal([&](QDialog *shown) {
-            first = dialog = qobject_cast<frmWhosPlaying *>(shown);
+            first = dialog = qobject_cast<ui::WhosPlayingView *>(shown);
             addKnown(QStringLiteral("Ann"));
             click(dialog->AddPlayer);
             dialog->close();
@@ -1015,7 +1020,7 @@ private slots:
         int gameEntries = -1;
         QWidget *focus = nullptr;
         rolla::testing::onNextModal([&](QDialog *shown) {
-            dialog = qobject_cast<frmWhosPlaying *>(shown);
+            dialog = qobject_cast<ui::WhosPlayingView *>(shown);
             known = entries(dialog->AvailablePlayers);
             text = dialog->AvailablePlayers->Text();
             gameEntries = dialog->CurrentPlayers->ListCount();
@@ -1024,7 +1029,7 @@ private slots:
         });
         form.view().mnuNew->action()->trigger();
         QVERIFY(dialog);
-        QCOMPARE(form.loadedWhosPlaying(), dialog.data());
+        QCOMPARE(rolla::testing::windowOf(form.loadedWhosPlaying()), dialog.data());
         QCOMPARE(known, (QStringList{"Ann", "Bob"}));
         QCOMPARE(text, QStringLiteral("Available Players"));
         QCOMPARE(gameEntries, 0);

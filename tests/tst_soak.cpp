@@ -175,11 +175,11 @@ class SoakTest : public QObject {
 
     void workModal(QDialog *dialog)
     {
-        if (auto *rosterDialog = qobject_cast<frmWhosPlaying *>(dialog))
+        if (auto *rosterDialog = qobject_cast<ui::WhosPlayingView *>(dialog))
             workRoster(rosterDialog);
-        else if (auto *wak = qobject_cast<frmWakDice *>(dialog))
+        else if (auto *wak = qobject_cast<ui::WakDiceView *>(dialog))
             workWakADie(wak);
-        else if (auto *quiz = qobject_cast<frmPopQuiz *>(dialog))
+        else if (auto *quiz = qobject_cast<ui::PopQuizView *>(dialog))
             workPopQuiz(quiz);
         else if (auto *about = qobject_cast<ui::AboutForm *>(dialog)) {
             if (chance(0.5)) {
@@ -193,7 +193,7 @@ class SoakTest : public QObject {
         }
     }
 
-    void typeName(frmWhosPlaying *dialog, const QString &name)
+    void typeName(ui::WhosPlayingView *dialog, const QString &name)
     {
         QTest::mouseClick(dialog->AvailablePlayers->lineEdit(), Qt::LeftButton);
         QTest::keyClick(dialog->AvailablePlayers, Qt::Key_A, Qt::ControlModifier);
@@ -201,13 +201,13 @@ class SoakTest : public QObject {
         typeKeys(dialog->AvailablePlayers, name);
     }
 
-    void selectInGame(frmWhosPlaying *dialog, int row)
+    void selectInGame(ui::WhosPlayingView *dialog, int row)
     {
         ui::ListBox *list = dialog->CurrentPlayers;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     }
 
-    void workRoster(frmWhosPlaying *dialog)
+    void workRoster(ui::WhosPlayingView *dialog)
     {
         ++figures.rosterVisits;
         roster = RosterOutcome{true, false, {}};
@@ -272,7 +272,7 @@ class SoakTest : public QObject {
         }
     }
 
-    void workWakADie(frmWakDice *window)
+    void workWakADie(ui::WakDiceView *window)
     {
         ++figures.wakADie;
         bonusShown = true;
@@ -301,7 +301,7 @@ class SoakTest : public QObject {
             modalTrouble << QStringLiteral("a Wak-A-Die round of %1 ticks").arg(ticks);
     }
 
-    void workPopQuiz(frmPopQuiz *quiz)
+    void workPopQuiz(ui::PopQuizView *quiz)
     {
         ++figures.popQuiz;
         bonusShown = true;
@@ -316,7 +316,7 @@ class SoakTest : public QObject {
             }
             clockOn();
             const int pick = below(3);
-            const bool right = pick == game().Questions[std::size_t(quiz->CurrentQuestion)].Correct;
+            const bool right = pick == game().Questions[std::size_t(form->popQuiz().CurrentQuestion)].Correct;
             const qsizetype boxes = platform->boxes.size();
             ui::Button *answer = quiz->Answer[std::size_t(pick)];
             rolla::testing::clickThroughWindow(answer, answer->rect().center());
@@ -870,7 +870,7 @@ private slots:
         bool rosterShown = false;
         rolla::testing::onNextModal([&](QDialog *shown) {
             rosterShown = true;
-            auto *dialog = qobject_cast<frmWhosPlaying *>(shown);
+            auto *dialog = qobject_cast<ui::WhosPlayingView *>(shown);
             QVERIFY(dialog);
             Table::type(dialog, QStringLiteral("Bob"));
             QTest::mouseClick(dialog->AddPlayer, Qt::LeftButton);

@@ -80,14 +80,14 @@ class VoiceTest : public QObject {
     void cancelNextNewGame()
     {
         rolla::testing::onNextModal([](QDialog *dialog) {
-            QTest::mouseClick(qobject_cast<frmWhosPlaying *>(dialog)->Cancel, Qt::LeftButton);
+            QTest::mouseClick(qobject_cast<ui::WhosPlayingView *>(dialog)->Cancel, Qt::LeftButton);
         });
     }
     // A Game, New where Ann is seated and accepted.
     void acceptAnnInNextNewGame()
     {
         rolla::testing::onNextModal([](QDialog *dialog) {
-            auto *roster = qobject_cast<frmWhosPlaying *>(dialog);
+            auto *roster = qobject_cast<ui::WhosPlayingView *>(dialog);
             Table::type(roster, QStringLiteral("Ann"));
             QTest::mouseClick(roster->AddPlayer, Qt::LeftButton);
             QTest::mouseClick(roster->Accept, Qt::LeftButton);
@@ -122,7 +122,7 @@ private slots:
             bool rosterShown = false;
             rolla::testing::onNextModal([&](QDialog *dialog) {
                 rosterShown = true;
-                QTest::mouseClick(qobject_cast<frmWhosPlaying *>(dialog)->Cancel, Qt::LeftButton);
+                QTest::mouseClick(qobject_cast<ui::WhosPlayingView *>(dialog)->Cancel, Qt::LeftButton);
             });
             stop();
             QCOMPARE(shown(platform->boxes, before), StopSteps.mid(StopSteps.size() - 1));

@@ -45,13 +45,15 @@ class WakADieTest : public QObject {
     std::unique_ptr<rolla::testing::ScratchFolder> folder;
     std::unique_ptr<ScriptedPlatform> platform;
     std::unique_ptr<QWidget> owner;
-    std::unique_ptr<frmWakDice> form;
+    std::unique_ptr<frmWakDice> wak;
+    ui::WakDiceView *form = nullptr; // the round's window
     QList<int> awards;
 
     void makeWindow()
     {
-        form = std::make_unique<frmWakDice>(platform->platform(),
-                                            [this](int points) { awards.append(points); }, owner.get());
+        wak = std::make_unique<frmWakDice>(platform->platform(),
+                                           [this](int points) { awards.append(points); }, owner.get());
+        form = &wak->view();
     }
 
     void tick() { form->DieTimer->tick(); }
@@ -101,7 +103,7 @@ private slots:
 
     void cleanup()
     {
-        form.reset();
+        wak.reset();
         owner.reset();
         platform.reset();
         folder.reset();
@@ -127,7 +129,7 @@ private slots:
     void windowOpensCentred()
     {
         form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(form));
         const QRect screen = form->screen()->geometry();
         const QRect frame = form->frameGeometry();
         QVERIFY(qAbs(frame.left() - (screen.width() - frame.width()) / 2) <= 1);
@@ -188,7 +190,7 @@ private slots:
     {
         QCOMPARE(form->DieTimer->interval(), 1000);
         QVERIFY(!form->DieTimer->isEnabled());
-        QCOMPARE(form->DieTicks, std::int16_t(0));
+        QCOMPARE(wak->DieTicks, std::int16_t(0));
         playRound([&](QDialog *) {
             QVERIFY(form->DieTimer->isEnabled());
             for (int n = 0; n < 11; ++n)
@@ -210,11 +212,11 @@ private slots:
         duringNextModal([&](QDialog *dialog) {
             for (int n = 1; n <= 10; ++n) {
                 tick();
-                QCOMPARE(form->DieTicks, std::int16_t(n));
+                QCOMPARE(wak->DieTicks, std::int16_t(n));
                 QVERIFY(dialog->isVisible());
             }
             tick();
-            QCOMPARE(form->DieTicks, std::int16_t(0));
+            QCOMPARE(wak->DieTicks, std::int16_t(0));
             QVERIFY(!dialog->isVisible());
         }, &ran);
         QVERIFY(form->showModal());
@@ -383,7 +385,7 @@ private slots:
 
         playRound([&](QDialog *dialog) {
             QCOMPARE(diceState(), leftBehind);
-            QCOMPARE(form->DieTicks, std::int16_t(0));
+            QCOMPARE(wak->DieTicks, std::int16_t(0));
             for (int n = 1; n <= 10; ++n)
                 tick();
             QVERIFY(dialog->isVisible());
@@ -402,7 +404,7 @@ private slots:
             QVERIFY(!dialog->isVisible());
         });
         QCOMPARE(awards, QList<int>{5});
-        QCOMPARE(form->DieTicks, std::int16_t(0));
+        QCOMPARE(wak->DieTicks, std::int16_t(0));
         QVERIFY(!form->DieTimer->isEnabled());
 
         // The next round counts its eleven ticks from the start.
@@ -421,11 +423,11 @@ private slots:
     {
         GameUnderWay table(*platform);
         table.book(QStringLiteral("Wak-A-Die"), [&](QDialog *dialog) {
-            QCOMPARE(dialog, table.form.loadedWakDice());
+            QCOMPARE(dialog, rolla::testing::windowOf(table.form.loadedWakDice()));
             for (int n = 1; n <= 10; ++n)
-                table.form.wakDice().DieTimer->tick();
+                table.form.wakDice().view().DieTimer->tick();
             QVERIFY(dialog->isVisible());
-            table.form.wakDice().DieTimer->tick();
+            table.form.wakDice().view().DieTimer->tick();
         });
         QCOMPARE(game().Players[0].Score, std::int16_t(7));
         QCOMPARE(game().Players[1].Score, std::int16_t(3));
@@ -439,24 +441,24 @@ private slots:
         GameUnderWay table(*platform);
         table.form.CurrentPlayer = 1;
         table.book(QStringLiteral("Wak-A-Die"), [&](QDialog *) {
-            frmWakDice &wak = table.form.wakDice();
+            ui::WakDiceView &round = table.form.wakDice().view();
             auto tickShowing = [&](int die) {
                 platform->randoms.push_back(drawing(die, 2));
                 platform->randoms.push_back(drawing(die, 2));
                 platform->randoms.push_back(drawing(600 + 900 * die, 6400));
                 platform->randoms.push_back(drawing(45, 185));
-                wak.DieTimer->tick();
+                round.DieTimer->tick();
             };
             tickShowing(0);
-            clickDie(wak.Die[0]);
+            clickDie(round.Die[0]);
             tickShowing(1);
-            clickDie(wak.Die[1]);
+            clickDie(round.Die[1]);
             tickShowing(0);
             tickShowing(1);
-            clickDie(wak.Die[0]);
-            clickDie(wak.Die[1]);
+            clickDie(round.Die[0]);
+            clickDie(round.Die[1]);
             for (int n = 4; n < 11; ++n)
-                wak.DieTimer->tick();
+                round.DieTimer->tick();
         });
         QCOMPARE(game().Players[1].Score, std::int16_t(23));
         QCOMPARE(game().Players[0].Score, std::int16_t(7));
@@ -472,9 +474,9 @@ private slots:
         GameUnderWay table(*platform);
         auto elevenTicks = [&](QDialog *dialog) {
             for (int n = 1; n <= 10; ++n)
-                table.form.wakDice().DieTimer->tick();
+                table.form.wakDice().view().DieTimer->tick();
             QVERIFY(dialog->isVisible());
-            table.form.wakDice().DieTimer->tick();
+            table.form.wakDice().view().DieTimer->tick();
         };
         table.book(QStringLiteral("Wak-A-Die"), elevenTicks);
         frmWakDice *first = table.form.loadedWakDice();
@@ -489,10 +491,10 @@ private slots:
     {
         GameUnderWay table(*platform);
         table.book(QStringLiteral("Wak-A-Die"), [&](QDialog *dialog) {
-            frmWakDice &wak = table.form.wakDice();
+            ui::WakDiceView &round = table.form.wakDice().view();
             scriptTick(0, 0, 300, 30);
-            wak.DieTimer->tick();
-            clickDie(wak.Die[0]);
+            round.DieTimer->tick();
+            clickDie(round.Die[0]);
             dialog->close();
         });
         QCOMPARE(game().Players[0].Score, std::int16_t(12));

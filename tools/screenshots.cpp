@@ -151,14 +151,15 @@ int main(int argc, char *argv[])
     };
 
     ScriptedServices services;
-    rolla::MainForm form(services.platform());
+    rolla::GameState state;
+    rolla::MainForm form(services.platform(), state);
     rolla::ui::MainFormView &view = form.view();
     form.show();
     save(&view, "main-window");
 
     // Game, New: three players seated, a fourth only remembered.
     onNextModal([&](QDialog *dialog) {
-        auto *roster = qobject_cast<rolla::frmWhosPlaying *>(dialog);
+        auto *roster = qobject_cast<rolla::ui::WhosPlayingView *>(dialog);
         if (!roster) {
             std::fprintf(stderr, "Game, New opened something other than the roster\n");
             ++failures;
@@ -189,7 +190,7 @@ int main(int argc, char *argv[])
     save(&view, "main-window-game");
 
     // Wak-A-Die, one tick in: the first die up in the strip at the top.
-    rolla::frmWakDice &wak = form.wakDice();
+    rolla::ui::WakDiceView &wak = form.wakDice().view();
     wak.show();
     services.queue(0, 2);       // the die shown
     services.queue(0, 2);       // the die moved
@@ -201,7 +202,7 @@ int main(int argc, char *argv[])
 
     // Pop Quiz with the file's first question.
     services.queue(0, rolla::QuestionTableSize);
-    rolla::frmPopQuiz &quiz = form.popQuiz();
+    rolla::ui::PopQuizView &quiz = form.popQuiz().view();
     quiz.show();
     save(&quiz, "pop-quiz");
     quiz.hide();

@@ -40,7 +40,7 @@ const Platform &clearedState(const ScriptedPlatform &platform)
 } // namespace
 
 GameTable::GameTable()
-    : form(clearedState(platform)), view(form.view()), table(form, platform)
+    : form(clearedState(platform), game()), view(form.view()), table(form, platform)
 {
     form.show();
     m_ready = folder.isValid() && QTest::qWaitForWindowExposed(&view);
@@ -57,18 +57,18 @@ QWidget *GameTable::showWindow(const QString &name)
 {
     QWidget *shown = &view;
     if (name == QLatin1String("roster"))
-        shown = &form.whosPlaying();
+        shown = &form.whosPlaying().view();
     else if (name == QLatin1String("Wak-A-Die"))
-        shown = &form.wakDice();
+        shown = &form.wakDice().view();
     else if (name == QLatin1String("Pop Quiz"))
-        shown = &form.popQuiz();
+        shown = &form.popQuiz().view();
     else if (name == QLatin1String("About"))
         shown = &form.aboutForm();
     shown->show();
     return QTest::qWaitForWindowExposed(shown) ? shown : nullptr;
 }
 
-GameUnderWay::GameUnderWay(ScriptedPlatform &p) : platform(p), form(p.platform())
+GameUnderWay::GameUnderWay(ScriptedPlatform &p) : platform(p), form(p.platform(), game())
 {
     GameState &g = game();
     g.Players.resize(2);

@@ -5,11 +5,20 @@
 #include <QPoint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 class QDialog;
 class QWidget;
 
 namespace rolla::testing {
+
+// The window of a dialog that is loaded, else null.
+template <class Dialog>
+auto *windowOf(Dialog *dialog)
+{
+    using View = std::remove_reference_t<decltype(dialog->view())>;
+    return dialog ? &dialog->view() : static_cast<View *>(nullptr);
+}
 
 // Font mapping and anything else the program sets up before its first window.
 void prepareApplication();

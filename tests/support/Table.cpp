@@ -2,10 +2,10 @@
 
 #include "app/GameState.h"
 #include "core/MainForm.h"
-#include "roster/frmWhosPlaying.h"
 #include "support/GuiTest.h"
 #include "support/ScriptedPlatform.h"
 #include "ui/MainFormView.h"
+#include "ui/WhosPlayingView.h"
 #include "ui/controls/Lists.h"
 
 #include <QDialog>
@@ -19,13 +19,13 @@ Table::Table(MainForm &form, ScriptedPlatform &platform)
 {
 }
 
-void Table::newGame(const std::function<void(frmWhosPlaying *)> &inDialog)
+void Table::newGame(const std::function<void(ui::WhosPlayingView *)> &inDialog)
 {
-    onNextModal([&](QDialog *shown) { inDialog(qobject_cast<frmWhosPlaying *>(shown)); });
+    onNextModal([&](QDialog *shown) { inDialog(qobject_cast<ui::WhosPlayingView *>(shown)); });
     m_view.mnuNew->action()->trigger();
 }
 
-void Table::type(frmWhosPlaying *dialog, const QString &text)
+void Table::type(ui::WhosPlayingView *dialog, const QString &text)
 {
     QTest::mouseClick(dialog->AvailablePlayers->lineEdit(), Qt::LeftButton);
     QTest::keyClick(dialog->AvailablePlayers, Qt::Key_A, Qt::ControlModifier);
@@ -35,7 +35,7 @@ void Table::type(frmWhosPlaying *dialog, const QString &text)
 
 void Table::startGame(const QStringList &names)
 {
-    newGame([&](frmWhosPlaying *dialog) {
+    newGame([&](ui::WhosPlayingView *dialog) {
         for (const QString &name : names) {
             type(dialog, name);
             QTest::mouseClick(dialog->AddPlayer, Qt::LeftButton);

@@ -10,9 +10,9 @@
 
 namespace rolla {
 class MainForm;
-class frmWhosPlaying;
 namespace ui {
 class MainFormView;
+class WhosPlayingView;
 }
 } // namespace rolla
 
@@ -25,11 +25,11 @@ public:
     Table(MainForm &form, ScriptedPlatform &platform);
 
     // Game, New: the roster dialog comes up, `inDialog` works it, and the menu command goes on.
-    void newGame(const std::function<void(frmWhosPlaying *)> &inDialog);
+    void newGame(const std::function<void(ui::WhosPlayingView *)> &inDialog);
     // Game, New with these players added to the game and accepted.
     void startGame(const QStringList &names);
     // Types into the roster's name field, replacing what it held.
-    static void type(frmWhosPlaying *dialog, const QString &text);
+    static void type(ui::WhosPlayingView *dialog, const QString &text);
 
     // Clicks the dice cup on its cup.
     void shake();

@@ -54,14 +54,22 @@ private:
     QPointer<QPushButton> m_cancelButton;
 };
 
-// Holds a window that is created at its first use and again after its close box unloaded it.
+// Holds a window that is created at its first use and again after its close box unloaded it. The
+// slot owns what it made: an unloaded window is deleted when the next use replaces it, and the one
+// still loaded when the slot goes.
 template <class T>
 class FormSlot {
 public:
     explicit FormSlot(std::function<T *()> make) : m_make(std::move(make)) {}
+    ~FormSlot() { delete m_form.data(); }
+    FormSlot(const FormSlot &) = delete;
+    FormSlot &operator=(const FormSlot &) = delete;
+
     T &get()
     {
-        if (!m_form || m_form->isUnloaded())
+        if (m_form && m_form->isUnloaded())
+            delete m_form.data();
+        if (!m_form)
             m_form = m_make();
         return *m_form;
     }

@@ -1,0 +1,34 @@
+#pragma once
+
+// The Pop Quiz window's controls: the question on a white panel, a question-mark picture and the
+// three answer buttons, on a dark red ground. It holds no logic; bonus/frmPopQuiz connects the
+// events to their handlers and puts the questions up.
+
+#include "ui/controls/Form.h"
+
+#include <array>
+#include <functional>
+
+namespace rolla::ui {
+
+class Button;
+class Image;
+class Label;
+
+class PopQuizView : public Form {
+    Q_OBJECT
+public:
+    explicit PopQuizView(QWidget *parent);
+
+    Label *lblQuestion = nullptr;
+    Image *Image1 = nullptr;
+    std::array<Button *, 3> Answer{};
+
+    // Run when the platform closes the window (it has no close box).
+    std::function<void()> onClosed;
+
+protected:
+    void closedWithoutCloseBox() override;
+};
+
+} // namespace rolla::ui
