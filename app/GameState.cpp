@@ -52,12 +52,6 @@ std::u16string PlayerRecord::trimmedName() const
 std::int16_t &TurnCounters::count(int face) { return this->*CountOf[face - 1]; }
 std::int16_t TurnCounters::count(int face) const { return this->*CountOf[face - 1]; }
 
-GameState &game()
-{
-    static GameState state;
-    return state;
-}
-
 void addPoints(std::int16_t &score, int points)
 {
     constexpr int Max = std::numeric_limits<std::int16_t>::max();

@@ -107,9 +107,6 @@ struct GameState {
     std::array<QuestionRecord, QuestionTableSize> Questions;
 };
 
-// The one game state of the program, shared by every window.
-GameState &game();
-
 // Adds points to a 16-bit total without wrapping: a sum past 32767 stops there.
 void addPoints(std::int16_t &score, int points);
 

@@ -42,6 +42,8 @@ class FullGameTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<rolla::testing::GameTable> fixture;
+    // The fixture's own game state, fresh for every test.
+    GameState &state() const { return fixture->state; }
     ScriptedPlatform *platform = nullptr;
     MainForm *form = nullptr;
     Table *table = nullptr;
@@ -162,23 +164,23 @@ private slots:
             QVERIFY(!platform->waitLengths.isEmpty());
             QVERIFY2(qAbs(platform->waitLengths.last() - 2.0) < 1e-6,
                      qPrintable(QString::number(platform->waitLengths.last())));
-            QCOMPARE(int(game().Players[player].Score), turn.total);
+            QCOMPARE(int(state().Players[player].Score), turn.total);
             QCOMPARE(shownDuringWait, QString::number(turn.total)); // the booking player's total, for two seconds
-            if (game().GameOn == 0)
+            if (state().GameOn == 0)
                 break;
             // The next player's turn is prepared.
-            const PlayerRecord &next = game().Players[form->CurrentPlayer];
+            const PlayerRecord &next = state().Players[form->CurrentPlayer];
             QCOMPARE(view->ScrBoard->caption(), QString::number(next.Score));
             QCOMPARE(view->Message_Board->caption(), next.Name == padded("Ann").toStdU16String()
                                                          ? padded(QStringLiteral("Ann"))
                                                          : padded(QStringLiteral("Bob")));
-            QCOMPARE(game().Turn.RollsLeft, std::int16_t(3));
+            QCOMPARE(state().Turn.RollsLeft, std::int16_t(3));
             QVERIFY(!view->Scoring->isEnabled());
         }
         QCOMPARE(nextAnn, ann.size());
         QCOMPARE(nextBob, bob.size());
 
-        QCOMPARE(game().GameOn, std::int16_t(0));
+        QCOMPARE(state().GameOn, std::int16_t(0));
         const rolla::testing::ShownBox &winner = platform->boxes.last();
         QCOMPARE(winner.text, QStringLiteral("Ann wins! Haha, sweet victory!"));
         QCOMPARE(winner.caption, QStringLiteral("We have a wiener! Uh, winner!"));
@@ -220,10 +222,10 @@ private slots:
             }
         };
         table->book(QStringLiteral("Chance"));
-        QCOMPARE(game().Players[0].Score, std::int16_t(20));
+        QCOMPARE(state().Players[0].Score, std::int16_t(20));
         QCOMPARE(form->CurrentPlayer, std::int16_t(1)); // the turn changed once
-        QCOMPARE(game().Players[1].Score, std::int16_t(0));
-        QCOMPARE(game().Turn.RollsLeft, std::int16_t(3));
+        QCOMPARE(state().Players[1].Score, std::int16_t(0));
+        QCOMPARE(state().Turn.RollsLeft, std::int16_t(3));
         QVERIFY(platform->boxes.isEmpty());
     }
 };

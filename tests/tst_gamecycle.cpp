@@ -57,6 +57,8 @@ class GameCycleTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<rolla::testing::GameTable> fixture;
+    // The fixture's own game state, fresh for every test.
+    GameState &state() const { return fixture->state; }
     ScriptedPlatform *platform = nullptr;
     MainForm *form = nullptr;
     ui::MainFormView *view = nullptr;
@@ -64,7 +66,7 @@ class GameCycleTest : public QObject {
 
     Snapshot snapshot() const
     {
-        const GameState &g = game();
+        const GameState &g = state();
         Snapshot s;
         s.currentPlayer = form->CurrentPlayer;
         s.numPlayers = g.NumPlayers;
@@ -104,9 +106,9 @@ class GameCycleTest : public QObject {
         QCOMPARE(view->Message_Board->caption(), padded(firstName));
         QCOMPARE(scoringEntries(), allCategories());
         QVERIFY(!view->Scoring->isEnabled());
-        QCOMPARE(game().Turn.RollsLeft, std::int16_t(3));
+        QCOMPARE(state().Turn.RollsLeft, std::int16_t(3));
         for (int i = 0; i < DiceCount; ++i) {
-            QCOMPARE(game().Dice[i].Held, False);
+            QCOMPARE(state().Dice[i].Held, False);
             QVERIFY(view->Hold[i]->isHidden());
         }
         QVERIFY(!view->IntroTimer->isEnabled());
@@ -130,18 +132,18 @@ private slots:
     void onePlayerTakesEveryTurnUntilTheLastCategoryIsUsed()
     {
         startGame({QStringLiteral("Ann")});
-        QCOMPARE(game().NumPlayers, std::int16_t(1));
-        QCOMPARE(game().GameOn, std::int16_t(1));
+        QCOMPARE(state().NumPlayers, std::int16_t(1));
+        QCOMPARE(state().GameOn, std::int16_t(1));
         verifyFreshFirstTurn(QStringLiteral("Ann"));
 
         shake();
         QVERIFY(view->Scoring->isEnabled());
         book(QStringLiteral("Chance"));
         int total = 0;
-        for (const DieRecord &die : game().Dice)
+        for (const DieRecord &die : state().Dice)
             total += die.Value;
-        QCOMPARE(game().Players[0].ChanceUsed, True);
-        QCOMPARE(game().Players[0].Score, std::int16_t(total));
+        QCOMPARE(state().Players[0].ChanceUsed, True);
+        QCOMPARE(state().Players[0].Score, std::int16_t(total));
         QCOMPARE(form->CurrentPlayer, std::int16_t(0));
         QCOMPARE(view->ScrBoard->caption(), QString::number(total));
         QVERIFY(!scoringEntries().contains(QStringLiteral("Chance")));
@@ -150,14 +152,14 @@ private slots:
         // The other twelve, one change of turn each; the game ends at the last one.
         for (int n = 0; n < CategoryCount - 1; ++n) {
             QVERIFY(platform->boxes.isEmpty());
-            game().Players[0].used(AllCategories[n]) = True;
+            state().Players[0].used(AllCategories[n]) = True;
             form->NextPlayer();
             QCOMPARE(form->CurrentPlayer, std::int16_t(0));
             QCOMPARE(view->Message_Board->caption(), padded(QStringLiteral("Ann")));
         }
         QCOMPARE(platform->boxes.size(), 1);
         QCOMPARE(platform->boxes.first().text, QStringLiteral("Ann wins! Haha, sweet victory!"));
-        QCOMPARE(game().GameOn, std::int16_t(0));
+        QCOMPARE(state().GameOn, std::int16_t(0));
         QCOMPARE(view->Scoring->count(), 0);
         QVERIFY(!view->Scoring->isEnabled());
     }
@@ -165,20 +167,20 @@ private slots:
     void threePlayersTakeTheirTurnsInAlphabeticalOrder()
     {
         startGame({QStringLiteral("Cid"), QStringLiteral("Ann"), QStringLiteral("Bob")});
-        QCOMPARE(game().NumPlayers, std::int16_t(3));
-        QCOMPARE(QString::fromStdU16String(game().Players[0].Name), padded(QStringLiteral("Ann")));
-        QCOMPARE(QString::fromStdU16String(game().Players[1].Name), padded(QStringLiteral("Bob")));
-        QCOMPARE(QString::fromStdU16String(game().Players[2].Name), padded(QStringLiteral("Cid")));
+        QCOMPARE(state().NumPlayers, std::int16_t(3));
+        QCOMPARE(QString::fromStdU16String(state().Players[0].Name), padded(QStringLiteral("Ann")));
+        QCOMPARE(QString::fromStdU16String(state().Players[1].Name), padded(QStringLiteral("Bob")));
+        QCOMPARE(QString::fromStdU16String(state().Players[2].Name), padded(QStringLiteral("Cid")));
         verifyFreshFirstTurn(QStringLiteral("Ann"));
 
         shake();
         book(QStringLiteral("Chance"));
-        const std::int16_t annScore = game().Players[0].Score;
+        const std::int16_t annScore = state().Players[0].Score;
         QCOMPARE(form->CurrentPlayer, std::int16_t(1));
         QCOMPARE(view->Message_Board->caption(), padded(QStringLiteral("Bob")));
         QCOMPARE(view->ScrBoard->caption(), QStringLiteral("0"));
         QCOMPARE(scoringEntries(), allCategories());
-        QCOMPARE(game().Turn.RollsLeft, std::int16_t(3));
+        QCOMPARE(state().Turn.RollsLeft, std::int16_t(3));
 
         const QStringList order{"Cid", "Ann", "Bob", "Cid"};
         for (const QString &next : order) {
@@ -196,9 +198,9 @@ private slots:
     void theWinnerIsAnnouncedAfterTheLastPlayersLastBookingWithTheFirstPlayerUp()
     {
         startGame({QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cid")});
-        for (PlayerRecord &p : game().Players)
+        for (PlayerRecord &p : state().Players)
             useEveryCategory(p);
-        game().Players[1].Score = 30;
+        state().Players[1].Score = 30;
         form->CurrentPlayer = 2;
         QString boardDuringTheBox;
         platform->onBox = [&](const rolla::testing::ShownBox &) { boardDuringTheBox = view->Message_Board->caption(); };
@@ -209,7 +211,7 @@ private slots:
         QCOMPARE(view->ScrBoard->caption(), QStringLiteral("0"));
         QCOMPARE(view->Scoring->count(), 0);
         QVERIFY(!view->Scoring->isEnabled());
-        QCOMPARE(game().GameOn, std::int16_t(0));
+        QCOMPARE(state().GameOn, std::int16_t(0));
         QVERIFY(!view->IntroTimer->isEnabled());
     }
 
@@ -238,8 +240,8 @@ private slots:
         QFETCH(QString, winner);
         startGame(names);
         for (qsizetype i = 0; i < scores.size(); ++i) {
-            useEveryCategory(game().Players[std::size_t(i)]);
-            game().Players[std::size_t(i)].Score = std::int16_t(scores[i]);
+            useEveryCategory(state().Players[std::size_t(i)]);
+            state().Players[std::size_t(i)].Score = std::int16_t(scores[i]);
         }
         form->CurrentPlayer = std::int16_t(names.size() - 1);
         if (direct)
@@ -251,9 +253,9 @@ private slots:
         QCOMPARE(box.text, winner + QStringLiteral(" wins! Haha, sweet victory!"));
         QCOMPARE(box.caption, QStringLiteral("We have a wiener! Uh, winner!"));
         QCOMPARE(box.flags, 16);
-        QCOMPARE(game().GameOn, std::int16_t(0));
+        QCOMPARE(state().GameOn, std::int16_t(0));
         // The records stay until the next game.
-        QCOMPARE(game().Players[0].Score, std::int16_t(scores[0]));
+        QCOMPARE(state().Players[0].Score, std::int16_t(scores[0]));
     }
 
     void theGameGoesOnWhileAnyCategoryIsOpen_data()
@@ -272,18 +274,18 @@ private slots:
         QFETCH(int, category);
         QFETCH(int, flag);
         startGame({QStringLiteral("Ann"), QStringLiteral("Bob")});
-        for (PlayerRecord &p : game().Players)
+        for (PlayerRecord &p : state().Players)
             useEveryCategory(p);
-        game().Players[std::size_t(player)].used(AllCategories[category]) = std::int16_t(flag);
+        state().Players[std::size_t(player)].used(AllCategories[category]) = std::int16_t(flag);
         form->CheckForWinner();
         QVERIFY(platform->boxes.isEmpty());
-        QCOMPARE(game().GameOn, std::int16_t(1));
+        QCOMPARE(state().GameOn, std::int16_t(1));
     }
 
     void aPlayerWithAFullCardIsPassedOverAndTheGameStillEnds()
     {
         startGame({QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cid")});
-        GameState &g = game();
+        GameState &g = state();
         for (PlayerRecord &p : g.Players)
             useEveryCategory(p);
         g.Players[1].ChanceUsed = False;
@@ -350,7 +352,7 @@ private slots:
         QVERIFY(platform->boxes.isEmpty());
         // The game goes on: the current player can still shake.
         shake();
-        QCOMPARE(game().Turn.RollsLeft, std::int16_t(before.rollsLeft - 1));
+        QCOMPARE(state().Turn.RollsLeft, std::int16_t(before.rollsLeft - 1));
     }
 
     void newAcceptedWhileAGameRunsReplacesItWithAFreshGame()
@@ -362,10 +364,10 @@ private slots:
         rolla::testing::clickThroughWindow(view->Die[3], QPoint(16, 16));
         chooseCategory(QStringLiteral("Fives"));
         startGame({QStringLiteral("Dee"), QStringLiteral("Cid")});
-        QCOMPARE(game().NumPlayers, std::int16_t(2));
-        QCOMPARE(game().GameOn, std::int16_t(1));
-        QCOMPARE(game().Players.size(), std::size_t(3));
-        for (const PlayerRecord &p : game().Players) {
+        QCOMPARE(state().NumPlayers, std::int16_t(2));
+        QCOMPARE(state().GameOn, std::int16_t(1));
+        QCOMPARE(state().Players.size(), std::size_t(3));
+        for (const PlayerRecord &p : state().Players) {
             QCOMPARE(p.Score, std::int16_t(0));
             for (Category c : AllCategories)
                 QCOMPARE(p.used(c), False);
@@ -389,7 +391,7 @@ private slots:
         };
         shake();
         platform->onWait = nullptr;
-        QCOMPARE(game().NumPlayers, std::int16_t(1));
+        QCOMPARE(state().NumPlayers, std::int16_t(1));
         verifyFreshFirstTurn(QStringLiteral("Bob"));
         QCOMPARE(view->Rolls->caption(), rollsBefore); // no shake was counted
     }
@@ -407,7 +409,7 @@ private slots:
         QCOMPARE(snapshot(), expected);
         QCOMPARE(form->StopJokeCount, 0);
         QVERIFY(platform->boxes.isEmpty());
-        QCOMPARE(game().Turn.RollsLeft, std::int16_t(1));
+        QCOMPARE(state().Turn.RollsLeft, std::int16_t(1));
         QVERIFY(view->Hold[0]->isVisible());
 
         // A new game after that starts clean.
@@ -416,7 +418,7 @@ private slots:
         QCOMPARE(scoringEntries().count(QStringLiteral("Full House")), 1);
         shake();
         QVERIFY(view->Scoring->isEnabled());
-        QCOMPARE(game().Turn.RollsLeft, std::int16_t(2));
+        QCOMPARE(state().Turn.RollsLeft, std::int16_t(2));
     }
 };
 

@@ -262,6 +262,8 @@ class HostileTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<rolla::testing::GameTable> fixture;
+    // The fixture's own game state, fresh for every test.
+    GameState &state() const { return fixture->state; }
     ScriptedPlatform *platform = nullptr;
     MainForm *form = nullptr;
     ui::MainFormView *view = nullptr;
@@ -294,15 +296,15 @@ class HostileTest : public QObject {
     // One turn of the running game: a shake to 1 2 3 4 5, booked as Chance for 15.
     void bookATurn()
     {
-        QCOMPARE(game().GameOn, std::int16_t(1));
+        QCOMPARE(state().GameOn, std::int16_t(1));
         const std::int16_t player = form->CurrentPlayer;
-        const int before = game().Players[std::size_t(player)].Score;
+        const int before = state().Players[std::size_t(player)].Score;
         table->shakeTo({1, 2, 3, 4, 5});
         QVERIFY(view->Scoring->isEnabled());
         table->book(QStringLiteral("Chance"));
-        QCOMPARE(int(game().Players[std::size_t(player)].Score), before + 15);
-        QCOMPARE(game().Players[std::size_t(player)].ChanceUsed, True);
-        QCOMPARE(game().Turn.RollsLeft, std::int16_t(3));
+        QCOMPARE(int(state().Players[std::size_t(player)].Score), before + 15);
+        QCOMPARE(state().Players[std::size_t(player)].ChanceUsed, True);
+        QCOMPARE(state().Turn.RollsLeft, std::int16_t(3));
         QVERIFY(!table->offered().contains(QStringLiteral("Chance")) || form->CurrentPlayer != player);
     }
 
@@ -328,8 +330,8 @@ class HostileTest : public QObject {
         table->book(QStringLiteral("Pop Quiz"));
         [&] {
             QVERIFY(shown);
-            QCOMPARE(game().Players[std::size_t(player)].PopQuizUsed, True);
-            QCOMPARE(game().Turn.RollsLeft, std::int16_t(3));
+            QCOMPARE(state().Players[std::size_t(player)].PopQuizUsed, True);
+            QCOMPARE(state().Turn.RollsLeft, std::int16_t(3));
         }();
         return answers;
     }
@@ -375,7 +377,7 @@ private slots:
         // The same first 105 lines in a small file, for comparison.
         QVERIFY(writeFile(PlayerFileName, block.left(105 * 16)));
         std::unique_ptr<frmWhosPlaying> small;
-        const Cost smallLoad = measure([&] { small = std::make_unique<frmWhosPlaying>(platform->platform(), game(), view); });
+        const Cost smallLoad = measure([&] { small = std::make_unique<frmWhosPlaying>(platform->platform(), state(), view); });
         QCOMPARE(entries(small->view().AvailablePlayers), firstHundred);
         small.reset();
         platform->boxes.clear();
@@ -426,7 +428,7 @@ private slots:
         const QByteArray block = questionBlock();
         QVERIFY(writeFile(QuizFileName, block.left(block.indexOf("Question 110\r\n"))));
         std::unique_ptr<frmPopQuiz> quiz;
-        const auto load = [&] { quiz = std::make_unique<frmPopQuiz>(platform->platform(), game(), [](int) {}, view); };
+        const auto load = [&] { quiz = std::make_unique<frmPopQuiz>(platform->platform(), state(), [](int) {}, view); };
         const Cost small = measure(load);
         QCOMPARE(quiz->QuestionCount, 101);
         quiz.reset();
@@ -437,7 +439,7 @@ private slots:
         verifyWithinMemoryBound(huge);
         QCOMPARE(quiz->QuestionCount, 101);
         for (int n = 0; n < QuestionTableSize; ++n) {
-            const QuestionRecord &question = game().Questions[std::size_t(n)];
+            const QuestionRecord &question = state().Questions[std::size_t(n)];
             QCOMPARE(QString::fromStdU16String(question.Question), QStringLiteral("Question %1").arg(n));
             QCOMPARE(QString::fromStdU16String(question.Answer3), QStringLiteral("Answer three"));
             QCOMPARE(int(question.Correct), n % 3);
@@ -451,7 +453,7 @@ private slots:
             return shown.section(QLatin1Char(' '), 1).toInt() % 3;
         };
         QCOMPARE(bookAQuizTurn(rightAnswer), 10);
-        QCOMPARE(int(game().Players[0].Score), 50);
+        QCOMPARE(int(state().Players[0].Score), 50);
         QVERIFY(platform->boxes.isEmpty());
         bookATurn();
     }
@@ -504,8 +506,8 @@ private slots:
         });
         qInfo("a ten-million-character name: loading %lld ms, drop-down %lld ms, choosing %lld ms",
               loadMs, popupMs, chooseMs);
-        QCOMPARE(game().NumPlayers, std::int16_t(1));
-        QCOMPARE(QString::fromStdU16String(game().Players[0].Name), QString(longName.left(NameLength)));
+        QCOMPARE(state().NumPlayers, std::int16_t(1));
+        QCOMPARE(QString::fromStdU16String(state().Players[0].Name), QString(longName.left(NameLength)));
         QCOMPARE(fileBytes(PlayerFileName), "Ann\r\nBob\r\n" + longName + "\r\n");
         QCOMPARE(box->List(2).size(), TenMillion);
         bookATurn();
@@ -535,8 +537,8 @@ private slots:
         });
         table->book(QStringLiteral("Pop Quiz"));
         qInfo("a ten-million-character question: loading %lld ms, drawing %lld ms", loadMs, paintMs);
-        QCOMPARE(int(game().Players[0].Score), 5);
-        QCOMPARE(game().Players[0].PopQuizUsed, True);
+        QCOMPARE(int(state().Players[0].Score), 5);
+        QCOMPARE(state().Players[0].PopQuizUsed, True);
         bookATurn();
     }
 
@@ -631,7 +633,7 @@ private slots:
         startGameNoting({QStringLiteral("Ann")});
         const frmPopQuiz &quiz = form->popQuiz();
         QCOMPARE(quiz.QuestionCount, count);
-        const QuestionRecord &question = game().Questions[0];
+        const QuestionRecord &question = state().Questions[0];
         const auto text = [](const std::u16string &t) { return QString::fromStdU16String(t); };
         QCOMPARE((QStringList{text(question.Question), text(question.Answer1), text(question.Answer2),
                               text(question.Answer3)}),
@@ -681,7 +683,7 @@ private slots:
 
             const RosterVisit visit = startGameNoting({QStringLiteral("Cid")});
             QVERIFY(visit.shown);
-            QCOMPARE(game().GameOn, std::int16_t(1));
+            QCOMPARE(state().GameOn, std::int16_t(1));
             if (name == PlayerFileName) {
                 // Nothing is listed and nothing said; the save will not throw away what it could
                 // not read, so the player hears that the list was not saved.
@@ -697,7 +699,7 @@ private slots:
                 QCOMPARE(platform->boxes.size(), 1);
                 QCOMPARE(platform->boxes.first().text, missingQuestionsText());
                 QCOMPARE(platform->boxes.first().caption, missingQuestionsCaption());
-                QCOMPARE(int(game().Players[0].Score), 50);
+                QCOMPARE(int(state().Players[0].Score), 50);
                 bookATurn();
                 QCOMPARE(platform->boxes.size(), 1);
             }
@@ -770,8 +772,8 @@ private slots:
         QVERIFY(visit.boxesAtLoad.isEmpty());
         QCOMPARE(platform->boxes.size(), 1);
         QVERIFY(isNotSavedBox(platform->boxes.first()));
-        QCOMPARE(game().NumPlayers, std::int16_t(1));
-        QCOMPARE(QString::fromStdU16String(game().Players[0].Name).trimmed(), QStringLiteral("Cid"));
+        QCOMPARE(state().NumPlayers, std::int16_t(1));
+        QCOMPARE(QString::fromStdU16String(state().Players[0].Name).trimmed(), QStringLiteral("Cid"));
         bookATurn();
         QVERIFY(thing.pipeUnopened());
         QCOMPARE(rolla::testing::kindOf(PlayerFileName), thing.kind);
@@ -807,7 +809,7 @@ private slots:
         // The blank quiz: ten questions whose first answer is right.
         QCOMPARE(form->popQuiz().QuestionCount, 0);
         QCOMPARE(answers, 10);
-        QCOMPARE(int(game().Players[0].Score), 50);
+        QCOMPARE(int(state().Players[0].Score), 50);
         QCOMPARE(platform->boxes.size(), told ? 1 : 0);
         if (told) {
             QCOMPARE(platform->boxes.first().text, missingQuestionsText());
@@ -842,7 +844,7 @@ private slots:
             [&] {
                 QVERIFY(writeFile(PlayerFileName, old));
                 platform->boxes.clear();
-                dialog = std::make_unique<frmWhosPlaying>(platform->platform(), game(), view);
+                dialog = std::make_unique<frmWhosPlaying>(platform->platform(), state(), view);
                 ui::WhosPlayingView &shown = dialog->view();
                 shown.show();
                 QCOMPARE(platform->boxes.size(), 1);

@@ -50,6 +50,8 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<rolla::testing::GameTable> fixture;
+    // The fixture's own game state, fresh for every test.
+    GameState &state() const { return fixture->state; }
     ScriptedPlatform *platform = nullptr;
     MainForm *form = nullptr;
     ui::MainFormView *view = nullptr;
@@ -201,7 +203,7 @@ private slots:
         QVERIFY(view->IntroTimer->isEnabled());
         QCOMPARE(view->IntroTimer->interval(), 5000);
         QCOMPARE(view->Shaker->picture().deviceIndependentSize().toSize(), QSize(236, 310));
-        QCOMPARE(game().Turn.RollsLeft, std::int16_t(3));
+        QCOMPARE(state().Turn.RollsLeft, std::int16_t(3));
         QCOMPARE(platform->seeds.size(), 1); // seeded once from the clock at start-up
         QCOMPARE(platform->seeds.first(), platform->timeOfDayNow);
     }
@@ -290,9 +292,9 @@ private slots:
             QCOMPARE(hit->cursor().shape(), Qt::ArrowCursor);
         }
         // And a real click there shakes (or jokes) only where the cursor says so.
-        game().GameOn = 1;
+        state().GameOn = 1;
         rolla::testing::clickThroughWindow(view->Shaker, pixel);
-        QCOMPARE(game().Turn.RollsLeft, std::int16_t(reachesShaker ? 2 : 3));
+        QCOMPARE(state().Turn.RollsLeft, std::int16_t(reachesShaker ? 2 : 3));
     }
 
     void shakerPictureHasItsCupOpeningAndTableGreen_data()
@@ -380,29 +382,29 @@ private slots:
     void clickingADieTogglesItsHoldWithOrWithoutAGame()
     {
         QFETCH(int, gameOn);
-        game().GameOn = std::int16_t(gameOn);
+        state().GameOn = std::int16_t(gameOn);
         clickDie(2);
-        QCOMPARE(game().Dice[2].Held, True);
+        QCOMPARE(state().Dice[2].Held, True);
         QVERIFY(view->Hold[2]->isVisible());
         QCOMPARE(view->Message_Board->caption(), QStringLiteral("The dice like being touched by your soft hands..."));
         view->Message_Board->setCaption(QString());
         clickDie(2);
-        QCOMPARE(game().Dice[2].Held, False);
+        QCOMPARE(state().Dice[2].Held, False);
         QVERIFY(view->Hold[2]->isHidden());
         QCOMPARE(view->Message_Board->caption(), QStringLiteral("The dice like being touched by your soft hands..."));
         for (int i : {0, 1, 3, 4})
-            QCOMPARE(game().Dice[i].Held, False);
+            QCOMPARE(state().Dice[i].Held, False);
     }
 
     void aDoubleClickTogglesADieOnce()
     {
         rolla::testing::clickThroughWindow(view->Die[1], QPoint(16, 16), true);
-        QCOMPARE(game().Dice[1].Held, True);
+        QCOMPARE(state().Dice[1].Held, True);
     }
 
     void aShakeRunsItsStepsInOrder()
     {
-        game().GameOn = 1;
+        state().GameOn = 1;
         QStringList boardDuringShake;
         bool scoringEnabledDuringShake = false;
         int soundsBeforeFirstWait = -1;
@@ -425,7 +427,7 @@ private slots:
         QVERIFY(scoringEnabledDuringShake);
         QCOMPARE(boardDuringShake.first(), QStringLiteral("Shake it, baby!"));
         QCOMPARE(view->Message_Board->caption(), QStringLiteral("Let's see what we have here..."));
-        QCOMPARE(game().Turn.RollsLeft, std::int16_t(2));
+        QCOMPARE(state().Turn.RollsLeft, std::int16_t(2));
         QCOMPARE(view->Rolls->caption(), QStringLiteral("Rolls Left: 2"));
     }
 
@@ -433,7 +435,7 @@ private slots:
     {
         // A die changes every fifth step of a shake; the window paints at most once a frame and
         // gathers the changes in between, and the last face still reaches the screen.
-        game().GameOn = 1;
+        state().GameOn = 1;
         platform->onWait = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
         PaintCounter die(view->Die[0]);
         QElapsedTimer shaking;
@@ -456,25 +458,25 @@ private slots:
 
     void eachDieKeepsTheFaceDrawnInTheLastPass()
     {
-        game().GameOn = 1;
+        state().GameOn = 1;
         for (int pass = 0; pass < 99; ++pass)
             platform->queueFaces({1, 1, 1, 1, 1});
         platform->queueFaces({6, 5, 4, 3, 2});
         clickShaker();
         const int expected[] = {6, 5, 4, 3, 2};
         for (int i = 0; i < 5; ++i) {
-            QCOMPARE(game().Dice[i].Value, std::int16_t(expected[i]));
+            QCOMPARE(state().Dice[i].Value, std::int16_t(expected[i]));
             QCOMPARE(view->Die[i]->picture().toImage(), ui::Pictures::dieFace(expected[i]).toImage());
         }
     }
 
     void everyValueAShakeLeavesIsOneToSix()
     {
-        game().GameOn = 1;
+        state().GameOn = 1;
         platform->randoms = {0.0, 0.999999, 0.5, 1.0 / 6.0, 5.0 / 6.0};
         clickShaker();
         for (int i = 0; i < 5; ++i)
-            QVERIFY(game().Dice[i].Value >= 1 && game().Dice[i].Value <= 6);
+            QVERIFY(state().Dice[i].Value >= 1 && state().Dice[i].Value <= 6);
         // The extremes of the generator's range give 1 and 6.
         QCOMPARE(int(std::floor(6 * 0.0)) + 1, 1);
         QCOMPARE(int(std::floor(6 * 0.999999)) + 1, 6);
@@ -482,21 +484,21 @@ private slots:
 
     void heldDiceKeepTheirValuesThroughShakes()
     {
-        game().GameOn = 1;
+        state().GameOn = 1;
         clickShaker();
-        const std::int16_t kept = game().Dice[3].Value;
+        const std::int16_t kept = state().Dice[3].Value;
         const QImage keptFace = view->Die[3]->picture().toImage();
         clickDie(3);
         clickShaker();
         clickShaker();
-        QCOMPARE(game().Dice[3].Value, kept);
+        QCOMPARE(state().Dice[3].Value, kept);
         QCOMPARE(view->Die[3]->picture().toImage(), keptFace);
         QCOMPARE(platform->randomDraws, 500 + 400 + 400);
     }
 
     void aShakeWithAllDiceHeldStillCounts()
     {
-        game().GameOn = 1;
+        state().GameOn = 1;
         for (int i = 0; i < 5; ++i)
             clickDie(i);
         const int draws = platform->randomDraws;
@@ -505,14 +507,14 @@ private slots:
         QCOMPARE(platform->waits, 0); // no pause at all
         QCOMPARE(platform->sounds.size(), 1);
         QCOMPARE(view->Message_Board->caption(), QStringLiteral("Let's see what we have here..."));
-        QCOMPARE(game().Turn.RollsLeft, std::int16_t(2));
+        QCOMPARE(state().Turn.RollsLeft, std::int16_t(2));
         for (ui::PictureBox *die : view->Die)
             QVERIFY(!die->hasPicture());
     }
 
     void afterTheThirdShakeTheShakerIsDead()
     {
-        game().GameOn = 1;
+        state().GameOn = 1;
         clickShaker();
         clickShaker();
         clickShaker();
@@ -524,12 +526,12 @@ private slots:
         QCOMPARE(platform->sounds.size(), 3);
         QCOMPARE(platform->boxes.size(), 0);
         QCOMPARE(view->Message_Board->caption(), QStringLiteral("untouched"));
-        QCOMPARE(game().Turn.RollsLeft, std::int16_t(0));
+        QCOMPARE(state().Turn.RollsLeft, std::int16_t(0));
     }
 
     void theSoundPlaysOnlyWhileTheMenuMarkIsSet()
     {
-        game().GameOn = 1;
+        state().GameOn = 1;
         view->mnuSound->action()->trigger();
         QVERIFY(!view->mnuSound->Checked());
         clickShaker();
@@ -542,7 +544,7 @@ private slots:
 
     void clicksDuringAShakeToggleHoldsButStartNoSecondShake()
     {
-        game().GameOn = 1;
+        state().GameOn = 1;
         int wait = 0;
         platform->onWait = [&] {
             ++wait;
@@ -552,8 +554,8 @@ private slots:
             }
         };
         clickShaker();
-        QCOMPARE(game().Turn.RollsLeft, std::int16_t(2)); // one shake counted
-        QCOMPARE(game().Dice[4].Held, True);
+        QCOMPARE(state().Turn.RollsLeft, std::int16_t(2)); // one shake counted
+        QCOMPARE(state().Dice[4].Held, True);
         QVERIFY(view->Hold[4]->isVisible());
         // Die 4 is skipped from the moment it was held, already in the first pass.
         QCOMPARE(platform->randomDraws, 100 * 4);
@@ -573,9 +575,9 @@ private slots:
 
     void endTurnDuringAShakeBooksNothing()
     {
-        game().GameOn = 1;
-        game().Players.resize(2);
-        game().NumPlayers = 1;
+        state().GameOn = 1;
+        state().Players.resize(2);
+        state().NumPlayers = 1;
         view->Scoring->AddItem(QStringLiteral("Chance"));
         view->Scoring->setCurrentIndex(0);
         platform->onWait = [&] {
@@ -583,8 +585,8 @@ private slots:
                 rolla::testing::clickThroughWindow(view->EndIt, QPoint(5, 5));
         };
         clickShaker();
-        QCOMPARE(game().Players[0].ChanceUsed, False);
-        QCOMPARE(game().Players[0].Score, std::int16_t(0));
+        QCOMPARE(state().Players[0].ChanceUsed, False);
+        QCOMPARE(state().Players[0].Score, std::int16_t(0));
     }
 };
 

@@ -74,7 +74,7 @@ QList<ShownBox> everyBoxOfTheGame()
     table.view.mnuExit->action()->trigger();
     table.table.startGame({QStringLiteral("Ann")});
     table.table.pressEndTurn();
-    PlayerRecord &ann = game().Players[0];
+    PlayerRecord &ann = table.state.Players[0];
     for (Category c : AllCategories)
         ann.used(c) = True;
     ann.ChanceUsed = False;

@@ -78,6 +78,8 @@ class PlayerStoreTest : public QObject {
 
     std::unique_ptr<rolla::testing::ScratchFolder> scratch;
     std::unique_ptr<ScriptedPlatform> platform;
+    std::unique_ptr<GameState> gameState; // fresh for every test
+    GameState &state() const { return *gameState; }
     std::unique_ptr<QWidget> table;
     std::unique_ptr<frmWhosPlaying> roster;
     QPointer<ui::WhosPlayingView> dialog; // the roster's window
@@ -113,7 +115,7 @@ class PlayerStoreTest : public QObject {
     // Loads the dialog, which reads the file, and shows it.
     [[nodiscard]] bool open()
     {
-        roster = std::make_unique<frmWhosPlaying>(platform->platform(), game(), table.get());
+        roster = std::make_unique<frmWhosPlaying>(platform->platform(), state(), table.get());
         dialog = &roster->view();
         dialog->show();
         dialog->activateWindow();
@@ -156,7 +158,7 @@ private slots:
 
     void init()
     {
-        game() = GameState{};
+        gameState = std::make_unique<GameState>();
         scratch = std::make_unique<rolla::testing::ScratchFolder>();
         QVERIFY(scratch->isValid());
         platform = std::make_unique<ScriptedPlatform>();
@@ -638,7 +640,7 @@ private slots:
         QCOMPARE(playerFile(), QByteArray("Old\r\n"));
         QCOMPARE(folder(), QStringList{FileName});
         // The game is set up all the same.
-        QCOMPARE(game().GameOn, std::int16_t(closeBox ? 0 : 1));
+        QCOMPARE(state().GameOn, std::int16_t(closeBox ? 0 : 1));
 
         // The names are still in the list, so the next save that works writes every one.
         PlayerStore::setSaveFault({});

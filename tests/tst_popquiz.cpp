@@ -82,6 +82,8 @@ class PopQuizTest : public QObject {
 
     std::unique_ptr<rolla::testing::ScratchFolder> folder;
     std::unique_ptr<ScriptedPlatform> platform;
+    std::unique_ptr<GameState> gameState; // fresh for every test
+    GameState &state() const { return *gameState; }
     std::unique_ptr<QWidget> owner;
     std::unique_ptr<frmPopQuiz> popQuiz;
     ui::PopQuizView *form = nullptr; // the quiz's window
@@ -90,7 +92,7 @@ class PopQuizTest : public QObject {
     // Loads the window, reading the file as it stands.
     void load()
     {
-        popQuiz = std::make_unique<frmPopQuiz>(platform->platform(), game(),
+        popQuiz = std::make_unique<frmPopQuiz>(platform->platform(), state(),
                                                [this](int points) { awards.append(points); }, owner.get());
         form = &popQuiz->view();
     }
@@ -132,7 +134,7 @@ private slots:
 
     void init()
     {
-        game() = GameState{};
+        gameState = std::make_unique<GameState>();
         folder = std::make_unique<rolla::testing::ScratchFolder>();
         QVERIFY(folder->isValid());
         platform = std::make_unique<ScriptedPlatform>();
@@ -253,12 +255,12 @@ private slots:
         load();
         QCOMPARE(popQuiz->QuestionCount, 12);
         for (int n = 0; n < 12; ++n) {
-            const QuestionRecord &q = game().Questions[n];
+            const QuestionRecord &q = state().Questions[n];
             QCOMPARE(QString::fromStdU16String(q.Question), QStringLiteral("Question %1").arg(n + 1));
             QCOMPARE(QString::fromStdU16String(q.Answer3), QStringLiteral("Answer %1.3").arg(n + 1));
             QCOMPARE(q.Correct, std::int16_t((n + 1) % 3));
         }
-        QVERIFY(game().Questions[12].Question.empty());
+        QVERIFY(state().Questions[12].Question.empty());
         QCOMPARE(popQuiz->CurrentQuestion, std::int16_t(4));
         QCOMPARE(popQuiz->QuestionsAsked, std::int16_t(1));
         QCOMPARE(onShow(), (QStringList{"Question 5", "Answer 5.1", "Answer 5.2", "Answer 5.3"}));
@@ -526,16 +528,16 @@ private slots:
                 clickAnswer(quiz, n < 3 ? right : (right + 1 + n % 2) % 3);
             }
         });
-        QCOMPARE(game().Players[1].Score, std::int16_t(18));
-        QCOMPARE(game().Players[0].Score, std::int16_t(7));
+        QCOMPARE(table.state.Players[1].Score, std::int16_t(18));
+        QCOMPARE(table.state.Players[0].Score, std::int16_t(7));
         QCOMPARE(platform->boxes.size(), 7);
         for (const ShownBox &box : platform->boxes) {
             QCOMPARE(box.text, QStringLiteral("Sorry, U are WRONG!"));
             QCOMPARE(box.caption, QStringLiteral("WRONG!"));
             QCOMPARE(box.flags, 64);
         }
-        QCOMPARE(game().Players[1].PopQuizUsed, True);
-        QCOMPARE(game().Players[0].PopQuizUsed, False);
+        QCOMPARE(table.state.Players[1].PopQuizUsed, True);
+        QCOMPARE(table.state.Players[0].PopQuizUsed, False);
         QCOMPARE(table.shownDuringWait, QStringLiteral("18"));
         QCOMPARE(table.form.CurrentPlayer, std::int16_t(0));
     }
@@ -560,7 +562,7 @@ private slots:
         });
         QCOMPARE(table.form.loadedPopQuiz(), first);
         QCOMPARE(first->QuestionCount, 30);
-        QCOMPARE(game().Players[1].PopQuizUsed, True);
+        QCOMPARE(table.state.Players[1].PopQuizUsed, True);
     }
 
     void aMissingFileStillGivesARoundAndTheTurnPasses()
@@ -571,8 +573,8 @@ private slots:
             QCOMPARE(platform->boxes[0].flags, 48);
             QCOMPARE(answerUntilTheRoundEnds(table.form.popQuiz().view(), dialog, [] { return 0; }), 10);
         });
-        QCOMPARE(game().Players[0].Score, std::int16_t(57));
-        QCOMPARE(game().Players[0].PopQuizUsed, True);
+        QCOMPARE(table.state.Players[0].Score, std::int16_t(57));
+        QCOMPARE(table.state.Players[0].PopQuizUsed, True);
         QCOMPARE(table.form.CurrentPlayer, std::int16_t(1));
         QCOMPARE(platform->boxes.size(), 1);
     }
@@ -587,8 +589,8 @@ private slots:
                 clickAnswer(quiz, rightAnswerTo(quiz.lblQuestion->caption()));
             dialog->close();
         });
-        QCOMPARE(game().Players[0].Score, std::int16_t(17));
-        QCOMPARE(game().Players[0].PopQuizUsed, True);
+        QCOMPARE(table.state.Players[0].Score, std::int16_t(17));
+        QCOMPARE(table.state.Players[0].PopQuizUsed, True);
         QCOMPARE(table.shownDuringWait, QStringLiteral("17"));
         QCOMPARE(table.form.CurrentPlayer, std::int16_t(1));
         QVERIFY(wrongBoxes().isEmpty());

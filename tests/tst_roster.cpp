@@ -78,6 +78,8 @@ class RosterTest : public QObject {
 
     std::unique_ptr<rolla::testing::ScratchFolder> folder;
     std::unique_ptr<ScriptedPlatform> platform;
+    std::unique_ptr<GameState> gameState; // fresh for every test
+    GameState &state() const { return *gameState; }
     std::unique_ptr<QWidget> table; // the window the dialog belongs to
     std::unique_ptr<frmWhosPlaying> roster;
     QPointer<ui::WhosPlayingView> dialog; // the roster's window
@@ -98,7 +100,7 @@ class RosterTest : public QObject {
     // Loads the dialog, which reads the player file, and shows it over the table.
     [[nodiscard]] bool open()
     {
-        roster = std::make_unique<frmWhosPlaying>(platform->platform(), game(), table.get());
+        roster = std::make_unique<frmWhosPlaying>(platform->platform(), state(), table.get());
         dialog = &roster->view();
         dialog->show();
         dialog->activateWindow();
@@ -151,9 +153,9 @@ class RosterTest : public QObject {
     }
 
     // A game of two with scores and a booked category, standing for a game in progress.
-    static void setRunningGame()
+    void setRunningGame()
     {
-        GameState &g = game();
+        GameState &g = state();
         g.Players.assign(3, PlayerRecord{});
         g.Players[0].setName(u"Old");
         g.Players[0].Score = 42;
@@ -163,9 +165,9 @@ class RosterTest : public QObject {
         g.GameOn = 1;
     }
 
-    static void verifyRunningGameUntouched()
+    void verifyRunningGameUntouched()
     {
-        const GameState &g = game();
+        const GameState &g = state();
         QCOMPARE(g.Players.size(), std::size_t(3));
         QCOMPARE(nameOf(g.Players[0]), padded(QStringLiteral("Old")));
         QCOMPARE(g.Players[0].Score, std::int16_t(42));
@@ -180,7 +182,7 @@ private slots:
 
     void init()
     {
-        game() = GameState{};
+        gameState = std::make_unique<GameState>();
         folder = std::make_unique<rolla::testing::ScratchFolder>();
         QVERIFY(folder->isValid());
         platform = std::make_unique<ScriptedPlatform>();
@@ -383,7 +385,7 @@ private slots:
             QCOMPARE(spy->size(), 0);
         qDeleteAll(spies);
         QVERIFY(dialog->isVisible());
-        QCOMPARE(game().GameOn, std::int16_t(0));
+        QCOMPARE(state().GameOn, std::int16_t(0));
         // Nor does the field take the typed name as an entry.
         QCOMPARE(dialog->AvailablePlayers->ListCount(), 0);
         QCOMPARE(dialog->AvailablePlayers->Text(), QStringLiteral("Ann"));
@@ -801,7 +803,7 @@ private slots:
         click(dialog->AddNewPlayer);
         click(dialog->AddPlayer);
         click(dialog->Accept);
-        const GameState &g = game();
+        const GameState &g = state();
         QCOMPARE(g.NumPlayers, std::int16_t(1));
         QCOMPARE(g.GameOn, std::int16_t(1));
         QCOMPARE(g.Players.size(), std::size_t(2));
@@ -815,13 +817,13 @@ private slots:
     void acceptingReplacesTheRecordsOfAnEarlierGameInTurnOrder()
     {
         setRunningGame();
-        game().Players[1].Score = 77;
-        game().Players[2].FoursUsed = True;
+        state().Players[1].Score = 77;
+        state().Players[2].FoursUsed = True;
         QVERIFY(open());
         for (const char *name : {"Zed", "amy", "Bob"})
             addToGame(QString::fromLatin1(name));
         click(dialog->Accept);
-        const GameState &g = game();
+        const GameState &g = state();
         QCOMPARE(g.NumPlayers, std::int16_t(3));
         QCOMPARE(g.GameOn, std::int16_t(1));
         QCOMPARE(g.Players.size(), std::size_t(4));
@@ -849,7 +851,7 @@ private slots:
     {
         QFETCH(QStringList, players);
         QFETCH(bool, accepted);
-        roster = std::make_unique<frmWhosPlaying>(platform->platform(), game(), table.get());
+        roster = std::make_unique<frmWhosPlaying>(platform->platform(), state(), table.get());
         dialog = &roster->view();
         rolla::testing::onNextModal([&](QDialog *) {
             for (const QString &name : players)
@@ -890,7 +892,7 @@ private slots:
         QCOMPARE(entries(dialog->AvailablePlayers), QStringList{name});
         QCOMPARE(entries(dialog->CurrentPlayers), QStringList{name});
         click(dialog->Accept);
-        QCOMPARE(nameOf(game().Players[0]), name.left(100));
+        QCOMPARE(nameOf(state().Players[0]), name.left(100));
         QCOMPARE(playerFile(), name.toLatin1() + "\r\n");
     }
 
@@ -926,7 +928,7 @@ private slots:
 
     void cancelEndsTheModalShowingAsNotAccepted()
     {
-        roster = std::make_unique<frmWhosPlaying>(platform->platform(), game(), table.get());
+        roster = std::make_unique<frmWhosPlaying>(platform->platform(), state(), table.get());
         dialog = &roster->view();
         rolla::testing::onNextModal([&](QDialog *) {
             addToGame(QStringLiteral("Ann"));
@@ -939,7 +941,7 @@ private slots:
 
     void theCloseBoxSavesTheKnownPlayersAndEndsTheShowingUnaccepted()
     {
-        roster = std::make_unique<frmWhosPlaying>(platform->platform(), game(), table.get());
+        roster = std::make_unique<frmWhosPlaying>(platform->platform(), state(), table.get());
         dialog = &roster->view();
         rolla::testing::onNextModal([&](QDialog *) {
             addKnown(QStringLiteral("Ann"));
@@ -949,8 +951,8 @@ private slots:
         QVERIFY(!dialog->showModal());
         QVERIFY(dialog->isUnloaded());
         QCOMPARE(playerFile(), QByteArray("Ann\r\n"));
-        QCOMPARE(game().GameOn, std::int16_t(0));
-        QCOMPARE(game().NumPlayers, std::int16_t(0));
+        QCOMPARE(state().GameOn, std::int16_t(0));
+        QCOMPARE(state().NumPlayers, std::int16_t(0));
     }
 
     // Life in the game: created at the first new game, hidden and shown again, re-created after the
@@ -958,7 +960,7 @@ private slots:
 
     void theDialogIsLoadedAtTheFirstNewGameAndKeepsItsContentsAfterwards()
     {
-        MainForm form(platform->platform(), game());
+        MainForm form(platform->platform(), state());
         form.show();
         QVERIFY(!form.loadedWhosPlaying());
         writePlayerFile("Ann\r\n");
@@ -994,12 +996,12 @@ private slots:
         QCOMPARE(known, (QStringList{"Ann", "Zed"}));
         QCOMPARE(text, QStringLiteral("Zed"));
         QCOMPARE(gameEntries, 0);
-        QCOMPARE(game().GameOn, std::int16_t(0));
+        QCOMPARE(state().GameOn, std::int16_t(0));
     }
 
     void afterItsCloseBoxTheNextNewGameLoadsTheDialogAfreshFromTheFile()
     {
-        MainForm form(platform->platform(), game());
+        MainForm form(platform->platform(), state());
         form.show();
         QPointer<ui::WhosPlayingView> first;
         rolla::testing::onNextModal([&](QDialog *shown) {
@@ -1010,7 +1012,7 @@ private slots:
         });
         form.view().mnuNew->action()->trigger();
         QCOMPARE(playerFile(), QByteArray("Ann\r\n"));
-        QCOMPARE(game().GameOn, std::int16_t(0));
+        QCOMPARE(state().GameOn, std::int16_t(0));
         QVERIFY(!form.loadedWhosPlaying());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!first);

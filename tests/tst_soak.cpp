@@ -125,6 +125,8 @@ class SoakTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<rolla::testing::GameTable> fixture;
+    // The fixture's own game state, fresh for every test.
+    GameState &state() const { return fixture->state; }
     ScriptedPlatform *platform = nullptr;
     MainForm *form = nullptr;
     ui::MainFormView *view = nullptr;
@@ -169,7 +171,7 @@ class SoakTest : public QObject {
     // The time of day the generator is seeded from moves on at random, so every round differs.
     void clockOn() { platform->timeOfDayNow = std::uniform_real_distribution<float>(0.0f, 86399.0f)(rng); }
 
-    PlayerRecord &current() { return game().Players[std::size_t(form->CurrentPlayer)]; }
+    PlayerRecord &current() { return state().Players[std::size_t(form->CurrentPlayer)]; }
 
     // Modal windows.
 
@@ -239,7 +241,7 @@ class SoakTest : public QObject {
             }
         }
         // A running game is mostly kept; between games the roster mostly starts one.
-        const int ending = below(game().GameOn == 1 ? 5 : 8);
+        const int ending = below(state().GameOn == 1 ? 5 : 8);
         if (ending == 0) {
             QTest::mouseClick(dialog->Cancel, Qt::LeftButton);
         } else if (ending == 1) {
@@ -247,7 +249,7 @@ class SoakTest : public QObject {
         } else if (ending == 2) {
             ++figures.closeBoxes;
             dialog->close();
-        } else if (ending == 3 && chance(game().GameOn == 1 ? 0.5 : 0.1)) {
+        } else if (ending == 3 && chance(state().GameOn == 1 ? 0.5 : 0.1)) {
             while (dialog->CurrentPlayers->ListCount() > 0) {
                 selectInGame(dialog, 0);
                 QTest::keyClick(dialog->CurrentPlayers, Qt::Key_Delete);
@@ -316,7 +318,7 @@ class SoakTest : public QObject {
             }
             clockOn();
             const int pick = below(3);
-            const bool right = pick == game().Questions[std::size_t(form->popQuiz().CurrentQuestion)].Correct;
+            const bool right = pick == state().Questions[std::size_t(form->popQuiz().CurrentQuestion)].Correct;
             const qsizetype boxes = platform->boxes.size();
             ui::Button *answer = quiz->Answer[std::size_t(pick)];
             rolla::testing::clickThroughWindow(answer, answer->rect().center());
@@ -338,7 +340,7 @@ class SoakTest : public QObject {
     // The rules that hold after every step.
     void verifyInvariants()
     {
-        const GameState &g = game();
+        const GameState &g = state();
         QVERIFY2(modalTrouble.isEmpty(), qPrintable(modalTrouble.join(QLatin1String("; "))));
         QVERIFY(g.GameOn == 0 || g.GameOn == 1);
         QVERIFY(g.Turn.RollsLeft >= 0 && g.Turn.RollsLeft <= ShakesPerTurn);
@@ -375,7 +377,7 @@ class SoakTest : public QObject {
     // cards while someone still has an open category.
     int nextPlayerAfter(int from) const
     {
-        const GameState &g = game();
+        const GameState &g = state();
         int next = (from + 1) % g.NumPlayers;
         const bool anyOpen = std::any_of(g.Players.begin(), g.Players.begin() + g.NumPlayers, hasOpen);
         for (int n = 0; anyOpen && n < g.NumPlayers && !hasOpen(g.Players[std::size_t(next)]); ++n)
@@ -399,7 +401,7 @@ class SoakTest : public QObject {
     void newGame()
     {
         roster = RosterOutcome{};
-        const GameState before = game();
+        const GameState before = state();
         const std::int16_t currentBefore = form->CurrentPlayer;
         view->mnuNew->action()->trigger();
         QVERIFY2(roster.seen, "Game, New showed no roster");
@@ -408,7 +410,7 @@ class SoakTest : public QObject {
 
     void verifyRosterOutcome(const GameState &before, std::int16_t currentBefore)
     {
-        const GameState &g = game();
+        const GameState &g = state();
         if (roster.accepted && !roster.players.isEmpty()) {
             // A fresh game in the list's order, first player up with three shakes and every row.
             QCOMPARE(g.GameOn, std::int16_t(1));
@@ -469,7 +471,7 @@ class SoakTest : public QObject {
 
     void shake()
     {
-        const GameState before = game();
+        const GameState before = state();
         const bool sound = view->mnuSound->Checked();
         const qsizetype sounds = platform->sounds.size();
         const qsizetype boxes = platform->boxes.size();
@@ -478,7 +480,7 @@ class SoakTest : public QObject {
         clockOn();
         table->shake();
         platform->onWait = nullptr;
-        const GameState &g = game();
+        const GameState &g = state();
         if (before.GameOn == 0) {
             // Between games the cup only jokes.
             ++figures.jokes;
@@ -510,27 +512,27 @@ class SoakTest : public QObject {
     void holdForAKind()
     {
         std::array<int, 7> counts{};
-        for (const DieRecord &die : game().Dice)
+        for (const DieRecord &die : state().Dice)
             ++counts[std::size_t(die.Value)];
         const int best = int(std::max_element(counts.begin() + 1, counts.end()) - counts.begin());
         for (int i = 0; i < DiceCount; ++i) {
-            const bool wanted = game().Dice[std::size_t(i)].Value == best;
-            if ((game().Dice[std::size_t(i)].Held == True) != wanted)
+            const bool wanted = state().Dice[std::size_t(i)].Value == best;
+            if ((state().Dice[std::size_t(i)].Held == True) != wanted)
                 toggleHold(i);
         }
     }
 
     void toggleHold(int i)
     {
-        const std::int16_t held = game().Dice[std::size_t(i)].Held;
+        const std::int16_t held = state().Dice[std::size_t(i)].Held;
         rolla::testing::clickThroughWindow(view->Die[std::size_t(i)], QPoint(16, 16));
-        QCOMPARE(game().Dice[std::size_t(i)].Held, std::int16_t(~held));
+        QCOMPARE(state().Dice[std::size_t(i)].Held, std::int16_t(~held));
         QCOMPARE(view->Message_Board->caption(), QStringLiteral("The dice like being touched by your soft hands..."));
     }
 
     void book(const QString &category)
     {
-        const GameState before = game();
+        const GameState before = state();
         const int player = form->CurrentPlayer;
         const bool wasOn = before.GameOn == 1;
         const qsizetype boxes = platform->boxes.size();
@@ -551,7 +553,7 @@ class SoakTest : public QObject {
         ++figures.bookings;
         ++bookingsThisGame;
 
-        const GameState &g = game();
+        const GameState &g = state();
         const bool bonus = chosen == Category::WakADie || chosen == Category::PopQuiz;
         QCOMPARE(bonusShown, bonus);
         if (newDuringWait && waitRoster.accepted && !waitRoster.players.isEmpty()) {
@@ -635,13 +637,13 @@ class SoakTest : public QObject {
     {
         if (!view->Scoring->Text().isEmpty())
             return;
-        const GameState before = game();
+        const GameState before = state();
         const std::int16_t player = form->CurrentPlayer;
         table->pressEndTurn();
         QCOMPARE(platform->boxes.last().text, QStringLiteral("Pick a scoring criteria, stupid!"));
         QCOMPARE(form->CurrentPlayer, player);
-        for (std::size_t p = 0; p < game().Players.size(); ++p)
-            QCOMPARE(game().Players[p].Score, before.Players[p].Score);
+        for (std::size_t p = 0; p < state().Players.size(); ++p)
+            QCOMPARE(state().Players[p].Score, before.Players[p].Score);
     }
 
     // One turn of the running game: a target row, one to three shakes with holds, the booking.
@@ -653,7 +655,7 @@ class SoakTest : public QObject {
         const bool goingForAKind = target.contains(QLatin1String("Kind")) || target == QLatin1String("Full House")
             || target == QLatin1String("Rolla");
         const int shakes = below(3) + 1;
-        for (int s = 0; s < shakes && game().GameOn == 1; ++s) {
+        for (int s = 0; s < shakes && state().GameOn == 1; ++s) {
             if (s > 0) {
                 if (goingForAKind && chance(0.8))
                     holdForAKind();
@@ -665,7 +667,7 @@ class SoakTest : public QObject {
             if (QTest::currentTestFailed())
                 return;
             sideTrip(0.01);
-            if (QTest::currentTestFailed() || game().GameOn != 1 || !following)
+            if (QTest::currentTestFailed() || state().GameOn != 1 || !following)
                 return;
         }
         if (chance(0.02)) {
@@ -720,17 +722,17 @@ class SoakTest : public QObject {
             view->IntroTimer->tick();
             break;
         case 5:
-            if (game().GameOn == 1 && chance(0.2)) {
+            if (state().GameOn == 1 && chance(0.2)) {
                 view->mnuStop->action()->trigger();
-                QCOMPARE(game().GameOn, std::int16_t(0));
+                QCOMPARE(state().GameOn, std::int16_t(0));
                 stoppedThisGame = true;
                 ++figures.abandoned;
             }
             break;
         case 6:
-            if (game().GameOn == 0 || chance(0.2)) {
+            if (state().GameOn == 0 || chance(0.2)) {
                 const qsizetype boxes = platform->boxes.size();
-                const GameState before = game();
+                const GameState before = state();
                 const std::int16_t currentBefore = form->CurrentPlayer;
                 const int stopJokes = form->StopJokeCount;
                 roster = RosterOutcome{};
@@ -817,7 +819,7 @@ private slots:
 
         while (figures.completed < games) {
             ++figures.events;
-            if (game().GameOn == 1 && following) {
+            if (state().GameOn == 1 && following) {
                 playTurn();
                 if (!QTest::currentTestFailed())
                     sideTrip(0.03);
@@ -861,12 +863,12 @@ private slots:
         QCOMPARE(form->StopJokeCount, ui::LastJokeStep);
         table->startGame({QStringLiteral("Ann")});
         for (Category c : AllCategories)
-            game().Players[0].used(c) = c == Category::Chance ? False : True;
+            state().Players[0].used(c) = c == Category::Chance ? False : True;
         form->NextPlayer();
         table->shake();
         // Stopped after the shake: the one booking left completes the card.
         view->mnuStop->action()->trigger();
-        QCOMPARE(game().GameOn, std::int16_t(0));
+        QCOMPARE(state().GameOn, std::int16_t(0));
         bool rosterShown = false;
         rolla::testing::onNextModal([&](QDialog *shown) {
             rosterShown = true;
@@ -881,8 +883,8 @@ private slots:
         QVERIFY(rosterShown);
         QVERIFY(platform->boxes.size() > boxes);
         QCOMPARE(platform->boxes[boxes].text, QStringLiteral("Ann wins! Haha, sweet victory!"));
-        QCOMPARE(game().GameOn, std::int16_t(1));
-        QCOMPARE(nameOf(game().Players[0]), rolla::testing::padded(QStringLiteral("Bob")));
+        QCOMPARE(state().GameOn, std::int16_t(1));
+        QCOMPARE(nameOf(state().Players[0]), rolla::testing::padded(QStringLiteral("Bob")));
         QCOMPARE(form->CurrentPlayer, std::int16_t(0));
         QCOMPARE(view->Message_Board->caption(), rolla::testing::padded(QStringLiteral("Bob")));
         // The new game listed its own first turn; the change of turn that announced the winner

@@ -70,6 +70,8 @@ class VoiceTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<rolla::testing::GameTable> fixture;
+    // The fixture's own game state, fresh for every test.
+    GameState &state() const { return fixture->state; }
     ScriptedPlatform *platform = nullptr;
     MainForm *form = nullptr;
     ui::MainFormView *view = nullptr;
@@ -129,7 +131,7 @@ private slots:
             QVERIFY(rosterShown);
             QCOMPARE(form->StopJokeCount, 9);
         }
-        QCOMPARE(game().GameOn, std::int16_t(0));
+        QCOMPARE(state().GameOn, std::int16_t(0));
     }
 
     void theLastStopStepStartsAGameThatKeepsRunning()
@@ -139,11 +141,11 @@ private slots:
         acceptAnnInNextNewGame();
         stop();
         QCOMPARE(platform->boxes.last().text, QStringLiteral("I'm going to help you now."));
-        QCOMPARE(game().GameOn, std::int16_t(1));
+        QCOMPARE(state().GameOn, std::int16_t(1));
         QCOMPARE(view->Message_Board->caption(), rolla::testing::padded(QStringLiteral("Ann")));
         const qsizetype boxes = platform->boxes.size();
         clickShaker();
-        QCOMPARE(game().Turn.RollsLeft, std::int16_t(2)); // it shakes, no joke
+        QCOMPARE(state().Turn.RollsLeft, std::int16_t(2)); // it shakes, no joke
         QCOMPARE(platform->boxes.size(), boxes);
         QCOMPARE(form->StopJokeCount, 9);
     }
@@ -151,9 +153,9 @@ private slots:
     void stopDuringAGameEndsItSilentlyAndLeavesTheLadder()
     {
         stop();
-        game().GameOn = 1;
+        state().GameOn = 1;
         stop();
-        QCOMPARE(game().GameOn, std::int16_t(0));
+        QCOMPARE(state().GameOn, std::int16_t(0));
         QCOMPARE(platform->boxes.size(), 1);
         QCOMPARE(form->StopJokeCount, 1);
         stop();
@@ -171,7 +173,7 @@ private slots:
         QCOMPARE(platform->sounds.size(), 0);
         QCOMPARE(platform->randomDraws, 0);
         QCOMPARE(view->Message_Board->caption(), QStringLiteral("Rolla: A game made and tested by zorbix."));
-        for (const DieRecord &die : game().Dice)
+        for (const DieRecord &die : state().Dice)
             QCOMPARE(die.Value, std::int16_t(0));
     }
 
@@ -191,7 +193,7 @@ private slots:
 
     void aShakerClickDuringAGameNeverMovesItsLadder()
     {
-        game().GameOn = 1;
+        state().GameOn = 1;
         for (int click = 0; click < 4; ++click) // the fourth finds no shakes left
             clickShaker();
         QCOMPARE(form->ShakerJokeCount, 0);
@@ -289,8 +291,8 @@ private slots:
     {
         QFETCH(bool, byClosing);
         QFETCH(int, answer);
-        game().GameOn = 1;
-        game().Turn.RollsLeft = 2;
+        state().GameOn = 1;
+        state().Turn.RollsLeft = 2;
         view->Message_Board->setCaption(QStringLiteral("Ann"));
         platform->answers = {answer};
         if (byClosing)
@@ -304,8 +306,8 @@ private slots:
         QCOMPARE(platform->exits, answer == 6 ? 1 : 0);
         if (answer == 7) {
             QVERIFY(view->isVisible());
-            QCOMPARE(game().GameOn, std::int16_t(1));
-            QCOMPARE(game().Turn.RollsLeft, std::int16_t(2));
+            QCOMPARE(state().GameOn, std::int16_t(1));
+            QCOMPARE(state().Turn.RollsLeft, std::int16_t(2));
             QCOMPARE(view->Message_Board->caption(), QStringLiteral("Ann"));
         }
     }

@@ -91,7 +91,6 @@ private slots:
 
     void init()
     {
-        game() = GameState{};
         folder = std::make_unique<rolla::testing::ScratchFolder>();
         QVERIFY(folder->isValid());
         platform = std::make_unique<ScriptedPlatform>();
@@ -429,9 +428,9 @@ private slots:
             QVERIFY(dialog->isVisible());
             table.form.wakDice().view().DieTimer->tick();
         });
-        QCOMPARE(game().Players[0].Score, std::int16_t(7));
-        QCOMPARE(game().Players[1].Score, std::int16_t(3));
-        QCOMPARE(game().Players[0].WakADieUsed, True);
+        QCOMPARE(table.state.Players[0].Score, std::int16_t(7));
+        QCOMPARE(table.state.Players[1].Score, std::int16_t(3));
+        QCOMPARE(table.state.Players[0].WakADieUsed, True);
         QCOMPARE(table.form.CurrentPlayer, std::int16_t(1));
         QCOMPARE(table.shownDuringWait, QStringLiteral("7"));
     }
@@ -460,11 +459,11 @@ private slots:
             for (int n = 4; n < 11; ++n)
                 round.DieTimer->tick();
         });
-        QCOMPARE(game().Players[1].Score, std::int16_t(23));
-        QCOMPARE(game().Players[0].Score, std::int16_t(7));
+        QCOMPARE(table.state.Players[1].Score, std::int16_t(23));
+        QCOMPARE(table.state.Players[0].Score, std::int16_t(7));
         QCOMPARE(platform->beeps, 4);
-        QCOMPARE(game().Players[1].WakADieUsed, True);
-        QCOMPARE(game().Players[0].WakADieUsed, False);
+        QCOMPARE(table.state.Players[1].WakADieUsed, True);
+        QCOMPARE(table.state.Players[0].WakADieUsed, False);
         QCOMPARE(table.shownDuringWait, QStringLiteral("23"));
         QCOMPARE(table.form.CurrentPlayer, std::int16_t(0));
     }
@@ -484,7 +483,7 @@ private slots:
         // The second player's list now holds all thirteen categories.
         table.book(QStringLiteral("Wak-A-Die"), elevenTicks);
         QCOMPARE(table.form.loadedWakDice(), first);
-        QCOMPARE(game().Players[1].WakADieUsed, True);
+        QCOMPARE(table.state.Players[1].WakADieUsed, True);
     }
 
     void closedByThePlatformMidRoundTheBookingGoesOn()
@@ -497,8 +496,8 @@ private slots:
             clickDie(round.Die[0]);
             dialog->close();
         });
-        QCOMPARE(game().Players[0].Score, std::int16_t(12));
-        QCOMPARE(game().Players[0].WakADieUsed, True);
+        QCOMPARE(table.state.Players[0].Score, std::int16_t(12));
+        QCOMPARE(table.state.Players[0].WakADieUsed, True);
         QCOMPARE(table.form.CurrentPlayer, std::int16_t(1));
         QCOMPARE(table.shownDuringWait, QStringLiteral("12"));
     }

@@ -30,17 +30,8 @@ bool ScratchFolder::write(const QString &name, const QByteArray &bytes) const
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-namespace {
-// Runs first, before the window is built: every table starts from the program's initial state.
-const Platform &clearedState(const ScriptedPlatform &platform)
-{
-    game() = GameState{};
-    return platform.platform();
-}
-} // namespace
-
 GameTable::GameTable()
-    : form(clearedState(platform), game()), view(form.view()), table(form, platform)
+    : form(platform.platform(), state), view(form.view()), table(form, platform)
 {
     form.show();
     m_ready = folder.isValid() && QTest::qWaitForWindowExposed(&view);
@@ -68,9 +59,9 @@ QWidget *GameTable::showWindow(const QString &name)
     return QTest::qWaitForWindowExposed(shown) ? shown : nullptr;
 }
 
-GameUnderWay::GameUnderWay(ScriptedPlatform &p) : platform(p), form(p.platform(), game())
+GameUnderWay::GameUnderWay(ScriptedPlatform &p) : platform(p), form(p.platform(), state)
 {
-    GameState &g = game();
+    GameState &g = state;
     g.Players.resize(2);
     g.Players[0].setName(u"Ann");
     g.Players[0].Score = 7;

@@ -39,7 +39,7 @@ private:
     bool m_valid = false;
 };
 
-// The shared game state cleared, the scripted platform, and the real main window, shown.
+// A fresh game state, the scripted platform, and the real main window on them, shown.
 struct GameTable {
     GameTable();
     // True once the main window is on the (offscreen) screen.
@@ -52,6 +52,7 @@ struct GameTable {
 
     ScratchFolder folder;
     ScriptedPlatform platform;
+    GameState state;
     MainForm form;
     ui::MainFormView &view;
     Table table;
@@ -69,6 +70,7 @@ struct GameUnderWay {
     void book(const QString &category, std::function<void(QDialog *)> steps);
 
     ScriptedPlatform &platform;
+    GameState state;
     MainForm form;
     bool exposed = false;
     QString shownDuringWait;
