@@ -96,6 +96,33 @@ private slots:
         QVERIFY(qAbs(frame.top() - (screen.height() - frame.height()) / 2) <= 1);
     }
 
+    void openingAWindowMakesNoControlNative_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char *name : {"roster", "Wak-A-Die", "Pop Quiz", "About"})
+            QTest::newRow(name) << name;
+    }
+
+    // A native control is a window of its own on the screen: on Wayland a subsurface whose
+    // repaints Qt places off by the menu bar's height, leaving half-drawn dice behind.
+    void openingAWindowMakesNoControlNative()
+    {
+        QFETCH(QString, window);
+        QVERIFY(fixture->addShippedQuestions());
+        QWidget *shown = fixture->showWindow(window);
+        QVERIFY(shown);
+        for (QWidget *top : {static_cast<QWidget *>(view), shown})
+            for (const QWidget *control : top->findChildren<QWidget *>()) {
+                if (control->isWindow())
+                    continue;
+                QVERIFY2(!control->testAttribute(Qt::WA_NativeWindow) && !control->internalWinId(),
+                         qPrintable(top->objectName() + QLatin1Char('/')
+                                    + QLatin1String(control->metaObject()->className())
+                                    + QLatin1Char(' ') + control->objectName()));
+            }
+        shown->hide();
+    }
+
     void controlsSitAtTheirRectangles_data()
     {
         QTest::addColumn<QString>("name");

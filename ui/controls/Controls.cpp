@@ -18,7 +18,10 @@ void place(QWidget *control, int left, int top, int width, int height)
 
 void centreOnScreen(QWidget *window)
 {
-    window->winId();
+    // The platform window is made for its frame margins, and only that: winId() would mark the
+    // window native, and Qt then makes every child of its parent window native as well (on
+    // Wayland, subsurfaces whose repaints reach the screen in the wrong place).
+    window->createWinId();
     const QScreen *screen = window->screen();
     if (!screen)
         return;

@@ -1,0 +1,239 @@
+// The game on a real Wayland compositor, with the wayland platform: what reaches the screen after a
+// shake, and what the buttons of the window frame do. run-under-weston starts the compositor; the
+// screen is read with weston's screenshot client, and the frame's buttons are clicked with real
+// pointer events sent into the X server that weston's window is on.
+
+#include "core/MainForm.h"
+#include "support/GameTable.h"
+#include "support/GuiTest.h"
+#include "ui/AboutForm.h"
+#include "ui/MainFormView.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+using namespace rolla;
+
+namespace {
+
+// How many screenshots a change may take to reach the screen. Each is taken at a compositor frame
+// of its own, so this counts frames, not time.
+constexpr int Attempts = 40;
+
+QImage screenshot()
+{
+    QTemporaryDir dir;
+    QProcess shooter;
+    shooter.setWorkingDirectory(dir.path());
+    shooter.start(QStringLiteral("weston-screenshooter"), {});
+    if (!shooter.waitForFinished(30000) || shooter.exitCode() != 0)
+        return {};
+    const QDir folder(dir.path());
+    const QStringList shots = folder.entryList({QStringLiteral("*.png")});
+    if (shots.isEmpty())
+        return {};
+    return QImage(folder.filePath(shots.first())).convertToFormat(QImage::Format_RGB32);
+}
+
+QImage grabOf(QWidget *widget) { return widget->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// The pointer is drawn over whatever lies under it, so a place is found with room for it: a sparse
+// comparison finds the place, a full one confirms it.
+constexpr int PointerPixels = 400;
+
+// Where `part` shows on `screen`, pointer aside, or (-1, -1).
+QPoint placeOf(const QImage &screen, const QImage &part)
+{
+    auto mismatches = [&](int x, int y, int step, int enough) {
+        int n = 0;
+        for (int py = 0; py < part.height() && n < enough; py += step)
+            for (int px = 0; px < part.width() && n < enough; px += step)
+                n += screen.pixel(x + px, y + py) != part.pixel(px, py);
+        return n;
+    };
+    for (int y = 0; y + part.height() <= screen.height(); ++y)
+        for (int x = 0; x + part.width() <= screen.width(); ++x)
+            if (mismatches(x, y, 9, 8) < 8 && mismatches(x, y, 1, PointerPixels) < PointerPixels)
+                return {x, y};
+    return {-1, -1};
+}
+
+int differingPixels(const QImage &a, const QImage &b)
+{
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+// Runs xdotool on the X display of weston's window, where its pointer input comes from.
+bool xdotool(const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("COMPOSITOR_X_DISPLAY"));
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral("xdotool"), arguments);
+    return tool.waitForFinished(30000) && tool.exitCode() == 0;
+}
+
+bool movePointer(QPoint to)
+{
+    return xdotool({QStringLiteral("mousemove"), QString::number(to.x()), QString::number(to.y())});
+}
+
+// Moves the pointer to the corner of the screen farthest from `area`, out of the way of a picture.
+bool movePointerAwayFrom(const QRect &area, const QSize &screen)
+{
+    QPoint best;
+    int farthest = -1;
+    for (const QPoint corner : {QPoint(0, 0), QPoint(screen.width() - 1, 0),
+                                QPoint(0, screen.height() - 1),
+                                QPoint(screen.width() - 1, screen.height() - 1)}) {
+        const int distance = (corner - area.center()).manhattanLength();
+        if (distance > farthest) {
+            farthest = distance;
+            best = corner;
+        }
+    }
+    return movePointer(best);
+}
+
+// A real click of the pointer at a point of the compositor's output.
+bool clickOnScreen(QPoint at)
+{
+    return movePointer(at) && xdotool({QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// Where the widget's own full redraw shows on the screen, once it does; (-1, -1) if it never does.
+QPoint waitUntilOnScreen(QWidget *widget)
+{
+    for (int i = 0; i < Attempts; ++i) {
+        QCoreApplication::processEvents();
+        const QPoint at = placeOf(screenshot(), grabOf(widget));
+        if (at.x() >= 0)
+            return at;
+    }
+    return {-1, -1};
+}
+
+// The pixels of the screen at `at` that differ from the widget's full redraw, once the screen has
+// caught up with it (0), or as they stay.
+int differenceOnScreen(QWidget *widget, QPoint at)
+{
+    if (!movePointerAwayFrom(QRect(at, widget->size()), screenshot().size()))
+        return -1;
+    int differing = -1;
+    for (int i = 0; i < Attempts && differing != 0; ++i) {
+        QCoreApplication::processEvents();
+        const QImage drawn = grabOf(widget);
+        differing = differingPixels(screenshot().copy(QRect(at, drawn.size())), drawn);
+    }
+    return differing;
+}
+
+enum class FrameButton { Minimise, Maximise, Close };
+
+// The centre of a button of Qt's own title bar, which the compositor leaves to the client: three
+// 18-pixel buttons with 5 pixels between them, 8 pixels from the frame's right edge, in the middle
+// of the title bar's height.
+QPoint frameButton(QWidget *window, QPoint windowOnScreen, FrameButton button)
+{
+    const QMargins frame = window->windowHandle()->frameMargins();
+    const int right = windowOnScreen.x() + window->width() + frame.right();
+    const int fromRight = 8 + 9 + 23 * (2 - int(button));
+    return {right - fromRight, windowOnScreen.y() - frame.top() + frame.top() / 2};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(FrameButton)
+
+class CompositorTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<rolla::testing::GameTable> fixture;
+    ui::MainFormView *view = nullptr;
+
+    // Where the main window's top-left corner (under its frame) is on the screen.
+    QPoint windowOnScreen()
+    {
+        const QPoint client = waitUntilOnScreen(view->client);
+        return client.x() < 0 ? client : client - view->client->mapTo(view, QPoint(0, 0));
+    }
+
+    void shakeAndCompare(const char *when)
+    {
+        const QPoint at = waitUntilOnScreen(view->client);
+        QVERIFY2(at.x() >= 0, "the game table is not on the screen");
+        fixture->table.shakeTo({6, 5, 4, 3, 2});
+        const int differing = differenceOnScreen(view->client, at);
+        qInfo("%s: %d of %d pixels of the table differ from its full redraw", when, differing,
+              view->client->width() * view->client->height());
+        QCOMPARE(differing, 0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        rolla::testing::prepareApplication();
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
+        QVERIFY(!screenshot().isNull());
+    }
+
+    void init()
+    {
+        fixture = std::make_unique<rolla::testing::GameTable>();
+        QVERIFY(fixture->isReady());
+        view = &fixture->view;
+    }
+
+    void cleanup() { fixture.reset(); }
+
+    // The roster opens over the table; from then on every repaint of the table must still land
+    // where it belongs.
+    void aShakeReachesTheScreenAsAFullRedrawShowsIt()
+    {
+        fixture->table.startGame({QStringLiteral("Ann")});
+        shakeAndCompare("after Game, New and a shake");
+        shakeAndCompare("after a second shake");
+    }
+
+    void closingTheTableThroughItsFrameAsksTheExitQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("exits");
+        QTest::newRow("No keeps the game") << int(MsgBoxResult::No) << 0;
+        QTest::newRow("Yes ends it") << int(MsgBoxResult::Yes) << 1;
+    }
+
+    void closingTheTableThroughItsFrameAsksTheExitQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, exits);
+        fixture->platform.answers.push_back(answer);
+        const QPoint at = windowOnScreen();
+        QVERIFY(at.x() >= 0);
+        QVERIFY(clickOnScreen(frameButton(view, at, FrameButton::Close)));
+        for (int i = 0; i < Attempts && fixture->platform.boxes.isEmpty(); ++i) {
+            QVERIFY(!screenshot().isNull());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(fixture->platform.boxes.size(), 1);
+        QCOMPARE(fixture->platform.boxes.first().text, QStringLiteral("Go now?"));
+        QCOMPARE(fixture->platform.exits, exits);
+        if (exits == 0) {
+            QVERIFY(view->isVisible());
+            shakeAndCompare("after No to leaving");
+        }
+    }
+};
+
+QTEST_MAIN(CompositorTest)
+#include "tst_compositor.moc"
