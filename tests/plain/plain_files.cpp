@@ -1,0 +1,210 @@
+// The player file and the question file, through the plain readers and writers the game uses, in
+// the code page of the system (under Wine, the Windows one: scripts/check-windows).
+
+#include "Check.h"
+#include "CodePages.h"
+
+#include "bonus/QuestionFile.h"
+#include "formats/AnsiCodec.h"
+#include "roster/PlayerFile.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace rolla;
+using namespace rolla::plain;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Hands out a file a few bytes at a time, as a slow disk or a pipe would.
+class TrickleSource : public ByteSource {
+public:
+    TrickleSource(std::string_view bytes, std::size_t piece) : m_bytes(bytes), m_piece(piece) {}
+    std::size_t read(char *buffer, std::size_t max) override
+    {
+        const std::size_t count = std::min({max, m_piece, m_bytes.size()});
+        m_bytes.copy(buffer, count);
+        m_bytes.remove_prefix(count);
+        return count;
+    }
+
+private:
+    std::string_view m_bytes;
+    std::size_t m_piece;
+};
+
+std::string joined(const Lines &lines)
+{
+    std::string all;
+    for (const std::string &line : lines)
+        all += "[" + line + "]";
+    return all;
+}
+
+void playerFileLinesEndAtCrLfCrOrLf()
+{
+    const struct {
+        const char *what;
+        std::string_view bytes;
+        Lines names;
+    } rows[] = {
+        {"CR LF", "Ann\r\nBob\r\n", {"Ann", "Bob"}},
+        {"lone LF and lone CR", "Ann\nBob\rCy\r\n", {"Ann", "Bob", "Cy"}},
+        {"last line without a line end", "Ann\r\nBob", {"Ann", "Bob"}},
+        {"empty lines are empty names", "Ann\r\n\r\n\nBob\r\n", {"Ann", "", "", "Bob"}},
+        {"CR CR LF is an empty line", "Ann\r\r\nBob\r\n", {"Ann", "", "Bob"}},
+        {"commas, quotes and blanks belong to the name", " \"Ann, Jr.\" \r\n", {" \"Ann, Jr.\" "}},
+        {"empty file", "", {}},
+        {"bytes above 0x7F kept as they are", "Jos\xE9\r\n\x93\xFA\r\n", {"Jos\xE9", "\x93\xFA"}},
+    };
+    for (const auto &row : rows) {
+        CHECK_ROW(row.what, joined(readPlayerFile(row.bytes).names), joined(row.names));
+        // The same, a byte at a time: a CR LF split between two reads is still one line end.
+        TrickleSource trickle(row.bytes, 1);
+        CHECK_ROW(row.what, joined(readPlayerFile(trickle).names), joined(row.names));
+        CHECK_ROW(row.what, readPlayerFile(row.bytes).tooMany, false);
+    }
+}
+
+void playerFileTakesAHundredNamesAndKeepsTheRest()
+{
+    std::string bytes;
+    for (int i = 1; i <= 103; ++i)
+        bytes += (i == 102 ? std::string() : "P" + std::to_string(i)) + "\r\n";
+    const PlayerFileContents contents = readPlayerFile(bytes);
+    CHECK_EQ(contents.names.size(), std::size_t(PlayerFileLimit));
+    CHECK_EQ(contents.names.back(), std::string("P100"));
+    CHECK_EQ(contents.tooMany, true);
+    // The empty line among them is not worth keeping.
+    CHECK_EQ(joined(contents.overflow), joined({"P101", "P103"}));
+
+    std::string hundred;
+    for (int i = 1; i <= PlayerFileLimit; ++i)
+        hundred += "P" + std::to_string(i) + "\r\n";
+    CHECK_EQ(readPlayerFile(hundred).tooMany, false);
+    CHECK_EQ(readPlayerFile(hundred).names.size(), std::size_t(PlayerFileLimit));
+}
+
+void longLinesAcrossTheReadersChunks()
+{
+    // The CR of a CR LF ends one chunk of the reader and its LF begins the next.
+    const std::string first(LineReader::ChunkSize - 1, 'a');
+    const std::string second(LineReader::ChunkSize + 10, 'b');
+    const std::string bytes = first + "\r\n" + second + "\r\nCy";
+    const PlayerFileContents contents = readPlayerFile(bytes);
+    CHECK_EQ(contents.names.size(), std::size_t(3));
+    if (contents.names.size() == 3) {
+        CHECK(contents.names[0] == first);
+        CHECK(contents.names[1] == second);
+        CHECK_EQ(contents.names[2], std::string("Cy"));
+    }
+}
+
+void playerFileIsWrittenWithCrLfAndNoEmptyNames()
+{
+    const std::string bytes = writePlayerFile({"Ann", "", "Jos\xE9"}, {"P101", ""});
+    CHECK_EQ(bytes, std::string("Ann\r\nJos\xE9\r\nP101\r\n"));
+    CHECK_EQ(writePlayerFile({}, {}), std::string());
+    // What is written reads back as the same names.
+    CHECK_EQ(joined(readPlayerFile(bytes).names), joined({"Ann", "Jos\xE9", "P101"}));
+}
+
+void copiedLinesComeOutAsASaveWritesThem()
+{
+    const struct {
+        const char *what;
+        Lines pieces;
+        std::string out;
+    } rows[] = {
+        {"already in form", {"Ann\r\nBob\r\n"}, "Ann\r\nBob\r\n"},
+        {"lone LF and lone CR", {"Ann\nBob\rCy"}, "Ann\r\nBob\r\nCy\r\n"},
+        {"empty lines go", {"\r\nAnn\r\n\n\rBob\r\n"}, "Ann\r\nBob\r\n"},
+        {"a CR LF split between pieces", {"Ann\r", "\nBob\r", "\n"}, "Ann\r\nBob\r\n"},
+        {"a lone CR at a piece's end", {"Ann\r", "Bob"}, "Ann\r\nBob\r\n"},
+        {"a line split between pieces", {"An", "n\r\nB", "ob"}, "Ann\r\nBob\r\n"},
+        {"nothing", {""}, ""},
+    };
+    for (const auto &row : rows) {
+        LineCopier copier;
+        std::string out;
+        for (const std::string &piece : row.pieces)
+            copier.feed(piece, out);
+        copier.finish(out);
+        CHECK_ROW(row.what, out, row.out);
+    }
+}
+
+std::string question(std::string_view text, std::string_view correct)
+{
+    return std::string(text) + "\r\nA\r\nB\r\nC\r\n" + std::string(correct) + "\r\n";
+}
+
+void questionsAreFiveLinesEach()
+{
+    const std::string bytes = question("One?", "0") + question("Two?", "2") + "Cut short?\r\nA\r\n";
+    const QuestionFileContents contents = readQuestionFile(bytes);
+    CHECK_EQ(contents.questions.size(), std::size_t(2));
+    if (contents.questions.size() == 2) {
+        const QuestionRecord &two = contents.questions[1];
+        CHECK_EQ(two.Question, std::u16string(u"Two?"));
+        CHECK_EQ(two.Answer1, std::u16string(u"A"));
+        CHECK_EQ(two.Answer2, std::u16string(u"B"));
+        CHECK_EQ(two.Answer3, std::u16string(u"C"));
+        CHECK_EQ(two.Correct, std::int16_t(2));
+    }
+    CHECK_EQ(readQuestionFile("").questions.size(), std::size_t(0));
+
+    std::string many;
+    for (int i = 0; i < QuestionTableSize + 5; ++i)
+        many += question("Q" + std::to_string(i), "1");
+    const QuestionFileContents full = readQuestionFile(many);
+    CHECK_EQ(full.questions.size(), std::size_t(QuestionTableSize));
+    CHECK_EQ(full.questions.back().Question, decodeAnsi("Q" + std::to_string(QuestionTableSize - 1)));
+}
+
+void questionTextsAreReadInTheCodePage()
+{
+    for (const CodePageText &row : CodePageTexts) {
+        if (row.codePage != systemCodePage())
+            continue;
+        const QuestionFileContents contents = readQuestionFile(question(row.bytes, "1"));
+        CHECK_ROW(row.what, contents.questions.size(), std::size_t(1));
+        if (!contents.questions.empty())
+            CHECK_ROW(row.what, contents.questions[0].Question, std::u16string(row.text));
+    }
+}
+
+void rightAnswerReadAsANumber()
+{
+    const struct {
+        std::string_view line;
+        int correct;
+    } rows[] = {
+        {"0", 0},       {"2", 2},         {" 2 ", 2},       {"\t1", 1},       {"1 2", 12},
+        {"+3", 3},      {"-1", -1},       {"3x", 3},        {"x3", 0},        {"", 0},
+        {"-", 0},       {".", 0},         {"1.5", 2},       {"2.5", 2},       {"0.5", 0},
+        {"-0.4", 0},    {"1e1", 10},      {"1D2", 100},     {"2e", 2},        {"32767", 32767},
+        {"-32768", -32768}, {"32768", -1}, {"-32769", -1},  {"1e400", -1},    {"1e-400", 0},
+    };
+    for (const auto &row : rows)
+        CHECK_ROW(shown(row.line), parseCorrectAnswer(row.line), std::int16_t(row.correct));
+}
+
+} // namespace
+
+int main()
+{
+    return runCases("plain_files", {
+        {"player file lines end at CR LF, CR or LF", playerFileLinesEndAtCrLfCrOrLf},
+        {"player file takes a hundred names and keeps the rest", playerFileTakesAHundredNamesAndKeepsTheRest},
+        {"long lines across the reader's chunks", longLinesAcrossTheReadersChunks},
+        {"player file is written with CR LF and no empty names", playerFileIsWrittenWithCrLfAndNoEmptyNames},
+        {"copied lines come out as a save writes them", copiedLinesComeOutAsASaveWritesThem},
+        {"questions are five lines each", questionsAreFiveLinesEach},
+        {"question texts are read in the code page", questionTextsAreReadInTheCodePage},
+        {"the right answer is read as a number", rightAnswerReadAsANumber},
+    });
+}
