@@ -3,8 +3,13 @@
 
 #include "app/Pause.h"
 #include "app/QtPlatform.h"
+#include "app/GameState.h"
+#include "core/MainForm.h"
+#include "support/GameTable.h"
 #include "support/GuiTest.h"
 #include "support/ScriptedPlatform.h"
+#include "ui/MainFormView.h"
+#include "ui/controls/Controls.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -13,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <atomic>
+#include <thread>
 
 using namespace rolla;
 
@@ -70,6 +78,63 @@ private slots:
         scripted.onWait = [&] { scripted.timeOfDayNow = 0.0f; };
         Pause(scripted.platform(), 2.0f);
         QCOMPARE(scripted.waits, 1);
+    }
+
+    void aClickDuringTheWaitAfterABookingIsHandledAtOnce()
+    {
+        // The two seconds after a booking are spent in the game's own event pump on the real
+        // clock. A click that comes in the middle of them (from another thread, as the window
+        // system's would) must be handled while the wait still runs, not when it ends.
+        testing::GameTable fixture;
+        QVERIFY(fixture.isReady());
+        fixture.table.startGame({QStringLiteral("Ann"), QStringLiteral("Bob")});
+        fixture.table.shakeTo({1, 2, 3, 4, 5});
+        Clock &clock = qt.platform().clock;
+        fixture.platform.useRealWaits(clock, qt.platform().events);
+
+        ui::PictureBox *die = fixture.view.Die[0];
+        bool booking = false;
+        bool handledDuringBooking = false;
+        double handledAt = 0;
+        std::int16_t heldThen = 0;
+        // Connected after the game's own handler, so it runs after it.
+        QObject::connect(die, &ui::PictureBox::Click, die, [&] {
+            handledAt = clock.monotonic();
+            handledDuringBooking = booking;
+            heldThen = game().Dice[0].Held;
+        });
+        std::atomic<double> postedAt{0};
+        std::atomic<bool> go{false};
+        std::thread player([&] {
+            while (!go)
+                std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const QPointF at(die->width() / 2.0, die->height() / 2.0);
+            postedAt = clock.monotonic();
+            for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(die, new QMouseEvent(type, at, die->mapToGlobal(at), Qt::LeftButton,
+                                                                 type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                                  : Qt::NoButton,
+                                                                 Qt::NoModifier));
+        });
+        QVERIFY(fixture.table.choose(QStringLiteral("Chance")));
+        booking = true;
+        const double start = clock.monotonic();
+        go = true;
+        fixture.table.pressEndTurn();
+        booking = false;
+        const double end = clock.monotonic();
+        player.join();
+
+        QVERIFY(end - start >= 2.0);
+        QCOMPARE(int(game().Players[0].Score), 15);
+        QVERIFY2(handledAt > 0, "the click was never handled");
+        QVERIFY(handledDuringBooking);
+        const double latencyMs = (handledAt - postedAt) * 1000.0;
+        qInfo("a click 300 ms into the wait after a booking was handled after %.2f ms", latencyMs);
+        // Far above what a wait handling its events ever takes, far below the rest of the wait.
+        QVERIFY2(latencyMs < 250.0, qPrintable(QString::number(latencyMs)));
+        QCOMPARE(heldThen, True);
     }
 
     void messageBoxesShowTheirFlagsAndReturnTheButton_data()

@@ -56,9 +56,20 @@ void ScriptedPlatform::processEvents()
     QCoreApplication::processEvents();
 }
 
+void ScriptedPlatform::useRealWaits(Clock &clock, EventPump &events)
+{
+    m_realClock = &clock;
+    m_realEvents = &events;
+}
+
 void ScriptedPlatform::waitUntil(double deadline)
 {
     ++waits;
+    if (m_realEvents) {
+        waitLengths.append(deadline - m_realClock->monotonic());
+        m_realEvents->waitUntil(deadline);
+        return;
+    }
     waitLengths.append(deadline - now);
     QCoreApplication::processEvents();
     if (onWait)

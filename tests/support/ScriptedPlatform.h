@@ -54,19 +54,24 @@ public:
     QList<double> waitLengths;
     // Runs inside every wait, after pending events: the place to act "during" an animation.
     std::function<void()> onWait;
+    // From now on waits are real: measured on `clock` and spent in `events` (the game's own
+    // pump), for a test of what a player meets during a wait. Still counted and recorded.
+    void useRealWaits(Clock &clock, EventPump &events);
 
 private:
     int show(const QString &text, const QString &caption, int flags) override;
     bool play(const QString &fileName, std::uint32_t flags) override;
     void beep() override { ++beeps; }
     float timeOfDay() override { return timeOfDayNow; }
-    double monotonic() override { return now; }
+    double monotonic() override { return m_realClock ? m_realClock->monotonic() : now; }
     void seed(float value) override;
     double next() override;
     void processEvents() override;
     void waitUntil(double deadline) override;
     void endNow() override { ++exits; }
 
+    Clock *m_realClock = nullptr;
+    EventPump *m_realEvents = nullptr;
     std::mt19937 m_generator{12345};
     Platform m_platform;
 };
