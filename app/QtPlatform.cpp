@@ -79,6 +79,8 @@ int QtMessageBoxes::show(const QString &text, const QString &caption, int flags)
         owner = m_lastOwner;
     TitledMessageBox box(owner);
     box.setWindowTitle(caption.isEmpty() ? QStringLiteral("Rolla") : caption);
+    // Plain text: a player's name or a question holding markup is shown as written, not obeyed.
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     switch (flags & 0x70) {
     case MsgBoxFlags::Critical: box.setIcon(QMessageBox::Critical); break;

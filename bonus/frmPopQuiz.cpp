@@ -101,9 +101,9 @@ void frmPopQuiz::NextQuestion()
     const QuestionRecord &question = m_state.Questions[CurrentQuestion];
     ui::PopQuizView &v = *m_view;
     v.lblQuestion->setCaption(qs(question.Question));
-    v.Answer[0]->setCaption(qs(question.Answer1));
-    v.Answer[1]->setCaption(qs(question.Answer2));
-    v.Answer[2]->setCaption(qs(question.Answer3));
+    v.Answer[0]->setPlainCaption(qs(question.Answer1));
+    v.Answer[1]->setPlainCaption(qs(question.Answer2));
+    v.Answer[2]->setPlainCaption(qs(question.Answer3));
     ++QuestionsAsked;
 }
 

@@ -513,18 +513,30 @@ private slots:
         bookATurn();
     }
 
+    void aTenMillionCharacterQuestionIsShownAndTheRoundGoesOn_data()
+    {
+        QTest::addColumn<int>("line"); // the long one of the question's five
+        QTest::newRow("the question") << 0;
+        QTest::newRow("the second answer, on the right button") << 2;
+    }
+
     void aTenMillionCharacterQuestionIsShownAndTheRoundGoesOn()
     {
-        const QByteArray longQuestion(TenMillion, 'q');
-        QVERIFY(writeFile(QuizFileName, longQuestion + "\r\nYes\r\nNo\r\nMaybe\r\n1\r\n"));
+        QFETCH(int, line);
+        const QByteArray longText(TenMillion, 'q');
+        QByteArrayList lines{"Why?", "Yes", "No", "Maybe", "1"};
+        lines[line] = longText;
+        QVERIFY(writeFile(QuizFileName, lines.join("\r\n") + "\r\n"));
         startGameNoting({QStringLiteral("Ann")});
         QElapsedTimer timer;
         timer.start();
         form->popQuiz();
         const qint64 loadMs = timer.elapsed();
         QCOMPARE(form->popQuiz().QuestionCount, 1);
-        // Held and shown up to the line cap: more than the label has room for.
-        QCOMPARE(form->popQuiz().view().lblQuestion->caption(), QString(longQuestion.left(qsizetype(LineReader::DefaultLineCap))));
+        // Held and shown up to the line cap: more than the label or the button has room for.
+        const QString held(longText.left(qsizetype(LineReader::DefaultLineCap)));
+        const ui::PopQuizView &shown = form->popQuiz().view();
+        QCOMPARE(line == 0 ? shown.lblQuestion->caption() : shown.Answer[1]->caption(), held);
         qint64 paintMs = 0;
         table->shake();
         rolla::testing::onNextModal([&](QDialog *dialog) {
@@ -536,10 +548,92 @@ private slots:
             rolla::testing::clickThroughWindow(quiz->Answer[1], quiz->Answer[1]->rect().center());
         });
         table->book(QStringLiteral("Pop Quiz"));
-        qInfo("a ten-million-character question: loading %lld ms, drawing %lld ms", loadMs, paintMs);
+        qInfo("a ten-million-character line %d: loading %lld ms, drawing %lld ms", line, loadMs, paintMs);
         QCOMPARE(int(state().Players[0].Score), 5);
         QCOMPARE(state().Players[0].PopQuizUsed, True);
         bookATurn();
+    }
+
+    void aCaptionOfTenMillionCharactersIsLaidOutOnlyAsFarAsItCanShow_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("the question's label") << QStringLiteral("label");
+        QTest::newRow("an answer button") << QStringLiteral("button");
+    }
+
+    void aCaptionOfTenMillionCharactersIsLaidOutOnlyAsFarAsItCanShow()
+    {
+        // What a control lays out and paints is bounded by its size: a caption of ten million
+        // characters costs what its first few hundred do, and looks the same.
+        QFETCH(QString, control);
+        ui::PopQuizView &quiz = form->popQuiz().view();
+        ui::Label *label = quiz.lblQuestion;
+        ui::Button *button = quiz.Answer[1];
+        const auto setCaption = [&](const QString &text) {
+            if (control == QLatin1String("label"))
+                label->setCaption(text);
+            else
+                button->setPlainCaption(text);
+        };
+        const auto laidOut = [&] { return control == QLatin1String("label") ? label->text() : button->text(); };
+        QWidget *drawn = control == QLatin1String("label") ? static_cast<QWidget *>(label) : button;
+        // Words of a few letters, so the label wraps them onto every line it has.
+        QString words;
+        for (int i = 0; words.size() < TenMillion; ++i)
+            words += QStringLiteral("word%1 ").arg(i % 10);
+
+        setCaption(words);
+        QCOMPARE(control == QLatin1String("label") ? label->caption().size() : button->caption().size(), words.size());
+        const QString shown = laidOut();
+        const qsizetype most = qsizetype(drawn->width() + 1) * (drawn->height() / drawn->fontMetrics().lineSpacing() + 1);
+        QVERIFY2(shown.size() <= most, qPrintable(QString::number(shown.size())));
+        QVERIFY(words.startsWith(shown));
+        QElapsedTimer timer;
+        timer.start();
+        const QImage longPicture = drawn->grab().toImage();
+        const qint64 longMs = timer.elapsed();
+
+        setCaption(shown);
+        QString shownWhole = shown;
+        // The label leaves out blanks at the end of a caption.
+        while (control == QLatin1String("label") && shownWhole.endsWith(QLatin1Char(' ')))
+            shownWhole.chop(1);
+        QCOMPARE(laidOut(), shownWhole);
+        timer.restart();
+        const QImage shortPicture = drawn->grab().toImage();
+        const qint64 shortMs = timer.elapsed();
+        QCOMPARE(longPicture, shortPicture);
+        qInfo("drawing the %s: %lld ms with ten million characters, %lld ms with the %lld it can show",
+              qPrintable(control), longMs, shortMs, qlonglong(shown.size()));
+
+        // A short caption is shown whole.
+        setCaption(QStringLiteral("Maybe"));
+        QCOMPARE(laidOut(), QStringLiteral("Maybe"));
+    }
+
+    void aNameWithMarkupIsListedShownAndAnnouncedAsWritten()
+    {
+        const QString name = QStringLiteral("<b>Ann</b> & <i>co</i>");
+        table->newGame([&](ui::WhosPlayingView *dialog) {
+            Table::type(dialog, name);
+            QTest::mouseClick(dialog->AddNewPlayer, Qt::LeftButton);
+            QTest::mouseClick(dialog->AddPlayer, Qt::LeftButton);
+            QTest::mouseClick(dialog->Accept, Qt::LeftButton);
+        });
+        QCOMPARE(entries(form->whosPlaying().view().AvailablePlayers), QStringList{name});
+        QCOMPARE(view->Message_Board->textFormat(), Qt::PlainText);
+        QCOMPARE(view->Message_Board->text(), name);
+        QCOMPARE(fileBytes(PlayerFileName), name.toLatin1() + "\r\n");
+        // Every row but Chance used: the next booking ends the game and names the winner.
+        PlayerRecord &player = state().Players[0];
+        for (const Category c : AllCategories)
+            if (c != Category::Chance)
+                player.used(c) = True;
+        table->shakeTo({1, 2, 3, 4, 5});
+        table->book(QStringLiteral("Chance"));
+        QCOMPARE(platform->boxes.size(), 1);
+        QCOMPARE(platform->boxes.first().text, name + QStringLiteral(" wins! Haha, sweet victory!"));
+        QCOMPARE(state().GameOn, std::int16_t(0));
     }
 
     // Odd bytes and line ends.

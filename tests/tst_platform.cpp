@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -101,7 +102,7 @@ private slots:
         QObject::connect(die, &ui::PictureBox::Click, die, [&] {
             handledAt = clock.monotonic();
             handledDuringBooking = booking;
-            heldThen = game().Dice[0].Held;
+            heldThen = fixture.state.Dice[0].Held;
         });
         std::atomic<double> postedAt{0};
         std::atomic<bool> go{false};
@@ -127,7 +128,7 @@ private slots:
         player.join();
 
         QVERIFY(end - start >= 2.0);
-        QCOMPARE(int(game().Players[0].Score), 15);
+        QCOMPARE(int(fixture.state.Players[0].Score), 15);
         QVERIFY2(handledAt > 0, "the click was never handled");
         QVERIFY(handledDuringBooking);
         const double latencyMs = (handledAt - postedAt) * 1000.0;
@@ -178,6 +179,26 @@ private slots:
         QCOMPARE(seenTitle, title);
         QCOMPARE(seenText, QStringLiteral("Go now?"));
         QCOMPARE(seenIcon, icon);
+    }
+
+    void aMessageBoxShowsMarkupAsWritten()
+    {
+        // A winner's name comes from a player: its tags and ampersands are shown, not obeyed.
+        const QString text = QStringLiteral("<b>Ann</b> & <i>co</i> <img src=\"x.png\"> wins! Haha, sweet victory!");
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        rolla::testing::onNextModal([&](QDialog *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            QVERIFY(box);
+            const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            QVERIFY(label);
+            shown = label->text();
+            format = label->textFormat();
+            box->button(QMessageBox::Ok)->click();
+        });
+        QCOMPARE(qt.platform().messages.show(text, QString(), 64), 1);
+        QCOMPARE(shown, text);
+        QCOMPARE(format, Qt::PlainText);
     }
 
     void aMissingSoundFileIsSkippedQuietly()

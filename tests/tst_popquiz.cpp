@@ -15,6 +15,7 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QKeySequence>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -406,6 +407,24 @@ private slots:
                                         QStringLiteral("\"Ann\", of course"),
                                         QStringLiteral("  Bob, with blanks  "),
                                         QStringLiteral("Caf\u00E9 owner, 100,000 dice")}));
+    }
+
+    void markupAndAmpersandsInTheFileAreShownAsWrittenNotObeyed()
+    {
+        const QString question = QStringLiteral("<img src=\"die.png\"> <b>Who</b> shakes &amp; why?");
+        const QStringList answers{QStringLiteral("Salt & pepper"), QStringLiteral("<i>Nobody</i>"),
+                                  QStringLiteral("&&Both&")};
+        writeQuestionFile((QStringList{question} + answers).join(QStringLiteral("\r\n")).toLatin1() + "\r\n1\r\n");
+        load();
+        QCOMPARE(onShow(), QStringList{question} + answers);
+        QCOMPARE(form->lblQuestion->textFormat(), Qt::PlainText);
+        QCOMPARE(form->lblQuestion->text(), question);
+        for (int i = 0; i < 3; ++i) {
+            const QString shown = form->Answer[i]->text();
+            // No access key, and every ampersand drawn as one.
+            QVERIFY2(QKeySequence::mnemonic(shown).isEmpty(), qPrintable(shown));
+            QCOMPARE(QString(shown).replace(QStringLiteral("&&"), QStringLiteral("&")), answers[i]);
+        }
     }
 
     void aMissingOrUnreadableFileGivesOneMessageAndBlankRoundsOfTen_data()

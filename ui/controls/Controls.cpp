@@ -2,12 +2,15 @@
 
 #include "ui/Twips.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QScreen>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace rolla::ui {
 
@@ -41,6 +44,18 @@ void setGround(QWidget *widget, const QColor &colour)
     widget->setAutoFillBackground(true);
 }
 
+QString showable(QStringView text, const QWidget *control)
+{
+    const qsizetype lines = control->height() / std::max(1, control->fontMetrics().lineSpacing()) + 1;
+    qsizetype most = qsizetype(control->width() + 1) * lines;
+    if (text.size() <= most)
+        return text.toString();
+    // Never half a surrogate pair at the cut.
+    if (text[most - 1].isHighSurrogate())
+        --most;
+    return text.left(most).toString();
+}
+
 Label::Label(QWidget *parent) : QLabel(parent)
 {
     setAlignment(Qt::AlignCenter);
@@ -50,10 +65,30 @@ Label::Label(QWidget *parent) : QLabel(parent)
 void Label::setCaption(const QString &text)
 {
     m_caption = text;
-    qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == QLatin1Char(' '))
+    showCaption();
+}
+
+void Label::showCaption()
+{
+    qsizetype end = m_caption.size();
+    while (end > 0 && m_caption[end - 1] == QLatin1Char(' '))
         --end;
-    setText(text.left(end));
+    const QString shown = showable(QStringView(m_caption).left(end), this);
+    if (shown != text())
+        setText(shown);
+}
+
+void Label::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    showCaption();
+}
+
+void Label::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        showCaption();
 }
 
 void Label::setColours(const QColor &ground, const QColor &text)
@@ -206,9 +241,46 @@ void Image::mouseReleaseEvent(QMouseEvent *event)
         emit Click();
 }
 
-Button::Button(const QString &caption, QWidget *parent) : QPushButton(caption, parent)
+Button::Button(const QString &caption, QWidget *parent) : QPushButton(parent), m_caption(caption)
 {
+    showCaption();
     connect(this, &QPushButton::clicked, this, &Button::Click);
+}
+
+void Button::setCaption(const QString &text)
+{
+    m_caption = text;
+    m_plain = false;
+    showCaption();
+}
+
+void Button::setPlainCaption(const QString &text)
+{
+    m_caption = text;
+    m_plain = true;
+    showCaption();
+}
+
+void Button::showCaption()
+{
+    QString shown = showable(m_caption, this);
+    if (m_plain)
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (shown != text())
+        setText(shown);
+}
+
+void Button::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    showCaption();
+}
+
+void Button::changeEvent(QEvent *event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        showCaption();
 }
 
 void Button::paintEvent(QPaintEvent *event)

@@ -23,6 +23,12 @@ void centreOnScreen(QWidget *window);
 // Fills a widget's ground with a solid colour.
 void setGround(QWidget *widget, const QColor &colour);
 
+// As much of `text` as could ever show in `control` at its size and font: a character is taken to
+// be at least a pixel wide and a line the font's line spacing high. Handing a control no more than
+// this keeps its layout and painting cost bounded by its size, whatever the length of the text.
+QString showable(QStringView text, const QWidget *control);
+
+// Shows its caption as plain text: markup in a name or a question is shown, not obeyed.
 class Label : public QLabel {
     Q_OBJECT
 public:
@@ -34,7 +40,13 @@ public:
     void setColours(const QColor &ground, const QColor &text);
     void setSunken();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
+    void showCaption();
+
     QString m_caption;
 };
 
@@ -106,9 +118,13 @@ private:
 class Button : public QPushButton {
     Q_OBJECT
 public:
+    // An ampersand in `caption` marks the access key.
     Button(const QString &caption, QWidget *parent);
-    void setCaption(const QString &text) { setText(text); }
-    QString caption() const { return text(); }
+    void setCaption(const QString &text);
+    // Shows `text` as written, a text from a file: an ampersand is shown, not an access key.
+    void setPlainCaption(const QString &text);
+    // The caption as given.
+    QString caption() const { return m_caption; }
 
 signals:
     void Click();
@@ -116,6 +132,14 @@ signals:
 protected:
     // A caption wider than the button wraps onto more lines, as the windows were designed.
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void showCaption();
+
+    QString m_caption;
+    bool m_plain = false;
 };
 
 // A list to choose from, with nothing to type. Entries stay in the order they are added, and adding
