@@ -3,6 +3,7 @@
 #include "ui/Fonts.h"
 #include "ui/Pictures.h"
 #include "ui/Twips.h"
+#include "ui/controls/FrameKeeper.h"
 #include "ui/controls/FramePacer.h"
 
 #include <QAbstractItemView>
@@ -97,7 +98,7 @@ void MainFormView::buildControls()
     client->setFont(defaultFont());
     setGround(client, TableGreen);
     setCentralWidget(client);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    FrameKeeper::keepLaidOut(this);
 
     IntroTimer = new Timer(5000, this);
 

@@ -138,6 +138,53 @@ int differenceOnScreen(QWidget *widget, QPoint at)
     return differing;
 }
 
+// Lets the compositor and the game go on, a screenshot (a compositor frame) at a time, until
+// `done`; false if it never is.
+bool settles(const std::function<bool()> &done)
+{
+    for (int i = 0; i < Attempts; ++i) {
+        QCoreApplication::processEvents();
+        if (done())
+            return true;
+        if (screenshot().isNull())
+            return false;
+    }
+    return false;
+}
+
+bool letFramesPass(int frames)
+{
+    for (int i = 0; i < frames; ++i) {
+        QCoreApplication::processEvents();
+        if (screenshot().isNull())
+            return false;
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// Remembers whether a window has been maximised or made full screen.
+class StateLog : public QObject {
+public:
+    explicit StateLog(QWidget *window) : m_window(window) { window->installEventFilter(this); }
+    bool enlarged = false;
+    bool isBackToNormal(QSize size) const
+    {
+        return enlarged && m_window->windowState() == Qt::WindowNoState && m_window->size() == size;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowStateChange)
+            enlarged = enlarged || (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
 enum class FrameButton { Minimise, Maximise, Close };
 
 // The centre of a button of Qt's own title bar, which the compositor leaves to the client: three
@@ -205,6 +252,36 @@ private slots:
         shakeAndCompare("after a second shake");
     }
 
+    void aFrameButtonOfTheTableLeavesTheGameRunning_data()
+    {
+        QTest::addColumn<FrameButton>("button");
+        QTest::newRow("maximise") << FrameButton::Maximise;
+        QTest::newRow("minimise") << FrameButton::Minimise;
+    }
+
+    void aFrameButtonOfTheTableLeavesTheGameRunning()
+    {
+        QFETCH(FrameButton, button);
+        fixture->table.startGame({QStringLiteral("Ann")});
+        const QSize size = view->size();
+        const QPoint at = windowOnScreen();
+        QVERIFY(at.x() >= 0);
+        const StateLog log(view);
+        QVERIFY(clickOnScreen(frameButton(view, at, button)));
+        if (button == FrameButton::Maximise) {
+            // The compositor maximises the window; it goes back to its own size and state.
+            QVERIFY2(settles([&] { return log.isBackToNormal(size); }),
+                     log.enlarged ? "the table stays maximised" : "the table was never maximised");
+            shakeAndCompare("after a click on maximise");
+        } else {
+            // The compositor hides the window; Qt is not told. A few frames on, the game runs.
+            QVERIFY(letFramesPass(5));
+            QCOMPARE(view->size(), size);
+            QVERIFY(view->isVisible());
+        }
+        QCOMPARE(fixture->platform.exits, 0);
+    }
+
     void closingTheTableThroughItsFrameAsksTheExitQuestion_data()
     {
         QTest::addColumn<int>("answer");
@@ -221,10 +298,7 @@ private slots:
         const QPoint at = windowOnScreen();
         QVERIFY(at.x() >= 0);
         QVERIFY(clickOnScreen(frameButton(view, at, FrameButton::Close)));
-        for (int i = 0; i < Attempts && fixture->platform.boxes.isEmpty(); ++i) {
-            QVERIFY(!screenshot().isNull());
-            QCoreApplication::processEvents();
-        }
+        QVERIFY(settles([&] { return !fixture->platform.boxes.isEmpty(); }));
         QCOMPARE(fixture->platform.boxes.size(), 1);
         QCOMPARE(fixture->platform.boxes.first().text, QStringLiteral("Go now?"));
         QCOMPARE(fixture->platform.exits, exits);
@@ -232,6 +306,28 @@ private slots:
             QVERIFY(view->isVisible());
             shakeAndCompare("after No to leaving");
         }
+    }
+
+    // A fixed window opened over the table: a maximise must not end the game either.
+    void maximisingTheAboutBoxLeavesTheGameRunning()
+    {
+        ui::AboutForm &about = fixture->form.aboutForm();
+        const QSize size = about.size();
+        bool ran = false;
+        rolla::testing::duringNextModal([&](QDialog *) {
+            const QPoint client = waitUntilOnScreen(&about);
+            QVERIFY(client.x() >= 0);
+            const StateLog log(&about);
+            QVERIFY(clickOnScreen(frameButton(&about, client, FrameButton::Maximise)));
+            QVERIFY2(settles([&] { return log.isBackToNormal(size); }),
+                     log.enlarged ? "the About box stays maximised" : "it was never maximised");
+            QVERIFY(waitUntilOnScreen(&about).x() >= 0);
+            about.Command1_Click();
+        }, &ran);
+        fixture->form.About_Click();
+        QVERIFY(ran);
+        QVERIFY(!about.isVisible());
+        QCOMPARE(fixture->platform.exits, 0);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
 #include "ui/controls/Controls.h"
+#include "ui/controls/FrameKeeper.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -27,11 +28,9 @@ Form::Form(QWidget *parent, Frame frame, const QString &title, int clientWidthTw
     setWindowTitle(title);
     setFont(defaultFont());
     setSizeGripEnabled(false);
-    const QSize client = twipsSize(clientWidthTwips, clientHeightTwips);
-    if (frame == Frame::Sizable)
-        resize(client); // resizing moves no control: they keep their places
-    else
-        setFixedSize(client);
+    // Resizing a sizable frame moves no control: they keep their places.
+    FrameKeeper::keep(this, twipsSize(clientWidthTwips, clientHeightTwips),
+                      frame == Frame::Sizable ? FrameKeeper::Size::Sizable : FrameKeeper::Size::Fixed);
 }
 
 bool Form::showModal()
