@@ -52,13 +52,8 @@ void collectUnnamed(QAccessibleInterface *face, QStringList &unnamed)
 
 } // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public QObject, rolla::testing::TableTest {
     Q_OBJECT
-
-    std::unique_ptr<rolla::testing::GameTable> fixture;
-    ui::MainFormView *view = nullptr;
-
-    rolla::testing::Table &table() { return fixture->table; }
 
     QStringList diceDescriptions() const
     {
@@ -74,13 +69,12 @@ class AccessibilityTest : public QObject {
     // state a player meets it in.
     QWidget *window(const QString &name)
     {
-        MainForm &form = fixture->form;
         if (name == QLatin1String("main during a game")) {
-            table().startGame({QStringLiteral("Ann"), QStringLiteral("Bob")});
-            table().shakeTo({1, 2, 3, 4, 5});
+            table->startGame({QStringLiteral("Ann"), QStringLiteral("Bob")});
+            table->shakeTo({1, 2, 3, 4, 5});
             clickDie(0);
         } else if (name == QLatin1String("roster")) {
-            ui::WhosPlayingView &roster = form.whosPlaying().view();
+            ui::WhosPlayingView &roster = form->whosPlaying().view();
             roster.show();
             for (const QString &player : {QStringLiteral("Ann"), QStringLiteral("Bob")}) {
                 rolla::testing::Table::type(&roster, player);
@@ -88,7 +82,7 @@ class AccessibilityTest : public QObject {
                 QTest::mouseClick(roster.AddPlayer, Qt::LeftButton);
             }
         } else if (name == QLatin1String("Wak-A-Die")) {
-            ui::WakDiceView &wak = form.wakDice().view();
+            ui::WakDiceView &wak = form->wakDice().view();
             wak.show();
             wak.DieTimer->tick(); // a die pops up
         }
@@ -100,13 +94,11 @@ private slots:
 
     void init()
     {
-        fixture = std::make_unique<rolla::testing::GameTable>();
-        QVERIFY(fixture->isReady());
-        view = &fixture->view;
+        QVERIFY(openTable());
         QVERIFY(fixture->addShippedQuestions());
     }
 
-    void cleanup() { fixture.reset(); }
+    void cleanup() { closeTable(); }
 
     void everyVisibleControlHasAName_data()
     {
@@ -192,7 +184,7 @@ private slots:
         QCOMPARE(nameOf(view->Message_Board), view->Message_Board->caption());
         QCOMPARE(descriptionOf(view->Message_Board), QStringLiteral("Message board"));
         QCOMPARE(descriptionOf(view->ScrBoard), QStringLiteral("Score board"));
-        table().startGame({QStringLiteral("Ann")});
+        table->startGame({QStringLiteral("Ann")});
         QCOMPARE(nameOf(view->ScrBoard), QStringLiteral("0"));
         // The board holds the name padded to its field; a screen reader hears just the name.
         QCOMPARE(nameOf(view->Message_Board), QStringLiteral("Ann"));
@@ -237,8 +229,8 @@ private slots:
 
     void aShakeDescribesTheFacesItLeaves()
     {
-        table().startGame({QStringLiteral("Ann")});
-        table().shakeTo({5, 3, 1, 6, 2});
+        table->startGame({QStringLiteral("Ann")});
+        table->shakeTo({5, 3, 1, 6, 2});
         QCOMPARE(diceDescriptions(),
                  (QStringList{"Shows 5", "Shows 3", "Shows 1", "Shows 6", "Shows 2"}));
     }
@@ -247,15 +239,15 @@ private slots:
     {
         // An assistive tool hears of the faces the dice came to rest on, not of the 500 faces
         // drawn on the way; during the shake the dice keep what they said before.
-        table().startGame({QStringLiteral("Ann")});
-        table().shakeTo({5, 3, 1, 6, 2});
+        table->startGame({QStringLiteral("Ann")});
+        table->shakeTo({5, 3, 1, 6, 2});
         const QStringList before = diceDescriptions();
         int waits = 0;
         fixture->platform.onWait = [&] {
             ++waits;
             QCOMPARE(diceDescriptions(), before);
         };
-        table().shakeTo({2, 4, 6, 1, 3});
+        table->shakeTo({2, 4, 6, 1, 3});
         fixture->platform.onWait = nullptr;
         QCOMPARE(waits, 500);
         QCOMPARE(diceDescriptions(),
@@ -272,8 +264,8 @@ private slots:
     void clickingADieAddsHeldAndClickingAgainTakesItAway()
     {
         QFETCH(int, die);
-        table().startGame({QStringLiteral("Ann")});
-        table().shakeTo({5, 3, 1, 6, 2});
+        table->startGame({QStringLiteral("Ann")});
+        table->shakeTo({5, 3, 1, 6, 2});
         const QString face = diceDescriptions()[die];
         clickDie(die);
         QCOMPARE(descriptionOf(view->Die[die]), face + QStringLiteral(", held"));
@@ -289,31 +281,31 @@ private slots:
 
     void aHeldDieKeepsItsFaceAndHoldThroughAShake()
     {
-        table().startGame({QStringLiteral("Ann")});
-        table().shakeTo({5, 3, 1, 6, 2});
+        table->startGame({QStringLiteral("Ann")});
+        table->shakeTo({5, 3, 1, 6, 2});
         clickDie(1);
-        table().shakeTo({4, 4, 4, 4});
+        table->shakeTo({4, 4, 4, 4});
         QCOMPARE(diceDescriptions(),
                  (QStringList{"Shows 4", "Shows 3, held", "Shows 4", "Shows 4", "Shows 4"}));
     }
 
     void theNextTurnLetsTheHeldDiceGoInTheDescriptions()
     {
-        table().startGame({QStringLiteral("Ann"), QStringLiteral("Bob")});
-        table().shakeTo({5, 3, 1, 6, 2});
+        table->startGame({QStringLiteral("Ann"), QStringLiteral("Bob")});
+        table->shakeTo({5, 3, 1, 6, 2});
         clickDie(0);
         clickDie(4);
-        table().book(QStringLiteral("Chance"));
+        table->book(QStringLiteral("Chance"));
         QCOMPARE(diceDescriptions(),
                  (QStringList{"Shows 5", "Shows 3", "Shows 1", "Shows 6", "Shows 2"}));
     }
 
     void aNewGameLetsTheHeldDiceGoInTheDescriptions()
     {
-        table().startGame({QStringLiteral("Ann")});
-        table().shakeTo({5, 3, 1, 6, 2});
+        table->startGame({QStringLiteral("Ann")});
+        table->shakeTo({5, 3, 1, 6, 2});
         clickDie(2);
-        table().startGame({QStringLiteral("Bob")});
+        table->startGame({QStringLiteral("Bob")});
         QCOMPARE(diceDescriptions(),
                  (QStringList{"Shows 5", "Shows 3", "Shows 1", "Shows 6", "Shows 2"}));
     }

@@ -38,16 +38,8 @@ const char QuizFile[] = "Which way up is a die?\r\nDown\r\nAny way\r\nSideways\r
 
 } // namespace
 
-class FullGameTest : public QObject {
+class FullGameTest : public QObject, rolla::testing::TableTest {
     Q_OBJECT
-
-    std::unique_ptr<rolla::testing::GameTable> fixture;
-    // The fixture's own game state, fresh for every test.
-    GameState &state() const { return fixture->state; }
-    ScriptedPlatform *platform = nullptr;
-    MainForm *form = nullptr;
-    Table *table = nullptr;
-    ui::MainFormView *view = nullptr;
 
     // Plays Wak-A-Die inside its window: hits the first `hits` dice that pop up, then lets the
     // eleven ticks run out.
@@ -99,16 +91,11 @@ private slots:
 
     void init()
     {
-        fixture = std::make_unique<rolla::testing::GameTable>();
-        QVERIFY(fixture->isReady());
+        QVERIFY(openTable());
         QVERIFY(fixture->folder.write(QStringLiteral("Questions.Txt"), QuizFile));
-        platform = &fixture->platform;
-        form = &fixture->form;
-        table = &fixture->table;
-        view = &fixture->view;
     }
 
-    void cleanup() { fixture.reset(); }
+    void cleanup() { closeTable(); }
 
     void aTwoPlayerGameRunsFromTheFirstShakeToTheWinner()
     {

@@ -53,16 +53,8 @@ struct Snapshot {
 
 } // namespace
 
-class GameCycleTest : public QObject {
+class GameCycleTest : public QObject, rolla::testing::TableTest {
     Q_OBJECT
-
-    std::unique_ptr<rolla::testing::GameTable> fixture;
-    // The fixture's own game state, fresh for every test.
-    GameState &state() const { return fixture->state; }
-    ScriptedPlatform *platform = nullptr;
-    MainForm *form = nullptr;
-    ui::MainFormView *view = nullptr;
-    Table *table = nullptr;
 
     Snapshot snapshot() const
     {
@@ -119,15 +111,10 @@ private slots:
 
     void init()
     {
-        fixture = std::make_unique<rolla::testing::GameTable>();
-        QVERIFY(fixture->isReady());
-        platform = &fixture->platform;
-        form = &fixture->form;
-        view = &fixture->view;
-        table = &fixture->table;
+        QVERIFY(openTable());
     }
 
-    void cleanup() { fixture.reset(); }
+    void cleanup() { closeTable(); }
 
     void onePlayerTakesEveryTurnUntilTheLastCategoryIsUsed()
     {

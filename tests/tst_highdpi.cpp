@@ -1,5 +1,5 @@
-// The five windows at Qt's scale factor 2 (this program runs with QT_SCALE_FACTOR=2, see
-// tests/CMakeLists.txt): twice the size on the screen, the layout unchanged in device-independent
+// The five windows at Qt's scale factor 2 (this program sets QT_SCALE_FACTOR=2 itself, before the
+// application starts): twice the size on the screen, the layout unchanged in device-independent
 // pixels, and every picture drawn at ratio 2 rather than scaled up.
 
 #include "bonus/frmPopQuiz.h"
@@ -14,6 +14,7 @@
 #include "ui/Twips.h"
 #include "ui/controls/Controls.h"
 
+#include <QApplication>
 #include <QSet>
 #include <QTest>
 #include <QWindow>
@@ -54,11 +55,8 @@ QImage grabbedPart(const QImage &grab, QWidget *window, QWidget *control, const 
 
 } // namespace
 
-class HighDpiTest : public QObject {
+class HighDpiTest : public QObject, rolla::testing::TableTest {
     Q_OBJECT
-
-    std::unique_ptr<rolla::testing::GameTable> fixture;
-    ui::MainFormView *view = nullptr;
 
     QWidget *window(const QString &name) { return fixture->showWindow(name); }
 
@@ -74,13 +72,11 @@ private slots:
 
     void init()
     {
-        fixture = std::make_unique<rolla::testing::GameTable>();
-        QVERIFY(fixture->isReady());
-        view = &fixture->view;
+        QVERIFY(openTable());
         QVERIFY(fixture->addShippedQuestions());
     }
 
-    void cleanup() { fixture.reset(); }
+    void cleanup() { closeTable(); }
 
     void theApplicationRunsAtRatioTwo() { QCOMPARE(qApp->devicePixelRatio(), Ratio); }
 
@@ -349,5 +345,15 @@ private slots:
     }
 };
 
-QTEST_MAIN(HighDpiTest)
+int main(int argc, char *argv[])
+{
+    // Read when the application starts: the whole run is at scale factor 2, whatever the
+    // environment says.
+    qputenv("QT_SCALE_FACTOR", "2");
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    HighDpiTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_highdpi.moc"

@@ -16,6 +16,7 @@
 #include "support/ScriptedPlatform.h"
 #include "support/SpecialFiles.h"
 #include "support/Table.h"
+#include "support/TestFiles.h"
 #include "support/Unprivileged.h"
 #include "ui/MainFormView.h"
 #include "ui/controls/Controls.h"
@@ -44,6 +45,9 @@ using rolla::testing::ShownBox;
 using rolla::testing::WatchedPipe;
 using rolla::testing::BoundSocket;
 using rolla::testing::Table;
+using rolla::testing::entries;
+using rolla::testing::fileBytes;
+using rolla::testing::writeFile;
 
 namespace {
 
@@ -148,27 +152,11 @@ bool writeRepeated(const QString &name, const QByteArray &block, int times)
     return true;
 }
 
-bool writeFile(const QString &name, const QByteArray &bytes) { return writeRepeated(name, bytes, 1); }
-
-QByteArray fileBytes(const QString &name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-}
-
 QByteArray hashOfFile(const QString &name)
 {
     QFile file(name);
     QCryptographicHash hash(QCryptographicHash::Sha1);
     return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result() : QByteArray();
-}
-
-QStringList entries(const ui::ComboBox *box)
-{
-    QStringList list;
-    for (int i = 0; i < box->ListCount(); ++i)
-        list << box->List(i);
-    return list;
 }
 
 // The non-empty lines of bytes, split at CR, CR LF or LF.
@@ -258,16 +246,8 @@ struct InPlace {
 
 } // namespace
 
-class HostileTest : public QObject {
+class HostileTest : public QObject, rolla::testing::TableTest {
     Q_OBJECT
-
-    std::unique_ptr<rolla::testing::GameTable> fixture;
-    // The fixture's own game state, fresh for every test.
-    GameState &state() const { return fixture->state; }
-    ScriptedPlatform *platform = nullptr;
-    MainForm *form = nullptr;
-    ui::MainFormView *view = nullptr;
-    Table *table = nullptr;
 
     struct RosterVisit {
         QStringList known;
@@ -350,18 +330,13 @@ private slots:
 
     void init()
     {
-        fixture = std::make_unique<rolla::testing::GameTable>();
-        QVERIFY(fixture->isReady());
-        platform = &fixture->platform;
-        form = &fixture->form;
-        view = &fixture->view;
-        table = &fixture->table;
+        QVERIFY(openTable());
     }
 
     void cleanup()
     {
         PlayerStore::setSaveFault({});
-        fixture.reset();
+        closeTable();
     }
 
     // Huge files.

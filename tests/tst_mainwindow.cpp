@@ -46,15 +46,9 @@ private:
 
 } // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, rolla::testing::TableTest {
     Q_OBJECT
 
-    std::unique_ptr<rolla::testing::GameTable> fixture;
-    // The fixture's own game state, fresh for every test.
-    GameState &state() const { return fixture->state; }
-    ScriptedPlatform *platform = nullptr;
-    MainForm *form = nullptr;
-    ui::MainFormView *view = nullptr;
 
     QPoint shakerPoint(int x, int y) const { return QPoint(x, y); }
     void clickShaker(QPoint at = QPoint(140, 200)) { rolla::testing::clickThroughWindow(view->Shaker, at); }
@@ -65,14 +59,10 @@ private slots:
 
     void init()
     {
-        fixture = std::make_unique<rolla::testing::GameTable>();
-        QVERIFY(fixture->isReady());
-        platform = &fixture->platform;
-        form = &fixture->form;
-        view = &fixture->view;
+        QVERIFY(openTable());
     }
 
-    void cleanup() { fixture.reset(); }
+    void cleanup() { closeTable(); }
 
     void windowHasItsTitleFrameAndClientArea()
     {

@@ -2,6 +2,7 @@
 
 #include "formats/AnsiCodec.h"
 #include "roster/PlayerFile.h"
+#include "support/TestFiles.h"
 
 #include <QtTest>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 using namespace rolla;
+using rolla::testing::numberedNames;
 
 namespace {
 
@@ -59,15 +61,6 @@ QByteArrayList allLines(ByteSource &source)
     while (!reader.atEnd())
         lines.append(QByteArray::fromStdString(reader.readLine()));
     return lines;
-}
-
-// `count` names "Player 1", "Player 2", ... each ended by CR LF.
-QByteArray numberedNames(int count)
-{
-    QByteArray bytes;
-    for (int i = 1; i <= count; ++i)
-        bytes += "Player " + QByteArray::number(i) + "\r\n";
-    return bytes;
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "support/GuiTest.h"
 #include "support/GameTable.h"
 #include "support/ScriptedPlatform.h"
+#include "support/Table.h"
+#include "support/TestFiles.h"
 #include "support/Unprivileged.h"
 #include "ui/controls/Controls.h"
 #include "ui/controls/Lists.h"
@@ -30,27 +32,14 @@
 using namespace rolla;
 using rolla::testing::ActingAsNobody;
 using rolla::testing::ScriptedPlatform;
+using rolla::testing::entries;
+using rolla::testing::numberedNames;
+using rolla::testing::playerFile;
+using rolla::testing::writePlayerFile;
 
 namespace {
 
 const QString FileName = QStringLiteral("Rolla.DAT");
-
-QStringList entries(const ui::ComboBox *box)
-{
-    QStringList list;
-    for (int i = 0; i < box->ListCount(); ++i)
-        list << box->List(i);
-    return list;
-}
-
-// Lines "Player 001" to "Player <count>", each ended by CR LF, in the order the list sorts them.
-QByteArray numberedNames(int count)
-{
-    QByteArray bytes;
-    for (int i = 1; i <= count; ++i)
-        bytes += "Player " + QByteArray::number(i).rightJustified(3, '0') + "\r\n";
-    return bytes;
-}
 
 QStringList linesOf(const QByteArray &bytes)
 {
@@ -59,16 +48,6 @@ QStringList linesOf(const QByteArray &bytes)
         if (!line.isEmpty())
             lines << QString::fromLatin1(line.chopped(1));
     return lines;
-}
-
-void typeKeys(QWidget *target, const QString &text)
-{
-    for (QChar c : text) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(target, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 }
 
 } // namespace
@@ -83,19 +62,6 @@ class PlayerStoreTest : public QObject {
     std::unique_ptr<QWidget> table;
     std::unique_ptr<frmWhosPlaying> roster;
     QPointer<ui::WhosPlayingView> dialog; // the roster's window
-
-    static void writePlayerFile(const QByteArray &bytes)
-    {
-        QFile file(FileName);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(bytes), bytes.size());
-    }
-
-    static QByteArray playerFile()
-    {
-        QFile file(FileName);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-    }
 
     // What the working directory holds: a failed save leaves no temporary file behind.
     static QStringList folder()
@@ -130,13 +96,7 @@ class PlayerStoreTest : public QObject {
         return open();
     }
 
-    void type(const QString &text)
-    {
-        QTest::mouseClick(dialog->AvailablePlayers->lineEdit(), Qt::LeftButton);
-        QTest::keyClick(dialog->AvailablePlayers, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(dialog->AvailablePlayers, Qt::Key_Backspace);
-        typeKeys(dialog->AvailablePlayers, text);
-    }
+    void type(const QString &text) { rolla::testing::Table::type(dialog, text); }
 
     void addKnown(const QString &name)
     {
@@ -210,7 +170,7 @@ private slots:
     void upToOneHundredNamesLoadWhole()
     {
         QFETCH(int, count);
-        const QByteArray bytes = numberedNames(count);
+        const QByteArray bytes = numberedNames(count, 3);
         writePlayerFile(bytes);
         QVERIFY(open());
         QCOMPARE(entries(dialog->AvailablePlayers), linesOf(bytes));
@@ -227,10 +187,10 @@ private slots:
     void moreThanOneHundredLinesLoadTheFirstHundredAfterSayingHeyOnce()
     {
         QFETCH(int, count);
-        const QByteArray bytes = numberedNames(count);
+        const QByteArray bytes = numberedNames(count, 3);
         writePlayerFile(bytes);
         QVERIFY(open());
-        QCOMPARE(entries(dialog->AvailablePlayers), linesOf(numberedNames(100)));
+        QCOMPARE(entries(dialog->AvailablePlayers), linesOf(numberedNames(100, 3)));
         QCOMPARE(platform->boxes.size(), 1);
         const rolla::testing::ShownBox &box = platform->boxes.first();
         QCOMPARE(box.text, QStringLiteral("Rolla has found more than 100 (100?!?!?) players in your datafile! "
@@ -242,7 +202,7 @@ private slots:
 
     void theHeyBoxComesWithTheFirstHundredAlreadyInTheList()
     {
-        writePlayerFile(numberedNames(101));
+        writePlayerFile(numberedNames(101, 3));
         int listedDuringTheBox = -1;
         platform->onBox = [&](const rolla::testing::ShownBox &) {
             if (auto *loading = table->findChild<ui::WhosPlayingView *>())
@@ -288,7 +248,7 @@ private slots:
 
     void blankLinesCountTowardsTheHundred()
     {
-        writePlayerFile("\r\n" + numberedNames(99) + "Zed\r\n");
+        writePlayerFile("\r\n" + numberedNames(99, 3) + "Zed\r\n");
         QVERIFY(open());
         QCOMPARE(dialog->AvailablePlayers->ListCount(), 100);
         QVERIFY(!entries(dialog->AvailablePlayers).contains(QStringLiteral("Zed")));
@@ -322,11 +282,11 @@ private slots:
 
     void linesPastTheHundredthAreKeptAndWrittenBackAfterTheList()
     {
-        writePlayerFile(numberedNames(100) + "Zed past\r\n\r\nAmy past\r\n");
+        writePlayerFile(numberedNames(100, 3) + "Zed past\r\n\r\nAmy past\r\n");
         QVERIFY(open());
         addKnown(QStringLiteral("New"));
         accept();
-        QByteArray expected = "New\r\n" + numberedNames(100) + "Zed past\r\nAmy past\r\n";
+        QByteArray expected = "New\r\n" + numberedNames(100, 3) + "Zed past\r\nAmy past\r\n";
         QCOMPARE(playerFile(), expected);
         // A later load takes the first hundred lines of that file and keeps the rest again.
         QVERIFY(reopen());
@@ -338,31 +298,31 @@ private slots:
     void linesPastTheHundredthSurviveSaveAfterSaveWhateverTheListBecomes()
     {
         const QByteArray past = "Zed past\r\nAmy past\r\n";
-        writePlayerFile(numberedNames(100) + past);
+        writePlayerFile(numberedNames(100, 3) + past);
         QVERIFY(open());
         accept();
-        QCOMPARE(playerFile(), numberedNames(100) + past);
+        QCOMPARE(playerFile(), numberedNames(100, 3) + past);
         // Each save starts the carried lines right after the names it wrote.
         dialog->show();
         addKnown(QStringLiteral("Aaron"));
         addKnown(QStringLiteral("Zora"));
         accept();
-        QCOMPARE(playerFile(), "Aaron\r\n" + numberedNames(100) + "Zora\r\n" + past);
+        QCOMPARE(playerFile(), "Aaron\r\n" + numberedNames(100, 3) + "Zora\r\n" + past);
         dialog->show();
         QTest::keyClick(dialog->AvailablePlayers, Qt::Key_Down);
         QCOMPARE(dialog->AvailablePlayers->ListIndex(), 0);
         QTest::mouseClick(dialog->DelPlayer, Qt::LeftButton);
         accept();
-        QCOMPARE(playerFile(), numberedNames(100) + "Zora\r\n" + past);
+        QCOMPARE(playerFile(), numberedNames(100, 3) + "Zora\r\n" + past);
         // The close box saves the same way.
         QVERIFY(reopen());
-        QCOMPARE(playerFile(), numberedNames(100) + "Zora\r\n" + past);
+        QCOMPARE(playerFile(), numberedNames(100, 3) + "Zora\r\n" + past);
         QCOMPARE(platform->boxes.size(), 2);
     }
 
     void aStoreThatNeverLoadedKeepsTheLinesPastTheFilesHundredth()
     {
-        writePlayerFile(numberedNames(100) + "Zed past\r\n\r\nAmy past");
+        writePlayerFile(numberedNames(100, 3) + "Zed past\r\n\r\nAmy past");
         PlayerStore store;
         QVERIFY(store.SavePlayerFile({QStringLiteral("Ann")}));
         QCOMPARE(playerFile(), QByteArray("Ann\r\nZed past\r\nAmy past\r\n"));
@@ -373,14 +333,14 @@ private slots:
         QTest::addColumn<QByteArray>("changed");
         QTest::addColumn<bool>("sameTime");
         QTest::addColumn<QByteArray>("carried");
-        // The file loaded is numberedNames(100) + "Zed past\r\n", 1210 bytes; the list ends at 1200.
-        QTest::newRow("grown") << "Ab\r\n" + numberedNames(100) + "Other past\r\n" << false
+        // The file loaded is numberedNames(100, 3) + "Zed past\r\n", 1210 bytes; the list ends at 1200.
+        QTest::newRow("grown") << "Ab\r\n" + numberedNames(100, 3) + "Other past\r\n" << false
                                << QByteArray("Player 100\r\nOther past\r\n");
         QTest::newRow("shrunk below a hundred lines") << QByteArray("Ann\r\nBob\r\n") << false << QByteArray();
         // The remembered place now falls inside a line: the file is searched for its 101st line.
-        QTest::newRow("same size and time, the lines shifted") << "Ab\r\n" + numberedNames(100) + "Past\r\n" << true
+        QTest::newRow("same size and time, the lines shifted") << "Ab\r\n" + numberedNames(100, 3) + "Past\r\n" << true
                                                                << QByteArray("Player 100\r\nPast\r\n");
-        QTest::newRow("same size, a later time") << numberedNames(100) + "Amy past\r\n" << false
+        QTest::newRow("same size, a later time") << numberedNames(100, 3) + "Amy past\r\n" << false
                                                  << QByteArray("Amy past\r\n");
     }
 
@@ -389,7 +349,7 @@ private slots:
         QFETCH(QByteArray, changed);
         QFETCH(bool, sameTime);
         QFETCH(QByteArray, carried);
-        writePlayerFile(numberedNames(100) + "Zed past\r\n");
+        writePlayerFile(numberedNames(100, 3) + "Zed past\r\n");
         const QDateTime loadedTime = QFileInfo(FileName).lastModified();
         QVERIFY(open());
         writePlayerFile(changed);
@@ -399,21 +359,21 @@ private slots:
         file.close();
         accept();
         QCOMPARE(platform->boxes.size(), 1);
-        QCOMPARE(playerFile(), numberedNames(100) + carried);
+        QCOMPARE(playerFile(), numberedNames(100, 3) + carried);
     }
 
     void aFileGoneSinceTheLoadGivesTheListAlone()
     {
-        writePlayerFile(numberedNames(100) + "Zed past\r\n");
+        writePlayerFile(numberedNames(100, 3) + "Zed past\r\n");
         QVERIFY(open());
         QVERIFY(QFile::remove(FileName));
         accept();
-        QCOMPARE(playerFile(), numberedNames(100));
+        QCOMPARE(playerFile(), numberedNames(100, 3));
     }
 
     void aFolderPutInThePlaceOfTheFileSinceTheLoadFailsTheSave()
     {
-        writePlayerFile(numberedNames(100) + "Zed past\r\n");
+        writePlayerFile(numberedNames(100, 3) + "Zed past\r\n");
         QVERIFY(open());
         QVERIFY(QFile::remove(FileName));
         QVERIFY(QDir::current().mkdir(FileName));
@@ -430,14 +390,14 @@ private slots:
         QTest::addColumn<bool>("hey");
         QTest::addColumn<QByteArray>("saved");
         const int chunk = 64 * 1024;
-        const QByteArray hundred = numberedNames(100); // 1200 bytes: what follows starts a copy chunk
+        const QByteArray hundred = numberedNames(100, 3); // 1200 bytes: what follows starts a copy chunk
         // The 100th line's CR is the last byte of the first chunk of the load, its LF the first of
         // the next.
         const QByteArray longLast(chunk - 1 - 99 * 12, 'x');
-        QTest::newRow("the hundredth line's CR LF") << numberedNames(99) + longLast + "\r\nPast\r\n" << true
-                                                    << numberedNames(99) + longLast + "\r\nPast\r\n";
+        QTest::newRow("the hundredth line's CR LF") << numberedNames(99, 3) + longLast + "\r\nPast\r\n" << true
+                                                    << numberedNames(99, 3) + longLast + "\r\nPast\r\n";
         QTest::newRow("the hundredth line's CR LF ending the file")
-            << numberedNames(99) + longLast + "\r\n" << false << numberedNames(99) + longLast + "\r\n";
+            << numberedNames(99, 3) + longLast + "\r\n" << false << numberedNames(99, 3) + longLast + "\r\n";
         const QByteArray filler(chunk - 1, 'p');
         QTest::newRow("a CR LF past the list") << hundred + filler + "\r\nLast\r\n" << true
                                                << hundred + filler + "\r\nLast\r\n";
@@ -491,10 +451,10 @@ private slots:
         for (const QByteArray &line : normalized.split('\n'))
             if (!line.isEmpty())
                 expected += line + "\r\n";
-        writePlayerFile(numberedNames(100) + past);
+        writePlayerFile(numberedNames(100, 3) + past);
         QVERIFY(open());
         accept();
-        QCOMPARE(playerFile(), numberedNames(100) + expected);
+        QCOMPARE(playerFile(), numberedNames(100, 3) + expected);
     }
 
     void theCodePageRoundTripsByteForByteThroughTheRealFile()
@@ -558,7 +518,7 @@ private slots:
         QByteArray past;
         for (int n = 0; past.size() < 150 * 1024; ++n)
             past += "Past " + QByteArray::number(n) + "\r\n";
-        writePlayerFile(numberedNames(100) + past);
+        writePlayerFile(numberedNames(100, 3) + past);
         PlayerStore store;
         QCOMPARE(store.LoadPlayerFile().names.size(), 100);
         QStringList seen;
@@ -577,7 +537,7 @@ private slots:
 
     void aSaveThatFailsCopyingTheLinesPastTheListKeepsTheOldFile()
     {
-        const QByteArray old = numberedNames(100) + "Zed past\r\n";
+        const QByteArray old = numberedNames(100, 3) + "Zed past\r\n";
         writePlayerFile(old);
         QVERIFY(open());
         addKnown(QStringLiteral("Ann"));

@@ -6,7 +6,9 @@
 #include "roster/frmWhosPlaying.h"
 #include "support/GuiTest.h"
 #include "support/GameTable.h"
+#include "support/Table.h"
 #include "support/ScriptedPlatform.h"
+#include "support/TestFiles.h"
 #include "ui/MainFormView.h"
 #include "ui/Pictures.h"
 #include "ui/Twips.h"
@@ -28,47 +30,16 @@
 
 using namespace rolla;
 using rolla::testing::ScriptedPlatform;
+using rolla::testing::entries;
+using rolla::testing::padded;
+using rolla::testing::playerFile;
+using rolla::testing::writePlayerFile;
 
 namespace {
-
-QString padded(const QString &name)
-{
-    return name + QString(NameLength - name.size(), QLatin1Char(' '));
-}
 
 QString nameOf(const PlayerRecord &record)
 {
     return QString::fromStdU16String(record.Name);
-}
-
-QStringList entries(const ui::ComboBox *box)
-{
-    QStringList list;
-    for (int i = 0; i < box->ListCount(); ++i)
-        list << box->List(i);
-    return list;
-}
-
-QStringList entries(const ui::ListBox *box)
-{
-    QStringList list;
-    for (int i = 0; i < box->ListCount(); ++i)
-        list << box->List(i);
-    return list;
-}
-
-// Types into a widget key by key, also characters that have no key of their own on the keyboard.
-void typeKeys(QWidget *target, const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString character = text.mid(i, length);
-        if (character.at(0).unicode() < 0x80)
-            QTest::keyClick(target, character.at(0).toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, character, Qt::NoModifier);
-        i += length - 1;
-    }
 }
 
 } // namespace
@@ -84,19 +55,6 @@ class RosterTest : public QObject {
     std::unique_ptr<frmWhosPlaying> roster;
     QPointer<ui::WhosPlayingView> dialog; // the roster's window
 
-    void writePlayerFile(const QByteArray &bytes)
-    {
-        QFile file(QStringLiteral("Rolla.DAT"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    static QByteArray playerFile()
-    {
-        QFile file(QStringLiteral("Rolla.DAT"));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-    }
-
     // Loads the dialog, which reads the player file, and shows it over the table.
     [[nodiscard]] bool open()
     {
@@ -111,13 +69,7 @@ class RosterTest : public QObject {
 
     // Replaces the field's text the way a player does: click in it, select everything, type. The keys
     // go to the combo box, which holds the focus for its field.
-    void type(const QString &text)
-    {
-        QTest::mouseClick(field(), Qt::LeftButton);
-        QTest::keyClick(dialog->AvailablePlayers, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(dialog->AvailablePlayers, Qt::Key_Backspace);
-        typeKeys(dialog->AvailablePlayers, text);
-    }
+    void type(const QString &text) { rolla::testing::Table::type(dialog, text); }
 
     void click(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 

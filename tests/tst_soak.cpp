@@ -61,16 +61,6 @@ const QStringList NamePool = {
     QStringLiteral("Eve, the \"Great\""), QStringLiteral("zed"), QStringLiteral("Mary Ann"), QStringLiteral("€uro"),
 };
 
-void typeKeys(QWidget *target, const QString &text)
-{
-    for (QChar c : text) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(target, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 QString nameOf(const PlayerRecord &p) { return QString::fromStdU16String(p.Name); }
 
 bool hasOpen(const PlayerRecord &p)
@@ -121,16 +111,9 @@ Booked bookingOf(Category category, const std::array<int, DiceCount> &dice, int 
 
 } // namespace
 
-class SoakTest : public QObject {
+class SoakTest : public QObject, rolla::testing::TableTest {
     Q_OBJECT
 
-    std::unique_ptr<rolla::testing::GameTable> fixture;
-    // The fixture's own game state, fresh for every test.
-    GameState &state() const { return fixture->state; }
-    ScriptedPlatform *platform = nullptr;
-    MainForm *form = nullptr;
-    ui::MainFormView *view = nullptr;
-    Table *table = nullptr;
     std::mt19937 rng;
 
     // The modal windows are worked from inside their own event loop, whoever opened them.
@@ -195,14 +178,6 @@ class SoakTest : public QObject {
         }
     }
 
-    void typeName(ui::WhosPlayingView *dialog, const QString &name)
-    {
-        QTest::mouseClick(dialog->AvailablePlayers->lineEdit(), Qt::LeftButton);
-        QTest::keyClick(dialog->AvailablePlayers, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(dialog->AvailablePlayers, Qt::Key_Backspace);
-        typeKeys(dialog->AvailablePlayers, name);
-    }
-
     void selectInGame(ui::WhosPlayingView *dialog, int row)
     {
         ui::ListBox *list = dialog->CurrentPlayers;
@@ -216,11 +191,11 @@ class SoakTest : public QObject {
         for (int edits = below(6); edits > 0; --edits) {
             switch (below(5)) {
             case 0:
-                typeName(dialog, NamePool[below(int(NamePool.size()))]);
+                Table::type(dialog, NamePool[below(int(NamePool.size()))]);
                 QTest::mouseClick(dialog->AddNewPlayer, Qt::LeftButton);
                 break;
             case 1:
-                typeName(dialog, NamePool[below(int(NamePool.size()))]);
+                Table::type(dialog, NamePool[below(int(NamePool.size()))]);
                 QTest::mouseClick(dialog->AddPlayer, Qt::LeftButton);
                 break;
             case 2:
@@ -260,7 +235,7 @@ class SoakTest : public QObject {
             // A game of one to four players.
             const int wanted = below(4) + 1;
             for (int tries = 0; dialog->CurrentPlayers->ListCount() < wanted && tries < 40; ++tries) {
-                typeName(dialog, NamePool[below(int(NamePool.size()))]);
+                Table::type(dialog, NamePool[below(int(NamePool.size()))]);
                 QTest::mouseClick(dialog->AddPlayer, Qt::LeftButton);
             }
             while (dialog->CurrentPlayers->ListCount() > 4) {
@@ -790,22 +765,15 @@ private slots:
 
     void init()
     {
-        fixture = std::make_unique<rolla::testing::GameTable>();
-        QVERIFY(fixture->isReady());
-        platform = &fixture->platform;
-        form = &fixture->form;
-        view = &fixture->view;
-        table = &fixture->table;
-        QFile questions(QStringLiteral(ROLLA_SOURCE_DIR "/assets/Questions.Txt"));
-        QVERIFY(questions.open(QIODevice::ReadOnly));
-        QVERIFY(fixture->folder.write(QStringLiteral("Questions.Txt"), questions.readAll()));
+        QVERIFY(openTable());
+        QVERIFY(fixture->addShippedQuestions());
         modalWatch.start();
     }
 
     void cleanup()
     {
         modalWatch.stop();
-        fixture.reset();
+        closeTable();
     }
 
     void aSeededRandomPlayerPlaysManyGamesWithoutBreakingARule()

@@ -66,15 +66,8 @@ QList<QPair<QString, QString>> shown(const QList<ShownBox> &boxes, qsizetype fro
 }
 } // namespace
 
-class VoiceTest : public QObject {
+class VoiceTest : public QObject, rolla::testing::TableTest {
     Q_OBJECT
-
-    std::unique_ptr<rolla::testing::GameTable> fixture;
-    // The fixture's own game state, fresh for every test.
-    GameState &state() const { return fixture->state; }
-    ScriptedPlatform *platform = nullptr;
-    MainForm *form = nullptr;
-    ui::MainFormView *view = nullptr;
 
     void stop() { view->mnuStop->action()->trigger(); }
     void clickShaker() { rolla::testing::clickThroughWindow(view->Shaker, QPoint(140, 200)); }
@@ -101,14 +94,10 @@ private slots:
 
     void init()
     {
-        fixture = std::make_unique<rolla::testing::GameTable>();
-        QVERIFY(fixture->isReady());
-        platform = &fixture->platform;
-        form = &fixture->form;
-        view = &fixture->view;
+        QVERIFY(openTable());
     }
 
-    void cleanup() { fixture.reset(); }
+    void cleanup() { closeTable(); }
 
     void stopWithoutAGameClimbsItsLadder()
     {

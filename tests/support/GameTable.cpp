@@ -37,6 +37,16 @@ GameTable::GameTable()
     m_ready = folder.isValid() && QTest::qWaitForWindowExposed(&view);
 }
 
+bool TableTest::openTable()
+{
+    fixture = std::make_unique<GameTable>();
+    platform = &fixture->platform;
+    form = &fixture->form;
+    view = &fixture->view;
+    table = &fixture->table;
+    return fixture->isReady();
+}
+
 bool GameTable::addShippedQuestions() const
 {
     QFile questions(QStringLiteral(ROLLA_SOURCE_DIR "/assets/Questions.Txt"));

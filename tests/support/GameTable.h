@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 
 class QDialog;
 class QWidget;
@@ -74,6 +75,23 @@ struct GameUnderWay {
     MainForm form;
     bool exposed = false;
     QString shownDuringWait;
+};
+
+// The members of a test class that plays at the game table: openTable() in its init() makes them
+// fresh for every test, closeTable() in its cleanup() lets them go.
+class TableTest {
+protected:
+    // A fresh table, shown; false when its window does not come up.
+    [[nodiscard]] bool openTable();
+    void closeTable() { fixture.reset(); }
+    // The table's own game state.
+    GameState &state() const { return fixture->state; }
+
+    std::unique_ptr<GameTable> fixture;
+    ScriptedPlatform *platform = nullptr;
+    MainForm *form = nullptr;
+    ui::MainFormView *view = nullptr;
+    Table *table = nullptr;
 };
 
 } // namespace rolla::testing

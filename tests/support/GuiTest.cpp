@@ -2,6 +2,8 @@
 
 #include "ui/Fonts.h"
 #include "ui/Pictures.h"
+#include "ui/controls/Controls.h"
+#include "ui/controls/Lists.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -10,6 +12,35 @@
 #include <QWindow>
 
 namespace rolla::testing {
+
+QStringList entries(const ui::ComboBox *box)
+{
+    QStringList list;
+    for (int i = 0; i < box->ListCount(); ++i)
+        list << box->List(i);
+    return list;
+}
+
+QStringList entries(const ui::ListBox *box)
+{
+    QStringList list;
+    for (int i = 0; i < box->ListCount(); ++i)
+        list << box->List(i);
+    return list;
+}
+
+void typeKeys(QWidget *target, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        if (character.at(0).unicode() < 0x80)
+            QTest::keyClick(target, character.at(0).toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, character, Qt::NoModifier);
+        i += length - 1;
+    }
+}
 
 void prepareApplication()
 {

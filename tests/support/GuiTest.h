@@ -3,12 +3,18 @@
 // Helpers for driving the real windows as a player would.
 
 #include <QPoint>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <type_traits>
 
 class QDialog;
 class QWidget;
+
+namespace rolla::ui {
+class ComboBox;
+class ListBox;
+} // namespace rolla::ui
 
 namespace rolla::testing {
 
@@ -19,6 +25,13 @@ auto *windowOf(Dialog *dialog)
     using View = std::remove_reference_t<decltype(dialog->view())>;
     return dialog ? &dialog->view() : static_cast<View *>(nullptr);
 }
+
+// The entries of a list, in their order.
+QStringList entries(const ui::ComboBox *box);
+QStringList entries(const ui::ListBox *box);
+
+// Types into a widget key by key, also characters that have no key of their own on the keyboard.
+void typeKeys(QWidget *target, const QString &text);
 
 // Font mapping and anything else the program sets up before its first window.
 void prepareApplication();

@@ -30,7 +30,7 @@ void Table::type(ui::WhosPlayingView *dialog, const QString &text)
     QTest::mouseClick(dialog->AvailablePlayers->lineEdit(), Qt::LeftButton);
     QTest::keyClick(dialog->AvailablePlayers, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(dialog->AvailablePlayers, Qt::Key_Backspace);
-    QTest::keyClicks(dialog->AvailablePlayers, text);
+    typeKeys(dialog->AvailablePlayers, text);
 }
 
 void Table::startGame(const QStringList &names)
