@@ -28,6 +28,9 @@ frmWhosPlaying::frmWhosPlaying(const Platform &platform, GameState &state, QWidg
 
 bool frmWhosPlaying::showModal()
 {
+    // Every showing starts with the focus in the name field and its text selected, so a name can
+    // be typed at once; otherwise the keys would go to the button pressed last time.
+    m_view->focusNameField();
     return m_view->showModal();
 }
 

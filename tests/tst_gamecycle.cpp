@@ -12,6 +12,7 @@
 #include "ui/controls/Controls.h"
 #include "ui/controls/Lists.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -298,6 +299,24 @@ private slots:
         QCOMPARE(g.GameOn, std::int16_t(0));
         QCOMPARE(view->Scoring->count(), 0);
         QVERIFY(!view->Scoring->isEnabled());
+    }
+
+    void everyShowingOfTheRosterTakesTypingInTheNameField()
+    {
+        // Typed at once, with no click, replacing the field's text.
+        const QStringList names{QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cid")};
+        for (const QString &name : names) {
+            QStringList listed;
+            newGame([&](ui::WhosPlayingView *dialog) {
+                // The keys go to the control that takes the focus when the window is shown.
+                QTest::keyClicks(dialog->focusWidget(), name);
+                QTest::mouseClick(dialog->AddPlayer, Qt::LeftButton);
+                for (int i = 0; i < dialog->CurrentPlayers->ListCount(); ++i)
+                    listed << dialog->CurrentPlayers->List(i);
+                QTest::mouseClick(dialog->Cancel, Qt::LeftButton);
+            });
+            QCOMPARE(listed, QStringList{name});
+        }
     }
 
     void newWhileAGameRunsChangesNothingUnlessAcceptedWithPlayers_data()

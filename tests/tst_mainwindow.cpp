@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(label->font().pixelSize(), pixels);
         QCOMPARE(label->font().bold(), bold);
         QCOMPARE(label->font().family(), QStringLiteral("MS Sans Serif"));
-        QCOMPARE(label->alignment(), Qt::AlignCenter);
+        QCOMPARE(label->alignment(), Qt::AlignHCenter | Qt::AlignTop);
     }
 
     void aNamePaddedToItsFieldIsDrawnWithoutItsBlanks()

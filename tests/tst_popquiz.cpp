@@ -13,6 +13,7 @@
 #include "ui/Twips.h"
 #include "ui/controls/Controls.h"
 
+#include <QFontMetrics>
 #include <QDialog>
 #include <QFile>
 #include <QKeySequence>
@@ -218,11 +219,29 @@ private slots:
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
         QVERIFY(label->autoFillBackground());
         QCOMPARE(label->font(), ui::bigFont());
-        QCOMPARE(label->alignment(), Qt::AlignCenter);
+        QCOMPARE(label->alignment(), Qt::AlignHCenter | Qt::AlignTop);
         QCOMPARE(label->frameShape(), QFrame::Panel);
         QCOMPARE(label->frameShadow(), QFrame::Sunken);
         QVERIFY(label->wordWrap());
         QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    void aQuestionOfMoreLinesThanFitShowsItsFirstLineWhole()
+    {
+        // The label is drawn from its top: the first line of a long question sits where a
+        // one-line question does, and only lines past the label's foot are lost.
+        writeQuestionFile(numberedQuestions(3));
+        load();
+        ui::Label *label = form->lblQuestion;
+        auto topLine = [label](const QString &text) {
+            label->setCaption(text);
+            const QImage shown = label->grab().toImage();
+            const int lineHeight = int(QFontMetrics(label->font()).height() * shown.devicePixelRatio());
+            return shown.copy(0, 0, shown.width(), lineHeight);
+        };
+        const QImage alone = topLine(QStringLiteral("Which one?"));
+        const QImage first = topLine(QStringLiteral("Which one?\nThe second line\nThe third line"));
+        QCOMPARE(first, alone);
     }
 
     void questionMarkPictureSitsUnderTheQuestion()

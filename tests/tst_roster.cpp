@@ -218,7 +218,7 @@ private slots:
     void playerListCaptionIsCentred()
     {
         QVERIFY(open());
-        QCOMPARE(dialog->Label2->alignment(), Qt::AlignCenter);
+        QCOMPARE(dialog->Label2->alignment(), Qt::AlignHCenter | Qt::AlignTop);
         QCOMPARE(dialog->Label2->frameShape(), QFrame::NoFrame);
     }
 

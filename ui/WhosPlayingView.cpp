@@ -118,4 +118,10 @@ void WhosPlayingView::Form_Unload()
         onUnload();
 }
 
+void WhosPlayingView::focusNameField()
+{
+    AvailablePlayers->setFocus(Qt::OtherFocusReason);
+    AvailablePlayers->lineEdit()->selectAll();
+}
+
 } // namespace rolla::ui

@@ -36,6 +36,9 @@ public:
     // The unloading handler, run when the close box closes the dialog.
     std::function<void()> onUnload;
 
+    // Puts the focus in the name field, its text selected.
+    void focusNameField();
+
 protected:
     void Form_Unload() override;
 

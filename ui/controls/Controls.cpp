@@ -58,7 +58,9 @@ QString showable(QStringView text, const QWidget *control)
 
 Label::Label(QWidget *parent) : QLabel(parent)
 {
-    setAlignment(Qt::AlignCenter);
+    // A centred label is drawn from its top, centred across and wrapping inside, so a text of
+    // more lines than fit loses its last lines, never its first.
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setTextFormat(Qt::PlainText);
 }
 
