@@ -9,11 +9,11 @@
 // clock only moves at waits, so the same source gives the same pictures.
 
 #include "app/GameState.h"
-#include "app/Platform.h"
 #include "bonus/frmPopQuiz.h"
 #include "bonus/frmWakDice.h"
 #include "core/MainForm.h"
 #include "roster/frmWhosPlaying.h"
+#include "support/ScriptedPlatform.h"
 #include "ui/AboutForm.h"
 #include "ui/Fonts.h"
 #include "ui/MainFormView.h"
@@ -29,67 +29,29 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <deque>
 #include <functional>
 #include <initializer_list>
 
 namespace {
 
-// The services the windows are handed: no sound, a clock that jumps to the end of every wait, and
-// random numbers from a script. A message box would mean the script went wrong: it is counted
-// and printed instead of shown.
-class ScriptedServices final : rolla::MessageBoxes, rolla::Sound, rolla::Clock, rolla::Random,
-                               rolla::EventPump, rolla::Terminator {
-public:
-    ScriptedServices() : m_platform{*this, *this, *this, *this, *this, *this} {}
-    const rolla::Platform &platform() const { return m_platform; }
+// The windows run on the tests' scripted platform: no sound, a clock that jumps to the end of
+// every wait, and random numbers from a script. A message box would mean the script went wrong:
+// it is recorded, printed at the end and fails the run.
+using rolla::testing::ScriptedPlatform;
 
-    // Queues a draw of floor(n x r) = value.
-    void queue(int value, int n) { m_randoms.push_back((value + 0.5) / n); }
-    // Queues the draws of a shake of free dice ending on `faces`: only the last pass counts.
-    void queueShake(std::initializer_list<int> faces)
-    {
-        for (int pass = 0; pass < 99; ++pass)
-            for (int face : faces)
-                queue(face - 1, 6);
-        for (int face : faces)
-            queue(face - 1, 6);
-    }
+// Queues a draw of floor(n x r) = value.
+void queue(ScriptedPlatform &platform, int value, int n)
+{
+    platform.randoms.push_back((value + 0.5) / n);
+}
 
-    int boxes = 0;
-
-private:
-    int show(const QString &text, const QString &, int) override
-    {
-        ++boxes;
-        std::fprintf(stderr, "unexpected message box: %s\n", qPrintable(text));
-        return rolla::MsgBoxResult::Ok;
-    }
-    bool play(const QString &, std::uint32_t) override { return true; }
-    void beep() override {}
-    float timeOfDay() override { return 43200.0f; }
-    double monotonic() override { return m_now; }
-    void seed(float) override {}
-    double next() override
-    {
-        if (m_randoms.empty())
-            return 0.5;
-        const double r = m_randoms.front();
-        m_randoms.pop_front();
-        return r;
-    }
-    void processEvents() override { QCoreApplication::processEvents(); }
-    void waitUntil(double deadline) override
-    {
-        QCoreApplication::processEvents();
-        m_now = std::max(m_now, deadline);
-    }
-    void endNow() override {}
-
-    double m_now = 1000.0;
-    std::deque<double> m_randoms;
-    rolla::Platform m_platform;
-};
+// Queues the draws of a shake of free dice ending on `faces`: every one of its hundred passes
+// draws them, and the last pass counts.
+void queueShake(ScriptedPlatform &platform, std::initializer_list<int> faces)
+{
+    for (int pass = 0; pass < 100; ++pass)
+        platform.queueFaces(faces);
+}
 
 // Runs `action` inside the next modal window's own event loop, once it is up.
 void onNextModal(std::function<void(QDialog *)> action)
@@ -150,7 +112,7 @@ int main(int argc, char *argv[])
         }
     };
 
-    ScriptedServices services;
+    ScriptedPlatform services;
     rolla::GameState state;
     rolla::MainForm form(services.platform(), state);
     rolla::ui::MainFormView &view = form.view();
@@ -179,11 +141,11 @@ int main(int argc, char *argv[])
 
     // Ann shakes, holds her three fives, shakes again and books Three-Of-A-Kind; then it is Bob's
     // turn, his name on the board and Ann's hand still on the table.
-    services.queueShake({5, 5, 2, 5, 6});
+    queueShake(services, {5, 5, 2, 5, 6});
     form.Shaker_Click();
     for (int die : {0, 1, 3})
         form.Die_Click(std::int16_t(die));
-    services.queueShake({4, 6});
+    queueShake(services, {4, 6});
     form.Shaker_Click();
     view.Scoring->setCurrentIndex(view.Scoring->findText(QStringLiteral("Three-Of-A-Kind")));
     form.EndIt_Click();
@@ -192,16 +154,16 @@ int main(int argc, char *argv[])
     // Wak-A-Die, one tick in: the first die up in the strip at the top.
     rolla::ui::WakDiceView &wak = form.wakDice().view();
     wak.show();
-    services.queue(0, 2);       // the die shown
-    services.queue(0, 2);       // the die moved
-    services.queue(2600, 6400); // its left, in twips
-    services.queue(90, 185);    // its top
+    queue(services, 0, 2);       // the die shown
+    queue(services, 0, 2);       // the die moved
+    queue(services, 2600, 6400); // its left, in twips
+    queue(services, 90, 185);    // its top
     wak.DieTimer->tick();
     save(&wak, "wak-a-die");
     wak.hide();
 
     // Pop Quiz with the file's first question.
-    services.queue(0, rolla::QuestionTableSize);
+    queue(services, 0, rolla::QuestionTableSize);
     rolla::ui::PopQuizView &quiz = form.popQuiz().view();
     quiz.show();
     save(&quiz, "pop-quiz");
@@ -212,8 +174,10 @@ int main(int argc, char *argv[])
     save(&about, "about");
     about.hide();
 
-    if (services.boxes != 0)
+    for (const rolla::testing::ShownBox &box : services.boxes) {
+        std::fprintf(stderr, "unexpected message box: %s\n", qPrintable(box.text));
         ++failures;
+    }
     // Out of the scratch folder, so it can be removed.
     QDir::setCurrent(startFolder);
     return failures == 0 ? 0 : 1;
