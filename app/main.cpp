@@ -2,6 +2,7 @@
 
 #include "app/GameState.h"
 #include "app/QtPlatform.h"
+#include "app/WindowSystem.h"
 #include "core/MainForm.h"
 #include "ui/Fonts.h"
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    rolla::choosePlatform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Rolla"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));

@@ -3,6 +3,7 @@
 
 #include "app/Pause.h"
 #include "app/QtPlatform.h"
+#include "app/WindowSystem.h"
 #include "app/GameState.h"
 #include "core/MainForm.h"
 #include "support/GameTable.h"
@@ -43,6 +44,40 @@ class PlatformTest : public QObject {
 
 private slots:
     void initTestCase() { rolla::testing::prepareApplication(); }
+
+    void thePlatformIsXcbWhereAnXServerIsAndThePlayersOwnChoiceWins_data()
+    {
+        QTest::addColumn<QByteArray>("players");
+        QTest::addColumn<QByteArray>("x11");
+        QTest::addColumn<QByteArray>("wayland");
+        QTest::addColumn<QString>("chosen");
+        // A null value is a variable that is not set; an empty one counts as not set either.
+        const QByteArray unset;
+        QTest::newRow("Wayland desktop with XWayland") << unset << QByteArray(":0")
+                                                       << QByteArray("wayland-0") << "xcb;wayland";
+        QTest::newRow("Wayland desktop without X") << unset << unset << QByteArray("wayland-0")
+                                                   << "wayland";
+        QTest::newRow("empty DISPLAY") << unset << QByteArray("") << QByteArray("wayland-0")
+                                       << "wayland";
+        QTest::newRow("X11 desktop: Qt's own choice") << unset << QByteArray(":0") << unset << "";
+        QTest::newRow("no display at all") << unset << unset << unset << "";
+        QTest::newRow("player's wayland") << QByteArray("wayland") << QByteArray(":0")
+                                          << QByteArray("wayland-0") << "";
+        QTest::newRow("player's offscreen") << QByteArray("offscreen") << unset << unset << "";
+        QTest::newRow("empty QT_QPA_PLATFORM") << QByteArray("") << QByteArray(":0")
+                                               << QByteArray("wayland-0") << "xcb;wayland";
+    }
+
+    void thePlatformIsXcbWhereAnXServerIsAndThePlayersOwnChoiceWins()
+    {
+        QFETCH(QByteArray, players);
+        QFETCH(QByteArray, x11);
+        QFETCH(QByteArray, wayland);
+        QFETCH(QString, chosen);
+        auto value = [](const QByteArray &v) { return v.isNull() ? nullptr : v.constData(); };
+        QCOMPARE(QString::fromStdString(rolla::chosenPlatform(value(players), value(x11), value(wayland))),
+                 chosen);
+    }
 
     void pauseNeverEndsBeforeItsDeadlineAndKeepsHandlingEvents_data()
     {

@@ -1,0 +1,24 @@
+#pragma once
+
+// Which of Qt's window-system platforms the game runs on, chosen before the application is made.
+//
+// On a Linux desktop the game prefers X11 (xcb), through XWayland on a Wayland desktop: there the
+// window manager honours what the game asks for, the centred main window, the About box in the
+// screen's corner, fixed frames without minimise and maximise boxes. A Wayland compositor places
+// every window itself and leaves the frame to Qt's own title bar, which offers minimise and
+// maximise on every window. Without an X server the game runs on Wayland. A platform the player
+// names in QT_QPA_PLATFORM always wins.
+
+#include <string>
+
+namespace rolla {
+
+// The value for QT_QPA_PLATFORM from the variables as the game finds them (null when unset), or
+// empty to leave Qt's own choice alone. A list separated by ';' is tried in order.
+std::string chosenPlatform(const char *playersPlatform, const char *x11Display,
+                           const char *waylandDisplay);
+
+// Sets QT_QPA_PLATFORM to the chosen platform, on systems where Qt has more than one to offer.
+void choosePlatform();
+
+} // namespace rolla
