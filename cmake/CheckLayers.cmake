@@ -12,7 +12,7 @@ set(ROLLA_LAYERS
     "roster:ui app formats"
     "bonus:ui app formats"
     "core:roster bonus ui app formats"
-    "launcher:formats"
+    "launcher:app formats"
 )
 # The program's start assembles everything.
 set(ROLLA_LAYER_TOP app/main.cpp)

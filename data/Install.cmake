@@ -24,8 +24,9 @@ add_library(rolla_launcher_seed STATIC launcher/GameFolder.cpp)
 target_include_directories(rolla_launcher_seed PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(rolla_launcher_seed PUBLIC Qt6::Core rolla_flags)
 
+# The launcher tells the player through the platform layer's message box when it cannot go on.
 add_executable(rolla-launcher launcher/main.cpp)
-target_link_libraries(rolla-launcher PRIVATE rolla_launcher_seed)
+target_link_libraries(rolla-launcher PRIVATE rolla_launcher_seed rolla_platform)
 target_compile_definitions(rolla-launcher PRIVATE
     ROLLA_SHIPPED_RELATIVE="${ROLLA_SHIPPED_RELATIVE}")
 

@@ -1,8 +1,16 @@
 #include "launcher/GameFolder.h"
 
+#include "app/Platform.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 namespace rolla::launcher {
 
@@ -18,6 +26,73 @@ bool isThere(const QString &path)
 QString native(const QString &path) { return QDir::toNativeSeparators(path); }
 
 } // namespace
+
+Environment Environment::ofThisProcess()
+{
+    Environment environment;
+    if (qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+        environment.xdgDataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (qEnvironmentVariableIsSet("HOME"))
+        environment.home = qEnvironmentVariable("HOME");
+#ifdef Q_OS_UNIX
+    if (const passwd *account = ::getpwuid(::getuid()); account && account->pw_dir)
+        environment.accountHome = QFile::decodeName(account->pw_dir);
+#endif
+    return environment;
+}
+
+QString dataHome(const Environment &environment)
+{
+    const auto absolute = [](const std::optional<QString> &path) {
+        return path && !path->isEmpty() && QDir::isAbsolutePath(*path);
+    };
+    if (absolute(environment.xdgDataHome))
+        return QDir::cleanPath(*environment.xdgDataHome);
+    QString home;
+    if (absolute(environment.home))
+        home = *environment.home;
+    else if (absolute(environment.accountHome))
+        home = environment.accountHome;
+    if (home.isEmpty())
+        return {};
+    return QDir::cleanPath(home + QStringLiteral("/.local/share"));
+}
+
+QString gameFolder(const Environment &environment)
+{
+#ifdef Q_OS_WIN
+    // Windows has no XDG rules: the application's folder in the user's application data.
+    Q_UNUSED(environment);
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+#else
+    const QString data = dataHome(environment);
+    return data.isEmpty() ? QString() : QDir::cleanPath(data + QStringLiteral("/rolla"));
+#endif
+}
+
+QString notPreparedMessage(const QString &error)
+{
+    return QStringLiteral("Rolla cannot start: its game folder could not be prepared (%1).").arg(error);
+}
+
+Prepared prepareGameFolder(const Environment &environment, const QString &shippedDir,
+                           MessageBoxes *boxes)
+{
+    Prepared prepared;
+    const QString folder = gameFolder(environment);
+    if (folder.isEmpty()) {
+        prepared.error = QStringLiteral("no home folder is known to keep the game's files in");
+    } else {
+        const SeedResult seeded = seedGameFolder(folder, shippedDir);
+        if (seeded.ok)
+            prepared.folder = folder;
+        else
+            prepared.error = seeded.error;
+    }
+    if (prepared.folder.isEmpty() && boxes)
+        boxes->show(notPreparedMessage(prepared.error), QStringLiteral("Rolla"), MsgBoxFlags::Critical);
+    return prepared;
+}
 
 QStringList shippedFileNames()
 {

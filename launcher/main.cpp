@@ -6,13 +6,15 @@
 // starts the game there. The shipped files are found at ROLLA_SHIPPED_RELATIVE from the launcher's
 // own folder, and the game beside the launcher.
 
+#include "app/Platform.h"
+#include "app/QtPlatform.h"
 #include "launcher/GameFolder.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <cstdio>
 
@@ -30,29 +32,67 @@
 
 namespace {
 
-int fail(const QString &message)
+void say(const QString &message)
 {
     std::fprintf(stderr, "rolla-launcher: %s\n", qPrintable(message));
+}
+
+int fail(const QString &message)
+{
+    say(message);
     return 1;
 }
 
-// Replaces the launcher by the game, in `folder`; returns only when that fails.
-int startGame(const QString &game, const QString &folder)
+// Keeps the message box the launcher was asked to show, to show it once a window can be made.
+class HeldBox final : public rolla::MessageBoxes {
+public:
+    int show(const QString &text, const QString &caption, int flags) override
+    {
+        m_text = text;
+        m_caption = caption;
+        m_flags = flags;
+        return rolla::MsgBoxResult::Ok;
+    }
+    bool held() const { return !m_text.isEmpty(); }
+    void showNow(rolla::MessageBoxes &boxes) const { boxes.show(m_text, m_caption, m_flags); }
+
+private:
+    QString m_text, m_caption;
+    int m_flags = 0;
+};
+
+// Whether a message box would reach the player. The offscreen and minimal platforms show nothing,
+// so a box there would only wait for ever; on X11 and Wayland a display must be named.
+bool canShowWindows()
+{
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (platform.startsWith(QLatin1String("offscreen")) || platform.startsWith(QLatin1String("minimal")))
+        return false;
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    return !platform.isEmpty() || !qEnvironmentVariableIsEmpty("DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+// Replaces the launcher by the game, in `folder`; returns why only when that fails.
+QString startGame(const QString &game, const QString &folder)
 {
 #ifdef Q_OS_UNIX
     // exec rather than a child: the game is then the process the desktop started.
     const QByteArray gamePath = QFile::encodeName(game);
     if (::chdir(QFile::encodeName(folder).constData()) != 0)
-        return fail(QStringLiteral("cannot enter the game folder %1: %2")
-                        .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+        return QStringLiteral("cannot enter the game folder %1: %2")
+            .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
     char *const argv[] = {const_cast<char *>(gamePath.constData()), nullptr};
     ::execv(gamePath.constData(), argv);
-    return fail(QStringLiteral("cannot start the game %1: %2")
-                    .arg(game, QString::fromLocal8Bit(std::strerror(errno))));
+    return QStringLiteral("cannot start the game %1: %2")
+        .arg(game, QString::fromLocal8Bit(std::strerror(errno)));
 #else
     if (!QProcess::startDetached(game, {}, folder))
-        return fail(QStringLiteral("cannot start the game %1").arg(QDir::toNativeSeparators(game)));
-    return 0;
+        return QStringLiteral("cannot start the game %1").arg(QDir::toNativeSeparators(game));
+    return {};
 #endif
 }
 
@@ -60,45 +100,67 @@ int startGame(const QString &game, const QString &folder)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    // No organization name: the game folder is <XDG data home>/rolla.
-    QCoreApplication::setApplicationName(QStringLiteral("rolla"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QString failure;
+    HeldBox box;
+    {
+        QCoreApplication app(argc, argv);
+        // No organization name: the game folder is <data home>/rolla.
+        QCoreApplication::setApplicationName(QStringLiteral("rolla"));
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Starts Rolla in the player's game folder, seeded with the shipped files."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption seedOnly(
-        QStringLiteral("seed-only"),
-        QStringLiteral("Seed the game folder, print its path and exit without starting the game."));
-    parser.addOption(seedOnly);
-    parser.process(app);
-    if (!parser.positionalArguments().isEmpty())
-        return fail(QStringLiteral("takes no arguments; see --help"));
+        QCommandLineParser parser;
+        parser.setApplicationDescription(
+            QStringLiteral("Starts Rolla in the player's game folder, seeded with the shipped files."));
+        parser.addHelpOption();
+        parser.addVersionOption();
+        const QCommandLineOption seedOnly(
+            QStringLiteral("seed-only"),
+            QStringLiteral("Seed the game folder, print its path and exit without starting the game."));
+        parser.addOption(seedOnly);
+        parser.process(app);
+        if (!parser.positionalArguments().isEmpty())
+            return fail(QStringLiteral("takes no arguments; see --help"));
 
-    const QDir binDir(QCoreApplication::applicationDirPath());
-    const QString shippedDir =
-        QDir::cleanPath(binDir.filePath(QStringLiteral(ROLLA_SHIPPED_RELATIVE)));
+        const QDir binDir(QCoreApplication::applicationDirPath());
+        const QString shippedDir =
+            QDir::cleanPath(binDir.filePath(QStringLiteral(ROLLA_SHIPPED_RELATIVE)));
 #ifdef Q_OS_WIN
-    const QString game = binDir.filePath(QStringLiteral("rolla.exe"));
+        const QString game = binDir.filePath(QStringLiteral("rolla.exe"));
 #else
-    const QString game = binDir.filePath(QStringLiteral("rolla"));
+        const QString game = binDir.filePath(QStringLiteral("rolla"));
 #endif
-    if (!parser.isSet(seedOnly) && !QFileInfo(game).isExecutable())
-        return fail(QStringLiteral("the game %1 is missing").arg(QDir::toNativeSeparators(game)));
-
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (folder.isEmpty())
-        return fail(QStringLiteral("no folder for the game's files: the data home is unknown"));
-    const rolla::launcher::SeedResult seeded = rolla::launcher::seedGameFolder(folder, shippedDir);
-    if (!seeded.ok)
-        return fail(seeded.error);
-
-    if (parser.isSet(seedOnly)) {
-        std::printf("%s\n", qPrintable(QDir::toNativeSeparators(folder)));
-        return 0;
+        // --seed-only is for scripts and terminals: it says what went wrong there, not in a box.
+        const bool seedOnlyRun = parser.isSet(seedOnly);
+        if (!seedOnlyRun && !QFileInfo(game).isExecutable()) {
+            failure = QStringLiteral("the game %1 is missing").arg(QDir::toNativeSeparators(game));
+        } else {
+            const rolla::launcher::Prepared prepared = rolla::launcher::prepareGameFolder(
+                rolla::launcher::Environment::ofThisProcess(), shippedDir, seedOnlyRun ? nullptr : &box);
+            if (prepared.folder.isEmpty()) {
+                if (seedOnlyRun)
+                    return fail(prepared.error);
+                say(prepared.error);
+            } else if (seedOnlyRun) {
+                std::printf("%s\n", qPrintable(QDir::toNativeSeparators(prepared.folder)));
+                return 0;
+            } else {
+                failure = startGame(game, prepared.folder);
+                if (failure.isEmpty())
+                    return 0;
+            }
+        }
     }
-    return startGame(game, folder);
+    if (!failure.isEmpty()) {
+        say(failure);
+        box.show(QStringLiteral("Rolla cannot start: %1.").arg(failure), QStringLiteral("Rolla"),
+                 rolla::MsgBoxFlags::Critical);
+    }
+    // The launcher runs without a window system (it is often started where there is none, with
+    // --seed-only); only a failure to tell the player about makes one, for its message box.
+    if (box.held() && canShowWindows()) {
+        QApplication gui(argc, argv);
+        rolla::QtMessageBoxes boxes;
+        box.showNow(boxes);
+    }
+    return 1;
 }

@@ -2,11 +2,14 @@
 // one that is there, and starts the game in that folder; and it says clearly when it cannot.
 
 #include "launcher/GameFolder.h"
+#include "support/ScriptedPlatform.h"
+#include "support/Unprivileged.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,6 +19,7 @@
 #endif
 
 using namespace rolla::launcher;
+using rolla::testing::ScriptedPlatform;
 
 namespace {
 
@@ -77,7 +81,8 @@ class LauncherTest : public QObject {
     // stand-in game that notes where it runs), the shipped files where the launcher looks for them.
     QString install(bool withGame, const QStringList &shippedNames = shippedFileNames());
     LauncherRun runLauncher(const QString &launcher, const QStringList &args,
-                            const QString &dataHome, bool unprivileged = false);
+                            const QString &dataHome, bool unprivileged = false,
+                            const QProcessEnvironment &changes = {});
 
 private slots:
     void init();
@@ -103,6 +108,13 @@ private slots:
     void launcherFailsWithAMessageWhenTheFolderCannotBeWritten();
     void launcherRefusesArgumentsItDoesNotKnow_data();
     void launcherRefusesArgumentsItDoesNotKnow();
+
+    void theDataHomeFollowsTheXdgRules_data();
+    void theDataHomeFollowsTheXdgRules();
+    void aFolderThatCannotBePreparedIsToldInAMessageBox_data();
+    void aFolderThatCannotBePreparedIsToldInAMessageBox();
+    void launcherWithSeedOnlyIgnoresAnEmptyOrRelativeDataHome_data();
+    void launcherWithSeedOnlyIgnoresAnEmptyOrRelativeDataHome();
 };
 
 void LauncherTest::init()
@@ -305,12 +317,20 @@ QString LauncherTest::install(bool withGame, const QStringList &shippedNames)
 }
 
 LauncherRun LauncherTest::runLauncher(const QString &launcher, const QStringList &args,
-                                      const QString &dataHome, bool unprivileged)
+                                      const QString &dataHome, bool unprivileged,
+                                      const QProcessEnvironment &changes)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     env.insert(QStringLiteral("ROLLA_TEST_NOTE"), temp.filePath(QStringLiteral("note")));
+    // A variable set to "<unset>" is taken out.
+    for (const QString &name : changes.keys()) {
+        if (changes.value(name) == QLatin1String("<unset>"))
+            env.remove(name);
+        else
+            env.insert(name, changes.value(name));
+    }
     process.setProcessEnvironment(env);
 #ifdef Q_OS_UNIX
     if (unprivileged && ::geteuid() == 0) {
@@ -468,6 +488,143 @@ void LauncherTest::launcherRefusesArgumentsItDoesNotKnow()
     QVERIFY(!run.err.isEmpty());
     QVERIFY(!QFileInfo::exists(folder));
     QVERIFY(!QFileInfo::exists(temp.filePath(QStringLiteral("note"))));
+}
+
+// Where the game folder goes, and what the player hears when it cannot be made.
+
+void LauncherTest::theDataHomeFollowsTheXdgRules_data()
+{
+    QTest::addColumn<QString>("xdgDataHome"); // "<unset>" for a variable that is not set
+    QTest::addColumn<QString>("home");
+    QTest::addColumn<QString>("accountHome");
+    QTest::addColumn<QString>("expected");
+
+    const QString unset = QStringLiteral("<unset>");
+    QTest::newRow("XDG_DATA_HOME absolute") << "/data/x" << "/home/ann" << "/home/acct" << "/data/x";
+    QTest::newRow("XDG_DATA_HOME with a slash at its end") << "/data/x/" << "/home/ann" << "" << "/data/x";
+    QTest::newRow("XDG_DATA_HOME unset") << unset << "/home/ann" << "/home/acct" << "/home/ann/.local/share";
+    QTest::newRow("XDG_DATA_HOME empty") << "" << "/home/ann" << "/home/acct" << "/home/ann/.local/share";
+    QTest::newRow("XDG_DATA_HOME relative") << "data" << "/home/ann" << "" << "/home/ann/.local/share";
+    QTest::newRow("XDG_DATA_HOME relative with a dot") << "./data" << "/home/ann" << "" << "/home/ann/.local/share";
+    QTest::newRow("no HOME: the account's home") << unset << unset << "/home/acct" << "/home/acct/.local/share";
+    QTest::newRow("HOME empty") << unset << "" << "/home/acct" << "/home/acct/.local/share";
+    QTest::newRow("HOME relative") << "" << "ann" << "/home/acct" << "/home/acct/.local/share";
+    QTest::newRow("no HOME and no account home") << unset << unset << "" << "";
+    QTest::newRow("a relative account home") << unset << unset << "acct" << "";
+    QTest::newRow("no HOME, XDG_DATA_HOME absolute") << "/data/x" << unset << "" << "/data/x";
+}
+
+void LauncherTest::theDataHomeFollowsTheXdgRules()
+{
+    QFETCH(QString, xdgDataHome);
+    QFETCH(QString, home);
+    QFETCH(QString, accountHome);
+    QFETCH(QString, expected);
+    const auto variable = [](const QString &value) {
+        return value == QLatin1String("<unset>") ? std::optional<QString>() : std::optional<QString>(value);
+    };
+    const Environment environment{variable(xdgDataHome), variable(home), accountHome};
+    QCOMPARE(dataHome(environment), expected);
+    QCOMPARE(gameFolder(environment), expected.isEmpty() ? QString() : expected + QStringLiteral("/rolla"));
+}
+
+void LauncherTest::aFolderThatCannotBePreparedIsToldInAMessageBox_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("reason"); // what the box says went wrong
+    QTest::newRow("XDG_DATA_HOME a file") << QStringLiteral("data home a file")
+                                          << QStringLiteral("cannot make the game folder");
+    QTest::newRow("no HOME and no account home") << QStringLiteral("no home")
+                                                 << QStringLiteral("no home folder is known");
+    QTest::newRow("a read-only home") << QStringLiteral("read-only home")
+                                      << QStringLiteral("cannot make the game folder");
+    QTest::newRow("a shipped file missing") << QStringLiteral("shipped file missing")
+                                            << QStringLiteral("Rolla.wav is missing");
+    QTest::newRow("all well: no box") << QStringLiteral("well") << QString();
+}
+
+void LauncherTest::aFolderThatCannotBePreparedIsToldInAMessageBox()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, reason);
+    const QString base = QFileInfo(QFileInfo(folder).path()).path();
+    const QString home = base + QStringLiteral("/home");
+    QVERIFY(QDir().mkpath(home));
+    QVERIFY(makeShippedDir(shipped, what == QLatin1String("shipped file missing")
+                                        ? QStringList{QStringLiteral("Questions.Txt")}
+                                        : shippedFileNames()));
+    Environment environment{std::nullopt, home, QString()};
+    std::optional<rolla::testing::ActingAsNobody> asNobody;
+    if (what == QLatin1String("data home a file")) {
+        const QString file = base + QStringLiteral("/a file");
+        QVERIFY(write(file, "in the way"));
+        environment.xdgDataHome = file;
+    } else if (what == QLatin1String("no home")) {
+        environment.home.reset();
+    } else if (what == QLatin1String("read-only home")) {
+        // Root makes folders anywhere: the launcher runs here with the rights of nobody.
+        const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+            | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        for (QString up = home; up.startsWith(temp.path()); up = QFileInfo(up).path())
+            QVERIFY(QFile::setPermissions(up, readOnly | QFile::WriteOwner));
+        QVERIFY(QFile::setPermissions(home, readOnly));
+        asNobody.emplace();
+        if (!asNobody->isOk())
+            QSKIP("cannot act as a user whom a read-only folder stops");
+    }
+
+    ScriptedPlatform scripted;
+    rolla::MessageBoxes &boxes = scripted.platform().messages;
+    const Prepared prepared = prepareGameFolder(environment, shipped, &boxes);
+    asNobody.reset();
+    QFile::setPermissions(home, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    if (reason.isEmpty()) {
+        QCOMPARE(prepared.folder, home + QStringLiteral("/.local/share/rolla"));
+        QVERIFY(scripted.boxes.isEmpty());
+        QCOMPARE(contents(prepared.folder + QStringLiteral("/Rolla.wav")), ShippedSound);
+        return;
+    }
+    QVERIFY(prepared.folder.isEmpty());
+    QVERIFY2(prepared.error.contains(reason), qPrintable(prepared.error));
+    QCOMPARE(scripted.boxes.size(), 1);
+    QCOMPARE(scripted.boxes.first().text, notPreparedMessage(prepared.error));
+    QCOMPARE(scripted.boxes.first().caption, QStringLiteral("Rolla"));
+    QCOMPARE(scripted.boxes.first().flags, rolla::MsgBoxFlags::Critical);
+    // Nothing was made where nobody meant the files to go.
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/.local/share/rolla")) || what != QLatin1String("no home"));
+}
+
+void LauncherTest::launcherWithSeedOnlyIgnoresAnEmptyOrRelativeDataHome_data()
+{
+    QTest::addColumn<QString>("xdgDataHome");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("relative") << QStringLiteral("data");
+    QTest::newRow("unset") << QStringLiteral("<unset>");
+}
+
+void LauncherTest::launcherWithSeedOnlyIgnoresAnEmptyOrRelativeDataHome()
+{
+    QFETCH(QString, xdgDataHome);
+    const QString launcher = install(false);
+    QVERIFY(!launcher.isEmpty());
+    const QString home = QFileInfo(QFileInfo(folder).path()).path() + QStringLiteral("/home");
+    QVERIFY(QDir().mkpath(home));
+    QProcessEnvironment changes;
+    changes.insert(QStringLiteral("HOME"), home);
+    changes.insert(QStringLiteral("XDG_DATA_HOME"), xdgDataHome);
+
+    // Run from the temporary folder, where a relative data home would land if it were used.
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(temp.path());
+    const LauncherRun run = runLauncher(launcher, {QStringLiteral("--seed-only")}, QString(), false, changes);
+    QDir::setCurrent(before);
+
+    QCOMPARE(run.exitCode, 0);
+    const QString expected = home + QStringLiteral("/.local/share/rolla");
+    QCOMPARE(run.out.trimmed(), QDir::toNativeSeparators(expected).toLocal8Bit());
+    QCOMPARE(contents(expected + QStringLiteral("/Questions.Txt")), ShippedQuestions);
+    QVERIFY(!QFileInfo::exists(temp.filePath(QStringLiteral("data/rolla"))));
 }
 
 QTEST_GUILESS_MAIN(LauncherTest)
