@@ -13,6 +13,7 @@
 #include "ui/Pictures.h"
 
 #include <QScopedValueRollback>
+#include <QShortcut>
 
 namespace rolla {
 
@@ -20,13 +21,22 @@ namespace {
 QString qs(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
 QString qs(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
-// Tells assistive tools the die's face and hold. Runs at every face a shake draws, so it only
-// picks a ready-made text and sets it when it changed.
-void describeDie(ui::PictureBox *die, const DieRecord &record)
+// Tells assistive tools the die's face and hold, as its description and its checked state.
+void describeDie(ui::DieBox *die, const DieRecord &record)
 {
     const QString &text = ui::dieDescription(record.Value, record.Held == True);
     if (die->accessibleDescription() != text)
         die->setAccessibleDescription(text);
+    die->setHeld(record.Held == True);
+}
+
+// The five faces for a screen reader, in order, the held ones said so: "5, 3 held, 1, 6, 2".
+QString sayDice(const std::array<DieRecord, DiceCount> &dice)
+{
+    QStringList faces;
+    for (const DieRecord &die : dice)
+        faces << (die.Held == True ? QStringLiteral("%1 held") : QStringLiteral("%1")).arg(die.Value);
+    return faces.join(QStringLiteral(", "));
 }
 
 bool hasOpenCategory(const PlayerRecord &player)
@@ -79,6 +89,9 @@ void MainForm::connectEvents()
     for (int i = 0; i < DiceCount; ++i)
         connect(v.Die[i], &ui::PictureBox::Click, this, [this, i] { Die_Click(std::int16_t(i)); });
     connect(v.EndIt, &ui::Button::Click, this, &MainForm::EndIt_Click);
+    connect(v.ShakeKey, &QShortcut::activated, this, &MainForm::Shaker_Click);
+    for (int i = 0; i < DiceCount; ++i)
+        connect(v.HoldKey[i], &QShortcut::activated, this, [this, i] { Die_Click(std::int16_t(i)); });
     connect(v.IntroTimer, &ui::Timer::Tick, this, &MainForm::IntroTimer_Timer);
     connect(v.mnuNew, &ui::MenuEntry::Click, this, &MainForm::mnuNew_Click);
     connect(v.mnuStop, &ui::MenuEntry::Click, this, &MainForm::mnuStop_Click);
@@ -136,7 +149,10 @@ void MainForm::Die_Click(std::int16_t Index)
     die.Held = static_cast<std::int16_t>(~die.Held);
     m_view->Hold[Index]->setVisible(die.Held == True);
     describeDie(m_view->Die[Index], die);
-    m_view->Message_Board->setCaption(QStringLiteral("The dice like being touched by your soft hands..."));
+    const QString remark = QStringLiteral("The dice like being touched by your soft hands...");
+    m_view->Message_Board->setCaption(remark);
+    m_view->Voice->say(QStringLiteral("Die %1 %2. ").arg(Index + 1).arg(die.Held == True ? QStringLiteral("held") : QStringLiteral("free"))
+                       + remark);
 }
 
 void MainForm::Shaker_Click()
@@ -159,6 +175,7 @@ void MainForm::Shaker_Click()
     const unsigned serial = m_gameSerial;
     ui::MainFormView &v = *m_view;
     v.Message_Board->setCaption(QStringLiteral("Shake it, baby!"));
+    v.Voice->say(v.Message_Board->caption());
     v.Scoring->setEnabled(true);
     if (v.mnuSound->Checked())
         m_platform.sound.play(QStringLiteral("Rolla.wav"), 1);
@@ -182,6 +199,9 @@ void MainForm::Shaker_Click()
     --g.Turn.RollsLeft;
     v.Rolls->setCaption(QStringLiteral("Rolls Left: %1").arg(g.Turn.RollsLeft));
     v.Message_Board->setCaption(QStringLiteral("Let's see what we have here..."));
+    // What a sighted player sees at a glance: the board, the faces, the shakes left.
+    v.Voice->say(v.Message_Board->caption() + QLatin1Char(' ') + sayDice(g.Dice) + QStringLiteral(". ")
+                 + v.Rolls->caption());
 }
 
 PlayerRecord *MainForm::currentRecord()
@@ -218,6 +238,7 @@ void MainForm::EndIt_Click()
         return;
     const unsigned serial = m_gameSerial;
     const std::int16_t player = CurrentPlayer;
+    const int before = g.Players[player].Score;
     switch (bookCategory(category, g.Dice, g.Turn, g.Players[player])) {
     case BookingAction::WakADie:
         m_wakDice.get().showModal();
@@ -234,6 +255,10 @@ void MainForm::EndIt_Click()
         break;
     }
     m_view->ScrBoard->setCaption(QString::number(g.Players[player].Score));
+    m_view->Voice->say(QStringLiteral("%1: %2 points. Total: %3")
+                           .arg(text)
+                           .arg(g.Players[player].Score - before)
+                           .arg(g.Players[player].Score));
     Pause(m_platform, 2.0f);
     // A new game accepted during the wait has prepared its own first turn: leave it alone.
     if (serial == m_gameSerial)
@@ -295,6 +320,15 @@ void MainForm::startGame()
     v.Message_Board->setCaption(qs(m_state.Players[0].Name));
     listOpenCategories();
     v.ScrBoard->setCaption(QStringLiteral("0"));
+    sayWhoseTurn();
+}
+
+void MainForm::sayWhoseTurn()
+{
+    const PlayerRecord *player = currentRecord();
+    if (!player)
+        return;
+    m_view->Voice->say(QStringLiteral("%1's turn. Total: %2").arg(qs(player->trimmedName())).arg(player->Score));
 }
 
 void MainForm::NextPlayer()
@@ -325,6 +359,8 @@ void MainForm::NextPlayer()
     if (serial != m_gameSerial)
         return;
     listOpenCategories();
+    if (g.GameOn != 0)
+        sayWhoseTurn();
 }
 
 void MainForm::CheckForWinner()

@@ -72,6 +72,8 @@ private:
     void startGame();
     void clearTurn();
     void listOpenCategories();
+    // Tells a screen reader whose turn it is and that player's total, as the boards show them.
+    void sayWhoseTurn();
     void flickerDice();
     void addToCurrentPlayer(int points);
     PlayerRecord *currentRecord();

@@ -29,6 +29,12 @@ QString nameOf(QObject *object)
     return face ? face->text(QAccessible::Name) : QString();
 }
 
+QString valueOf(QObject *object)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(object);
+    return face ? face->text(QAccessible::Value) : QString();
+}
+
 QString descriptionOf(QObject *object)
 {
     QAccessibleInterface *face = QAccessible::queryAccessibleInterface(object);
@@ -202,16 +208,19 @@ private slots:
         }
     }
 
-    void theRosterFieldIsNamedByItsTextOrPlayerNameWhenEmpty()
+    void theRosterFieldIsNamedPlayerNameAndHoldsItsTextAsItsValue()
     {
+        // A screen reader says "Player name" and then what the field holds, whatever it holds.
         ui::WhosPlayingView &roster = fixture->form.whosPlaying().view();
         roster.show();
-        QCOMPARE(nameOf(roster.AvailablePlayers), QStringLiteral("Available Players"));
+        QCOMPARE(nameOf(roster.AvailablePlayers), QStringLiteral("Player name"));
+        QCOMPARE(valueOf(roster.AvailablePlayers), QStringLiteral("Available Players"));
         rolla::testing::Table::type(&roster, QString());
         QCOMPARE(nameOf(roster.AvailablePlayers), QStringLiteral("Player name"));
         QCOMPARE(nameOf(roster.AvailablePlayers->lineEdit()), QStringLiteral("Player name"));
         rolla::testing::Table::type(&roster, QStringLiteral("Ann"));
-        QCOMPARE(nameOf(roster.AvailablePlayers), QStringLiteral("Ann"));
+        QCOMPARE(nameOf(roster.AvailablePlayers), QStringLiteral("Player name"));
+        QCOMPARE(valueOf(roster.AvailablePlayers), QStringLiteral("Ann"));
     }
 
     void wakADieDiceTellTheirFaceAndPoints()

@@ -411,7 +411,7 @@ private slots:
         chooseCategory(QStringLiteral("Full House"));
         Snapshot expected = snapshot();
         expected.gameOn = 0;
-        view->mnuStop->action()->trigger();
+        rolla::testing::choose(view->mnuStop);
         QCOMPARE(snapshot(), expected);
         QCOMPARE(form->StopJokeCount, 0);
         QVERIFY(platform->boxes.isEmpty());

@@ -549,11 +549,11 @@ private slots:
     void theSoundPlaysOnlyWhileTheMenuMarkIsSet()
     {
         state().GameOn = 1;
-        view->mnuSound->action()->trigger();
+        rolla::testing::choose(view->mnuSound);
         QVERIFY(!view->mnuSound->Checked());
         clickShaker();
         QCOMPARE(platform->sounds.size(), 0);
-        view->mnuSound->action()->trigger();
+        rolla::testing::choose(view->mnuSound);
         QVERIFY(view->mnuSound->Checked());
         clickShaker();
         QCOMPARE(platform->sounds.size(), 1);

@@ -71,7 +71,7 @@ QList<ShownBox> everyBoxOfTheGame()
     QList<ShownBox> all = ladders.boxes;
 
     testing::GameTable table;
-    table.view.mnuExit->action()->trigger();
+    rolla::testing::choose(table.view.mnuExit);
     table.table.startGame({QStringLiteral("Ann")});
     table.table.pressEndTurn();
     PlayerRecord &ann = table.state.Players[0];

@@ -927,7 +927,7 @@ private slots:
             click(dialog->AddPlayer);
             click(dialog->Cancel);
         });
-        form.view().mnuNew->action()->trigger();
+        rolla::testing::choose(form.view().mnuNew);
         QVERIFY(first);
         QCOMPARE(rolla::testing::windowOf(form.loadedWhosPlaying()), first.data());
         QCOMPARE(known, QStringList{"Ann"});
@@ -943,7 +943,7 @@ private slots:
             gameEntries = dialog->CurrentPlayers->ListCount();
             click(dialog->Cancel);
         });
-        form.view().mnuNew->action()->trigger();
+        rolla::testing::choose(form.view().mnuNew);
         QCOMPARE(again, first.data());
         QCOMPARE(known, (QStringList{"Ann", "Zed"}));
         QCOMPARE(text, QStringLiteral("Zed"));
@@ -962,7 +962,7 @@ private slots:
             click(dialog->AddPlayer);
             dialog->close();
         });
-        form.view().mnuNew->action()->trigger();
+        rolla::testing::choose(form.view().mnuNew);
         QCOMPARE(playerFile(), QByteArray("Ann\r\n"));
         QCOMPARE(state().GameOn, std::int16_t(0));
         QVERIFY(!form.loadedWhosPlaying());
@@ -981,7 +981,7 @@ private slots:
             focus = dialog->focusWidget();
             click(dialog->Cancel);
         });
-        form.view().mnuNew->action()->trigger();
+        rolla::testing::choose(form.view().mnuNew);
         QVERIFY(dialog);
         QCOMPARE(rolla::testing::windowOf(form.loadedWhosPlaying()), dialog.data());
         QCOMPARE(known, (QStringList{"Ann", "Bob"}));

@@ -378,7 +378,7 @@ class SoakTest : public QObject, rolla::testing::TableTest {
         roster = RosterOutcome{};
         const GameState before = state();
         const std::int16_t currentBefore = form->CurrentPlayer;
-        view->mnuNew->action()->trigger();
+        rolla::testing::choose(view->mnuNew);
         QVERIFY2(roster.seen, "Game, New showed no roster");
         verifyRosterOutcome(before, currentBefore);
     }
@@ -434,7 +434,7 @@ class SoakTest : public QObject, rolla::testing::TableTest {
                 if (chance(0.2)) {
                     const RosterOutcome kept = roster;
                     roster = RosterOutcome{};
-                    view->mnuNew->action()->trigger();
+                    rolla::testing::choose(view->mnuNew);
                     waitRoster = roster;
                     roster = kept;
                     newDuringWait = true;
@@ -670,16 +670,16 @@ class SoakTest : public QObject, rolla::testing::TableTest {
         switch (below(9)) {
         case 0: {
             const bool was = view->mnuSound->Checked();
-            view->mnuSound->action()->trigger();
+            rolla::testing::choose(view->mnuSound);
             QCOMPARE(view->mnuSound->Checked(), !was);
             break;
         }
         case 1:
-            view->About->action()->trigger();
+            rolla::testing::choose(view->About);
             break;
         case 2: {
             const qsizetype boxes = platform->boxes.size();
-            view->mnuExit->action()->trigger();
+            rolla::testing::choose(view->mnuExit);
             QCOMPARE(platform->boxes.size(), boxes + 1);
             QCOMPARE(platform->boxes.last().text, QStringLiteral("Go now?"));
             break;
@@ -698,7 +698,7 @@ class SoakTest : public QObject, rolla::testing::TableTest {
             break;
         case 5:
             if (state().GameOn == 1 && chance(0.2)) {
-                view->mnuStop->action()->trigger();
+                rolla::testing::choose(view->mnuStop);
                 QCOMPARE(state().GameOn, std::int16_t(0));
                 stoppedThisGame = true;
                 ++figures.abandoned;
@@ -711,7 +711,7 @@ class SoakTest : public QObject, rolla::testing::TableTest {
                 const std::int16_t currentBefore = form->CurrentPlayer;
                 const int stopJokes = form->StopJokeCount;
                 roster = RosterOutcome{};
-                view->mnuStop->action()->trigger();
+                rolla::testing::choose(view->mnuStop);
                 if (before.GameOn == 0) {
                     ++figures.jokes;
                     QVERIFY(platform->boxes.size() > boxes);
@@ -827,7 +827,7 @@ private slots:
         modalWatch.stop();
         // Nine jokes of Stop between games: the next one is the last, which starts Game, New.
         for (int n = 0; n < ui::LastJokeStep; ++n)
-            view->mnuStop->action()->trigger();
+            rolla::testing::choose(view->mnuStop);
         QCOMPARE(form->StopJokeCount, ui::LastJokeStep);
         table->startGame({QStringLiteral("Ann")});
         for (Category c : AllCategories)
@@ -835,7 +835,7 @@ private slots:
         form->NextPlayer();
         table->shake();
         // Stopped after the shake: the one booking left completes the card.
-        view->mnuStop->action()->trigger();
+        rolla::testing::choose(view->mnuStop);
         QCOMPARE(state().GameOn, std::int16_t(0));
         bool rosterShown = false;
         rolla::testing::onNextModal([&](QDialog *shown) {

@@ -69,7 +69,7 @@ QList<QPair<QString, QString>> shown(const QList<ShownBox> &boxes, qsizetype fro
 class VoiceTest : public QObject, rolla::testing::TableTest {
     Q_OBJECT
 
-    void stop() { view->mnuStop->action()->trigger(); }
+    void stop() { rolla::testing::choose(view->mnuStop); }
     void clickShaker() { rolla::testing::clickThroughWindow(view->Shaker, QPoint(140, 200)); }
     // A Game, New that the player cancels, from inside the roster dialog.
     void cancelNextNewGame()
@@ -234,7 +234,7 @@ private slots:
         for (int t = 0; t < 3; ++t)
             view->IntroTimer->tick();
         cancelNextNewGame();
-        view->mnuNew->action()->trigger();
+        rolla::testing::choose(view->mnuNew);
         QVERIFY(view->IntroTimer->isEnabled());
         view->IntroTimer->tick();
         QCOMPARE(view->Message_Board->caption(), QStringLiteral("Kipo"));
@@ -244,7 +244,7 @@ private slots:
     {
         view->IntroTimer->tick();
         acceptAnnInNextNewGame();
-        view->mnuNew->action()->trigger();
+        rolla::testing::choose(view->mnuNew);
         QVERIFY(!view->IntroTimer->isEnabled());
         const QString board = view->Message_Board->caption();
         view->IntroTimer->tick();
@@ -258,9 +258,9 @@ private slots:
     void theSoundSwitchTogglesItsMark()
     {
         QVERIFY(view->mnuSound->Checked());
-        view->mnuSound->action()->trigger();
+        rolla::testing::choose(view->mnuSound);
         QVERIFY(!view->mnuSound->Checked());
-        view->mnuSound->action()->trigger();
+        rolla::testing::choose(view->mnuSound);
         QVERIFY(view->mnuSound->Checked());
         form->mnuSound_Click();
         QVERIFY(!view->mnuSound->Checked());
@@ -287,7 +287,7 @@ private slots:
         if (byClosing)
             view->close();
         else
-            view->mnuExit->action()->trigger();
+            rolla::testing::choose(view->mnuExit);
         QCOMPARE(platform->boxes.size(), 1);
         QCOMPARE(platform->boxes[0].text, QStringLiteral("Go now?"));
         QCOMPARE(platform->boxes[0].caption, QStringLiteral("Leaving so soon?"));
@@ -310,7 +310,7 @@ private slots:
             corner = dialog->frameGeometry().topLeft();
             QTest::mouseClick(seen->Command1, Qt::LeftButton);
         });
-        view->About->action()->trigger();
+        rolla::testing::choose(view->About);
         QVERIFY(seen);
         QCOMPARE(corner, view->screen()->geometry().topLeft());
         QVERIFY(seen->isHidden());
@@ -341,7 +341,7 @@ private slots:
             QCOMPARE(dialog->focusWidget(), again->Command1);
             QTest::keyClick(dialog, Qt::Key_Return); // Enter clicks Kewl, the one focusable control
         });
-        view->About->action()->trigger();
+        rolla::testing::choose(view->About);
         QCOMPARE(again, seen);
         QVERIFY(again->isHidden());
     }
@@ -353,7 +353,7 @@ private slots:
             first = dialog;
             dialog->close();
         });
-        view->About->action()->trigger();
+        rolla::testing::choose(view->About);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(first.isNull());
         QDialog *second = nullptr;
@@ -361,7 +361,7 @@ private slots:
             second = dialog;
             dialog->hide();
         });
-        view->About->action()->trigger();
+        rolla::testing::choose(view->About);
         QVERIFY(second);
         QVERIFY(qobject_cast<ui::AboutForm *>(second));
     }

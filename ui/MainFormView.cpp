@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMenuBar>
+#include <QShortcut>
 
 namespace rolla::ui {
 
@@ -45,9 +46,10 @@ Label *blueOnWhite(QWidget *parent, const QString &text)
     return label;
 }
 
-Label *whiteOnBlack(QWidget *parent, const QString &text)
+template <class L = Label>
+L *whiteOnBlack(QWidget *parent, const QString &text)
 {
-    auto *label = new Label(parent);
+    auto *label = new L(parent);
     label->setCaption(text);
     label->setColours(Qt::black, Qt::white);
     label->setFont(bigFont());
@@ -112,7 +114,8 @@ void MainFormView::buildControls()
     Shaker->setObjectName(QStringLiteral("Shaker"));
     ui::place(Shaker, 3120, 1080, 3540, 4650);
     Shaker->setAccessibleName(QStringLiteral("Dice cup"));
-    Shaker->setAccessibleDescription(QStringLiteral("Click it to shake the dice"));
+    Shaker->setAccessibleDescription(QStringLiteral("Click it, or press Ctrl+R, to shake the dice"));
+    Shaker->setPressable(true);
     Shaker->setPicture(Pictures::shaker());
     Shaker->setCursor(Pictures::diceCursor());
 
@@ -148,7 +151,7 @@ void MainFormView::buildControls()
     Scoring->setEnabled(false);
 
     for (int i = 0; i < 5; ++i) {
-        Die[i] = new PictureBox(client);
+        Die[i] = new DieBox(client);
         Die[i]->setObjectName(QStringLiteral("Die%1").arg(i));
         place(Die[i], DieRects[i]);
         Die[i]->setAccessibleName(QStringLiteral("Die %1").arg(i + 1));
@@ -168,6 +171,7 @@ void MainFormView::buildControls()
     Label1 = blueOnWhite(client, QStringLiteral("Scoring Options:"));
     Label1->setObjectName(QStringLiteral("Label1"));
     ui::place(Label1, 6975, 1350, 2100, 210);
+    Label1->setBuddy(Scoring);
 
     ScrBoard = whiteOnBlack(client, QStringLiteral("Rolla"));
     ScrBoard->setObjectName(QStringLiteral("ScrBoard"));
@@ -176,10 +180,12 @@ void MainFormView::buildControls()
     ui::place(ScrBoard, 3000, 120, 3735, 495);
 
     // It reaches past the right and bottom edges, so those borders are cut off.
-    Message_Board = whiteOnBlack(client, QStringLiteral("Rolla: A game made and tested by zorbix."));
+    auto *board = whiteOnBlack<StatusBoard>(client, QStringLiteral("Rolla: A game made and tested by zorbix."));
+    Message_Board = board;
     Message_Board->setObjectName(QStringLiteral("Message_Board"));
     Message_Board->setAccessibleDescription(QStringLiteral("Message board"));
     ui::place(Message_Board, 0, 5880, 9255, 525);
+    Voice = new Announcer(board);
 
     for (int i = 0; i < 5; ++i) {
         Hold[i] = blueOnWhite(client, QStringLiteral("Hold"));
@@ -194,6 +200,15 @@ void MainFormView::buildControls()
         setTabOrder(order[i - 1], order[i]);
     // The focus starts on the first control of the tab order, not on the last one made.
     Die[0]->setFocus();
+
+    // Keys chosen so that none takes a key the window already uses: the access keys are Alt+G,
+    // Alt+I and Alt+N, the dice take Space and Enter, the list takes letters and arrows.
+    ShakeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
+    for (int i = 0; i < 5; ++i) {
+        const auto digit = Qt::Key(Qt::Key_1 + i);
+        HoldKey[i] = new QShortcut(this);
+        HoldKey[i]->setKeys({QKeySequence(digit), QKeySequence(Qt::KeypadModifier | digit)});
+    }
 
     IntroTimer->setEnabled(true);
 }

@@ -12,6 +12,7 @@
 
 class QAction;
 class QMenu;
+class QShortcut;
 
 namespace rolla::ui {
 
@@ -35,12 +36,19 @@ public:
     PictureBox *Picture1 = nullptr;
     PictureBox *Picture2 = nullptr;
     DropDownList *Scoring = nullptr;
-    std::array<PictureBox *, 5> Die{};
+    std::array<DieBox *, 5> Die{};
     std::array<Label *, 5> Hold{};
     Label *Rolls = nullptr;
     Label *Label1 = nullptr;
     Label *ScrBoard = nullptr;
     Label *Message_Board = nullptr;
+    // Speaks what the game says, inside the message board.
+    Announcer *Voice = nullptr;
+
+    // The keys that play without a pointer: ShakeKey (Ctrl+R) clicks the dice cup, HoldKey[i]
+    // (the digit i + 1, on the main keys or the keypad) clicks Die(i).
+    QShortcut *ShakeKey = nullptr;
+    std::array<QShortcut *, 5> HoldKey{};
 
     QMenu *mnuGame = nullptr;
     MenuEntry *mnuNew = nullptr;

@@ -37,6 +37,8 @@ WakDiceView::WakDiceView(QWidget *parent)
         // Set on the dice as well, so the pointer stays a crosshair whatever the image does.
         die->setCursor(Qt::CrossCursor);
         die->setFocusPolicy(Qt::NoFocus);
+        // An assistive tool may hit it too, with the Press action, while it is up.
+        die->setPressable(true);
         die->hide();
         Die[i] = die;
     }

@@ -80,6 +80,7 @@ void WhosPlayingView::buildControls()
     place(CurrentPlayers, 120, 960, 2535, 1425);
     CurrentPlayers->setAccessibleName(QStringLiteral("Players in this game"));
     CurrentPlayers->setItemDelegate(new NameDelegate(CurrentPlayers));
+    Label2->setBuddy(CurrentPlayers);
 
     Image1 = new Image(this);
     Image1->setObjectName(QStringLiteral("Image1"));

@@ -48,6 +48,12 @@ void prepareApplication()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
+void choose(ui::MenuEntry *entry)
+{
+    entry->action()->trigger();
+    QCoreApplication::sendPostedEvents(entry, QEvent::MetaCall);
+}
+
 void clickThroughWindow(QWidget *target, QPoint pos, bool doubleClick)
 {
     QWidget *top = target->window();

@@ -14,6 +14,7 @@ class QWidget;
 namespace rolla::ui {
 class ComboBox;
 class ListBox;
+class MenuEntry;
 } // namespace rolla::ui
 
 namespace rolla::testing {
@@ -32,6 +33,9 @@ QStringList entries(const ui::ListBox *box);
 
 // Types into a widget key by key, also characters that have no key of their own on the keyboard.
 void typeKeys(QWidget *target, const QString &text);
+
+// Chooses a menu entry and runs its handler, which the entry queues, before returning.
+void choose(ui::MenuEntry *entry);
 
 // Font mapping and anything else the program sets up before its first window.
 void prepareApplication();

@@ -22,7 +22,7 @@ Table::Table(MainForm &form, ScriptedPlatform &platform)
 void Table::newGame(const std::function<void(ui::WhosPlayingView *)> &inDialog)
 {
     onNextModal([&](QDialog *shown) { inDialog(qobject_cast<ui::WhosPlayingView *>(shown)); });
-    m_view.mnuNew->action()->trigger();
+    rolla::testing::choose(m_view.mnuNew);
 }
 
 void Table::type(ui::WhosPlayingView *dialog, const QString &text)

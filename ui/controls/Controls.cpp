@@ -1,10 +1,16 @@
 #include "ui/controls/Controls.h"
 
 #include "ui/Twips.h"
+#include "ui/controls/Accessible.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QEvent>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QScreen>
@@ -58,6 +64,7 @@ QString showable(QStringView text, const QWidget *control)
 
 Label::Label(QWidget *parent) : QLabel(parent)
 {
+    installAccessibleInterfaces();
     // A centred label is drawn from its top, centred across and wrapping inside, so a text of
     // more lines than fit loses its last lines, never its first.
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -106,6 +113,23 @@ void Label::setSunken()
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
+}
+
+Announcer::Announcer(StatusBoard *board) : QWidget(board)
+{
+    installAccessibleInterfaces();
+    setObjectName(QStringLiteral("Announcer"));
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+void Announcer::say(const QString &text)
+{
+    // The name carries the words; the showing event is what makes a screen reader speak a
+    // notification. The name is set even when nobody listens, so it can be read later.
+    setAccessibleName(text);
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 void ClickTracker::press(QMouseEvent *event)
@@ -187,7 +211,56 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
         emit Click();
 }
 
-Image::Image(QWidget *parent) : QWidget(parent) {}
+DieBox::DieBox(QWidget *parent) : PictureBox(parent)
+{
+    installAccessibleInterfaces();
+}
+
+void DieBox::setHeld(bool on)
+{
+    if (m_held == on)
+        return;
+    m_held = on;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void DieBox::keyPressEvent(QKeyEvent *event)
+{
+    // Space and Enter click the focused die, as they would a check box.
+    switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!event->isAutoRepeat() && event->modifiers() == Qt::NoModifier) {
+            event->accept();
+            emit Click();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    PictureBox::keyPressEvent(event);
+}
+
+Image::Image(QWidget *parent) : QWidget(parent)
+{
+    installAccessibleInterfaces();
+}
+
+void Image::pressLater()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isVisible() && isEnabled())
+                emit Click();
+        },
+        Qt::QueuedConnection);
+}
 
 void Image::setPicture(const QPixmap &picture)
 {
@@ -307,8 +380,37 @@ void Button::paintEvent(QPaintEvent *event)
 
 DropDownList::DropDownList(QWidget *parent) : QComboBox(parent)
 {
+    installAccessibleInterfaces();
     setEditable(false);
     setInsertPolicy(QComboBox::InsertAtBottom);
+    connect(this, &QComboBox::currentIndexChanged, this, &DropDownList::selectChosen);
+    connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &DropDownList::chooseSelected);
+}
+
+void DropDownList::selectChosen()
+{
+    if (m_syncing || view()->isVisible())
+        return;
+    QScopedValueRollback guard(m_syncing, true);
+    QItemSelectionModel *selection = view()->selectionModel();
+    if (currentIndex() < 0)
+        selection->clearSelection();
+    else
+        selection->select(model()->index(currentIndex(), modelColumn()),
+                          QItemSelectionModel::ClearAndSelect);
+}
+
+void DropDownList::chooseSelected()
+{
+    // An entry selected while the list is closed was selected by an assistive tool's Toggle:
+    // it is chosen, as a pick from the open list would be; unselecting it leaves none chosen.
+    // While the list is open, the selection is only the entry under the keys or the pointer.
+    if (m_syncing || view()->isVisible())
+        return;
+    QScopedValueRollback guard(m_syncing, true);
+    const QModelIndexList rows = view()->selectionModel()->selectedRows(modelColumn());
+    setCurrentIndex(rows.isEmpty() ? -1 : rows.first().row());
 }
 
 void DropDownList::AddItem(const QString &text)
@@ -340,14 +442,22 @@ void Timer::setEnabled(bool on)
 
 MenuEntry::MenuEntry(QAction *action) : QObject(action), m_action(action)
 {
+    installAccessibleInterfaces();
     connect(action, &QAction::triggered, this, [this] {
         if (m_action->isCheckable())
             m_action->setChecked(!m_action->isChecked());
-        emit Click();
+        QMetaObject::invokeMethod(this, &MenuEntry::Click, Qt::QueuedConnection);
     });
 }
 
 bool MenuEntry::Checked() const { return m_action->isChecked(); }
-void MenuEntry::setChecked(bool on) { m_action->setChecked(on); }
+
+void MenuEntry::setChecked(bool on)
+{
+    if (m_action->isChecked() == on)
+        return;
+    m_action->setChecked(on);
+    notifyCheckedChanged(m_action);
+}
 
 } // namespace rolla::ui

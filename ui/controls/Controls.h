@@ -50,6 +50,25 @@ private:
     QString m_caption;
 };
 
+// A label that is its window's status bar for assistive tools: where its Announcer speaks, and
+// what a screen reader reads out when asked for the status.
+class StatusBoard : public Label {
+    Q_OBJECT
+public:
+    using Label::Label;
+};
+
+// What the game says as it happens, for screen readers. Each say() is a notification in the status
+// bar the announcer sits in, which a screen reader speaks wherever
+// the focus is; nothing is drawn.
+class Announcer : public QWidget {
+    Q_OBJECT
+public:
+    explicit Announcer(StatusBoard *board);
+    void say(const QString &text);
+    QString lastSaid() const { return accessibleName(); }
+};
+
 // Turns mouse presses and releases into the Click of a single click: the button goes down and up
 // over the control. The second click of a double click is a double click, not a Click.
 class ClickTracker {
@@ -89,6 +108,23 @@ private:
     ClickTracker m_clicks;
 };
 
+// A die of the game table: a picture box that is held or free. A click, Space or Enter while it has
+// the focus, and the Toggle action of assistive tools all report a Click; the handler decides the
+// hold and shows it with setHeld, which assistive tools see as the die's checked state.
+class DieBox : public PictureBox {
+    Q_OBJECT
+public:
+    explicit DieBox(QWidget *parent);
+    bool isHeld() const { return m_held; }
+    void setHeld(bool on);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool m_held = false;
+};
+
 // A picture drawn on its window's surface, at its own size or scaled to the control; reports clicks.
 class Image : public QWidget {
     Q_OBJECT
@@ -98,6 +134,13 @@ public:
     const QPixmap &picture() const { return m_picture; }
     void setStretch(bool on);
     void setFlatBorder(bool on);
+    // A pressable picture is a push button for assistive tools, whose Press action clicks it.
+    void setPressable(bool on) { m_pressable = on; }
+    bool isPressable() const { return m_pressable; }
+    // The Click of a Press action: it runs from the event loop, so the caller (an assistive tool
+    // waiting for its answer) is not held up by a long shake or a message box. Nothing happens
+    // when the picture is hidden or disabled by then.
+    void pressLater();
 
 signals:
     void Click();
@@ -112,6 +155,7 @@ private:
     QPixmap m_picture;
     bool m_stretch = false;
     bool m_border = false;
+    bool m_pressable = false;
     ClickTracker m_clicks;
 };
 
@@ -152,6 +196,13 @@ public:
     void AddItem(const QString &text);
     // The chosen entry's text; empty when none is chosen.
     QString Text() const;
+
+private:
+    // Keeps the entries' selection, which assistive tools read and toggle, the same as the chosen
+    // entry while the list is closed.
+    void selectChosen();
+    void chooseSelected();
+    bool m_syncing = false;
 };
 
 // A timer with a millisecond interval whose ticks arrive as the Tick signal. A test fires a tick
@@ -177,7 +228,9 @@ private:
 };
 
 // A menu entry. Its Click comes with the check mark as it was: the handler decides what the mark
-// becomes (Qt would otherwise flip a checkable entry before any handler runs).
+// becomes (Qt would otherwise flip a checkable entry before any handler runs). The Click runs from
+// the event loop once the choice is made, so whoever chose the entry (the menu, or an assistive
+// tool waiting for its answer) is not held up while a window it opens is shown modally.
 class MenuEntry : public QObject {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "ui/controls/Lists.h"
 
 #include "formats/AnsiCodec.h"
+#include "ui/controls/Accessible.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -80,6 +81,7 @@ int classicShift(Qt::KeyboardModifiers modifiers)
 
 ComboBox::ComboBox(QWidget *parent) : QComboBox(parent)
 {
+    installAccessibleInterfaces();
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
@@ -152,7 +154,9 @@ ListBox::ListBox(QWidget *parent) : QListWidget(parent)
 
 void ListBox::AddItem(const QString &text)
 {
-    insertItem(sortedPlace(*model(), text), text);
+    const int row = sortedPlace(*model(), text);
+    insertItem(row, text);
+    notifyRowAdded(this, row);
 }
 
 QString ListBox::List(int index) const
