@@ -171,12 +171,6 @@ void PictureBox::setPicture(const QPixmap &picture)
     update();
 }
 
-void PictureBox::clearPicture()
-{
-    m_picture = QPixmap();
-    update();
-}
-
 void PictureBox::setFlatBorder(bool on)
 {
     setFrameStyle(on ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);

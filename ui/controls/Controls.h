@@ -89,7 +89,6 @@ class PictureBox : public QFrame {
 public:
     explicit PictureBox(QWidget *parent);
     void setPicture(const QPixmap &picture);
-    void clearPicture();
     const QPixmap &picture() const { return m_picture; }
     bool hasPicture() const { return !m_picture.isNull(); }
     void setFlatBorder(bool on);
