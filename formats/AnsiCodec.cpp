@@ -134,22 +134,9 @@ std::size_t StringByteSource::read(char *buffer, std::size_t max)
     return count;
 }
 
-std::size_t LineEnds::next(std::size_t from)
+std::size_t nextLineEnd(std::string_view text, std::size_t from)
 {
-    if (!m_searched || m_cr < from)
-        m_cr = find(from, '\r');
-    if (!m_searched || m_lf < from)
-        m_lf = find(from, '\n');
-    m_searched = true;
-    return std::min(m_cr, m_lf);
-}
-
-std::size_t LineEnds::find(std::size_t from, char c) const
-{
-    if (from >= m_text.size())
-        return m_text.size();
-    const void *hit = std::memchr(m_text.data() + from, c, m_text.size() - from);
-    return hit ? std::size_t(static_cast<const char *>(hit) - m_text.data()) : m_text.size();
+    return std::min(text.find_first_of("\r\n", from), text.size());
 }
 
 bool LineReader::refill()
@@ -157,14 +144,12 @@ bool LineReader::refill()
     m_chunkStart += m_chunk.size();
     m_pos = 0;
     m_chunk = {};
-    m_ends = LineEnds();
     if (m_exhausted)
         return false;
     if (!m_buffer)
         m_buffer = std::make_unique_for_overwrite<char[]>(ChunkSize);
     const std::size_t count = std::min(m_source.read(m_buffer.get(), ChunkSize), ChunkSize);
     m_chunk = std::string_view(m_buffer.get(), count);
-    m_ends = LineEnds(m_chunk);
     m_exhausted = m_chunk.empty();
     return !m_exhausted;
 }
@@ -178,7 +163,7 @@ void LineReader::take(std::string *line)
 {
     m_cut = false;
     while (!atEnd()) {
-        const std::size_t stop = m_ends.next(m_pos);
+        const std::size_t stop = nextLineEnd(m_chunk, m_pos);
         if (line) {
             const std::size_t piece = stop - m_pos;
             const std::size_t room = m_lineCap - line->size();

@@ -38,25 +38,8 @@ private:
     std::string_view m_bytes;
 };
 
-// Finds the line ends (CR or LF) of a piece of text from left to right with the C library's byte
-// search, keeping the next CR and the next LF found, so that neither is searched for twice and a
-// long run of short lines goes by quickly.
-class LineEnds {
-public:
-    LineEnds() = default;
-    explicit LineEnds(std::string_view text) : m_text(text) {}
-
-    // The index of the first CR or LF at or after `from`, or the text's size when there is none.
-    std::size_t next(std::size_t from);
-
-private:
-    std::size_t find(std::size_t from, char c) const;
-
-    std::string_view m_text;
-    std::size_t m_cr = 0;
-    std::size_t m_lf = 0;
-    bool m_searched = false;
-};
+// The index of the first CR or LF at or after `from` in `text`, or the text's size when there is none.
+std::size_t nextLineEnd(std::string_view text, std::size_t from);
 
 // Splits a byte source into lines, reading it in chunks so that a file is never read much further
 // than the lines taken from it. A line ends at CR, at CR LF, or at a lone LF (hand-edited files);
@@ -99,7 +82,6 @@ private:
     bool m_cut = false;
     std::unique_ptr<char[]> m_buffer; // ChunkSize bytes, made on the first read
     std::string_view m_chunk;         // the part of m_buffer the last read filled
-    LineEnds m_ends;                  // over m_chunk
     std::uint64_t m_chunkStart = 0;   // the source offset of m_chunk's first byte
     std::size_t m_pos = 0;
     bool m_exhausted = false;

@@ -53,9 +53,8 @@ void LineCopier::feed(std::string_view in, std::string &out)
         out.append("\n");
         m_crWritten = false;
     }
-    LineEnds ends(in);
     while (pos < in.size()) {
-        const std::size_t stop = ends.next(pos);
+        const std::size_t stop = nextLineEnd(in, pos);
         if (stop > pos)
             m_inLine = true;
         if (stop == in.size())
