@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
+#include <QPainterPath>
 #include <QSvgRenderer>
 
 #include <algorithm>
@@ -96,62 +97,27 @@ QImage shakerImage(qreal ratio)
 {
     // The cup fills columns 53 to 226 and rows 64 to 292: a cylinder seen from the side, its top a
     // blue rim around a black elliptic opening, its lower corners rounded. The rest is table green.
+    // Drawn without smoothing, a pixel takes a shape's colour when its centre lies inside the
+    // shape, so the picture keeps its three colours at every ratio.
     constexpr qreal Left = 53, Right = 227, Top = 64, Bottom = 293;
     constexpr qreal CentreX = (Left + Right) / 2, RimY = Top + 18, RimRx = 87, RimRy = 18;
     constexpr qreal OpeningRx = 81, OpeningRy = 14, Corner = 24;
-    auto inEllipse = [](qreal x, qreal y, qreal rx, qreal ry) {
-        const qreal dx = (x - CentreX) / rx, dy = (y - RimY) / ry;
-        return dx * dx + dy * dy <= 1.0;
-    };
-    auto inBody = [&](qreal x, qreal y) {
-        if (x < Left || x >= Right || y < RimY || y >= Bottom)
-            return false;
-        const qreal cx = x < Left + Corner ? Left + Corner : x > Right - Corner ? Right - Corner : x;
-        const qreal cy = Bottom - Corner;
-        if (y <= cy || cx == x)
-            return true;
-        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= Corner * Corner;
-    };
     QImage image = blank(QSize(ShakerWidth, ShakerHeight), ratio, QImage::Format_RGB32, TableGreen);
-    // Each shape is convex, so it covers one run of pixels in a row. The run's ends are estimated
-    // from the shape's outline, then moved to where the pixel-centre test above changes, so the
-    // picture is exactly the per-pixel one at a fraction of the tests.
-    const int width = image.width();
-    auto fillRun = [&](QRgb *row, qreal y, auto inside, qreal from, qreal to, QRgb colour) {
-        int first = std::clamp(int(std::ceil(from * ratio - 0.5)), 0, width - 1);
-        int last = std::clamp(int(std::floor(to * ratio - 0.5)), 0, width - 1);
-        auto in = [&](int px) { return inside((px + 0.5) / ratio, y); };
-        while (first > 0 && in(first - 1))
-            --first;
-        while (first <= last && !in(first))
-            ++first;
-        while (last + 1 < width && in(last + 1))
-            ++last;
-        while (last >= first && !in(last))
-            --last;
-        if (first <= last)
-            std::fill(row + first, row + last + 1, colour);
-    };
-    auto ellipseRun = [&](QRgb *row, qreal y, qreal rx, qreal ry, QRgb colour) {
-        const qreal dy = (y - RimY) / ry;
-        if (dy * dy > 1.0)
-            return;
-        const qreal half = rx * std::sqrt(1.0 - dy * dy);
-        fillRun(row, y, [&](qreal x, qreal yy) { return inEllipse(x, yy, rx, ry); },
-                CentreX - half, CentreX + half, colour);
-    };
-    const QRgb black = qRgb(0, 0, 0), blue = CupBlue.rgb();
-    for (int py = 0; py < image.height(); ++py) {
-        QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(py));
-        const qreal y = (py + 0.5) / ratio;
-        ellipseRun(row, y, RimRx, RimRy, blue);
-        if (y >= RimY && y < Bottom) {
-            const qreal below = std::max<qreal>(0, y - (Bottom - Corner));
-            const qreal inset = Corner - std::sqrt(std::max<qreal>(0, Corner * Corner - below * below));
-            fillRun(row, y, inBody, Left + inset, Right - inset, blue);
-        }
-        ellipseRun(row, y, OpeningRx, OpeningRy, black);
-    }
+    QPainterPath body;
+    body.moveTo(Left, RimY);
+    body.lineTo(Right, RimY);
+    body.lineTo(Right, Bottom - Corner);
+    body.arcTo(Right - 2 * Corner, Bottom - 2 * Corner, 2 * Corner, 2 * Corner, 0, -90);
+    body.lineTo(Left + Corner, Bottom);
+    body.arcTo(Left, Bottom - 2 * Corner, 2 * Corner, 2 * Corner, -90, -90);
+    body.closeSubpath();
+    QPainter painter(&image);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(CupBlue);
+    painter.drawEllipse(QPointF(CentreX, RimY), RimRx, RimRy);
+    painter.drawPath(body);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(QPointF(CentreX, RimY), OpeningRx, OpeningRy);
     return image;
 }
 
