@@ -177,24 +177,11 @@ void PictureBox::setFlatBorder(bool on)
     setLineWidth(1);
 }
 
-void PictureBox::paintEvent(QPaintEvent *)
+void PictureBox::paintEvent(QPaintEvent *event)
 {
-    // A die repaints 500 times a shake, so frame and picture share one painter, and at ratio 1 the
-    // flat one-pixel border is filled as the four strips the style would draw, without its
-    // per-call set-up; at other ratios the style draws it.
-    QPainter painter(this);
-    if (frameShape() == QFrame::Box && frameShadow() == QFrame::Plain && lineWidth() == 1
-        && devicePixelRatio() == 1) {
-        const QColor ink = palette().color(QPalette::WindowText);
-        const int w = width(), h = height();
-        for (const QRect &strip : {QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 1, 1, h - 2),
-                                   QRect(w - 1, 1, 1, h - 2)})
-            painter.fillRect(strip, ink);
-    } else {
-        drawFrame(&painter);
-    }
+    QFrame::paintEvent(event);
     if (!m_picture.isNull())
-        painter.drawPixmap(contentsRect().topLeft(), m_picture);
+        QPainter(this).drawPixmap(contentsRect().topLeft(), m_picture);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent *event) { m_clicks.press(event); }
@@ -274,23 +261,15 @@ void Image::setFlatBorder(bool on)
     update();
 }
 
-void Image::paintEvent(QPaintEvent *event)
+void Image::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QRect inside = m_border ? rect().adjusted(1, 1, -1, -1) : rect();
     if (!m_picture.isNull()) {
-        if (m_stretch) {
+        if (m_stretch)
             painter.drawPixmap(inside, m_picture);
-        } else {
-            // One exposed rectangle at a time: clipped to the whole region (the masking boxes
-            // make the shaker's two rectangles) Qt blends the picture row by row on five threads
-            // of its pool; clipped to one rectangle it copies it.
-            for (const QRect &r : event->region()) {
-                painter.setClipRect(r);
-                painter.drawPixmap(inside.topLeft(), m_picture);
-            }
-            painter.setClipping(false);
-        }
+        else
+            painter.drawPixmap(inside.topLeft(), m_picture);
     }
     if (m_border) {
         // Four filled strips rather than a stroked rectangle: a stroke straddles the edge, and at
