@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
-#include <QPainterPath>
 #include <QSvgRenderer>
 
 #include <algorithm>
@@ -97,27 +96,37 @@ QImage shakerImage(qreal ratio)
 {
     // The cup fills columns 53 to 226 and rows 64 to 292: a cylinder seen from the side, its top a
     // blue rim around a black elliptic opening, its lower corners rounded. The rest is table green.
-    // Drawn without smoothing, a pixel takes a shape's colour when its centre lies inside the
-    // shape, so the picture keeps its three colours at every ratio.
+    // A pixel takes a shape's colour when its centre lies inside the shape, so the picture keeps
+    // its three colours and its outline at every ratio.
     constexpr qreal Left = 53, Right = 227, Top = 64, Bottom = 293;
     constexpr qreal CentreX = (Left + Right) / 2, RimY = Top + 18, RimRx = 87, RimRy = 18;
     constexpr qreal OpeningRx = 81, OpeningRy = 14, Corner = 24;
+    auto inEllipse = [](qreal x, qreal y, qreal rx, qreal ry) {
+        const qreal dx = (x - CentreX) / rx, dy = (y - RimY) / ry;
+        return dx * dx + dy * dy <= 1.0;
+    };
+    auto inBody = [&](qreal x, qreal y) {
+        if (x < Left || x >= Right || y < RimY || y >= Bottom)
+            return false;
+        const qreal cx = x < Left + Corner ? Left + Corner : x > Right - Corner ? Right - Corner : x;
+        const qreal cy = Bottom - Corner;
+        if (y <= cy || cx == x)
+            return true;
+        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= Corner * Corner;
+    };
     QImage image = blank(QSize(ShakerWidth, ShakerHeight), ratio, QImage::Format_RGB32, TableGreen);
-    QPainterPath body;
-    body.moveTo(Left, RimY);
-    body.lineTo(Right, RimY);
-    body.lineTo(Right, Bottom - Corner);
-    body.arcTo(Right - 2 * Corner, Bottom - 2 * Corner, 2 * Corner, 2 * Corner, 0, -90);
-    body.lineTo(Left + Corner, Bottom);
-    body.arcTo(Left, Bottom - 2 * Corner, 2 * Corner, 2 * Corner, -90, -90);
-    body.closeSubpath();
-    QPainter painter(&image);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(CupBlue);
-    painter.drawEllipse(QPointF(CentreX, RimY), RimRx, RimRy);
-    painter.drawPath(body);
-    painter.setBrush(Qt::black);
-    painter.drawEllipse(QPointF(CentreX, RimY), OpeningRx, OpeningRy);
+    const QRgb black = qRgb(0, 0, 0), blue = CupBlue.rgb();
+    for (int py = 0; py < image.height(); ++py) {
+        QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(py));
+        const qreal y = (py + 0.5) / ratio;
+        for (int px = 0; px < image.width(); ++px) {
+            const qreal x = (px + 0.5) / ratio;
+            if (inEllipse(x, y, OpeningRx, OpeningRy))
+                row[px] = black;
+            else if (inEllipse(x, y, RimRx, RimRy) || inBody(x, y))
+                row[px] = blue;
+        }
+    }
     return image;
 }
 
