@@ -7,6 +7,7 @@
 #include "roster/frmWhosPlaying.h"
 #include "support/GuiTest.h"
 #include "support/GameTable.h"
+#include "support/RosterFixture.h"
 #include "support/ScriptedPlatform.h"
 #include "support/Table.h"
 #include "support/TestFiles.h"
@@ -52,16 +53,8 @@ QStringList linesOf(const QByteArray &bytes)
 
 } // namespace
 
-class PlayerStoreTest : public QObject {
+class PlayerStoreTest : public QObject, rolla::testing::RosterFixture {
     Q_OBJECT
-
-    std::unique_ptr<rolla::testing::ScratchFolder> scratch;
-    std::unique_ptr<ScriptedPlatform> platform;
-    std::unique_ptr<GameState> gameState; // fresh for every test
-    GameState &state() const { return *gameState; }
-    std::unique_ptr<QWidget> table;
-    std::unique_ptr<frmWhosPlaying> roster;
-    QPointer<ui::WhosPlayingView> dialog; // the roster's window
 
     // What the working directory holds: a failed save leaves no temporary file behind.
     static QStringList folder()
@@ -78,16 +71,6 @@ class PlayerStoreTest : public QObject {
         QVERIFY(QFile::setPermissions(scratch->path(), p));
     }
 
-    // Loads the dialog, which reads the file, and shows it.
-    [[nodiscard]] bool open()
-    {
-        roster = std::make_unique<frmWhosPlaying>(platform->platform(), state(), table.get());
-        dialog = &roster->view();
-        dialog->show();
-        dialog->activateWindow();
-        return QTest::qWaitFor([this] { return QApplication::activeWindow() == dialog; });
-    }
-
     // Closes the dialog through its close box, which saves, and loads a new one from the file.
     [[nodiscard]] bool reopen()
     {
@@ -95,8 +78,6 @@ class PlayerStoreTest : public QObject {
         roster.reset();
         return open();
     }
-
-    void type(const QString &text) { rolla::testing::Table::type(dialog, text); }
 
     void addKnown(const QString &name)
     {
@@ -116,25 +97,13 @@ class PlayerStoreTest : public QObject {
 private slots:
     void initTestCase() { rolla::testing::prepareApplication(); }
 
-    void init()
-    {
-        gameState = std::make_unique<GameState>();
-        scratch = std::make_unique<rolla::testing::ScratchFolder>();
-        QVERIFY(scratch->isValid());
-        platform = std::make_unique<ScriptedPlatform>();
-        table = std::make_unique<QWidget>();
-        table->show();
-        QVERIFY(QTest::qWaitForWindowActive(table.get()));
-    }
+    void init() { QVERIFY(openFixture()); }
 
     void cleanup()
     {
         PlayerStore::setSaveFault({});
-        roster.reset();
-        table.reset();
-        platform.reset();
         setFolderWritable(true);
-        scratch.reset();
+        closeFixture();
     }
 
     // Loading.

@@ -7,6 +7,7 @@
 #include "support/GuiTest.h"
 #include "support/GameTable.h"
 #include "support/Table.h"
+#include "support/RosterFixture.h"
 #include "support/ScriptedPlatform.h"
 #include "support/TestFiles.h"
 #include "ui/MainFormView.h"
@@ -44,32 +45,10 @@ QString nameOf(const PlayerRecord &record)
 
 } // namespace
 
-class RosterTest : public QObject {
+class RosterTest : public QObject, rolla::testing::RosterFixture {
     Q_OBJECT
 
-    std::unique_ptr<rolla::testing::ScratchFolder> folder;
-    std::unique_ptr<ScriptedPlatform> platform;
-    std::unique_ptr<GameState> gameState; // fresh for every test
-    GameState &state() const { return *gameState; }
-    std::unique_ptr<QWidget> table; // the window the dialog belongs to
-    std::unique_ptr<frmWhosPlaying> roster;
-    QPointer<ui::WhosPlayingView> dialog; // the roster's window
-
-    // Loads the dialog, which reads the player file, and shows it over the table.
-    [[nodiscard]] bool open()
-    {
-        roster = std::make_unique<frmWhosPlaying>(platform->platform(), state(), table.get());
-        dialog = &roster->view();
-        dialog->show();
-        dialog->activateWindow();
-        return QTest::qWaitFor([this] { return QApplication::activeWindow() == dialog; });
-    }
-
     QLineEdit *field() const { return dialog->AvailablePlayers->lineEdit(); }
-
-    // Replaces the field's text the way a player does: click in it, select everything, type. The keys
-    // go to the combo box, which holds the focus for its field.
-    void type(const QString &text) { rolla::testing::Table::type(dialog, text); }
 
     void click(QPushButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
 
@@ -132,25 +111,9 @@ class RosterTest : public QObject {
 private slots:
     void initTestCase() { rolla::testing::prepareApplication(); }
 
-    void init()
-    {
-        gameState = std::make_unique<GameState>();
-        folder = std::make_unique<rolla::testing::ScratchFolder>();
-        QVERIFY(folder->isValid());
-        platform = std::make_unique<ScriptedPlatform>();
-        table = std::make_unique<QWidget>();
-        table->resize(400, 300);
-        table->show();
-        QVERIFY(QTest::qWaitForWindowActive(table.get()));
-    }
+    void init() { QVERIFY(openFixture()); }
 
-    void cleanup()
-    {
-        roster.reset();
-        table.reset();
-        platform.reset();
-        folder.reset();
-    }
+    void cleanup() { closeFixture(); }
 
     // Layout and starting state.
 

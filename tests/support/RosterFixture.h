@@ -1,0 +1,39 @@
+#pragma once
+
+// The fixture of the tests that work the roster dialog on its own: a scratch working folder, the
+// scripted platform, a fresh game state and a plain window for the dialog to belong to.
+
+#include "roster/frmWhosPlaying.h"
+#include "support/GameTable.h"
+#include "support/ScriptedPlatform.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+namespace rolla::testing {
+
+class RosterFixture {
+protected:
+    // Call from init(): all of it fresh, the window shown; false when something does not come up.
+    [[nodiscard]] bool openFixture();
+    // Call from cleanup(): the dialog first, then the rest.
+    void closeFixture();
+
+    // Loads the dialog, which reads the player file, and shows it over the window; false when it
+    // does not become the active window.
+    [[nodiscard]] bool open();
+    // Replaces the name field's text as a player does.
+    void type(const QString &text);
+
+    GameState &state() const { return *gameState; }
+
+    std::unique_ptr<ScratchFolder> scratch;
+    std::unique_ptr<ScriptedPlatform> platform;
+    std::unique_ptr<GameState> gameState;
+    std::unique_ptr<QWidget> table; // the window the dialog belongs to
+    std::unique_ptr<frmWhosPlaying> roster;
+    QPointer<ui::WhosPlayingView> dialog; // the roster's window
+};
+
+} // namespace rolla::testing
