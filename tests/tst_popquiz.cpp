@@ -5,6 +5,7 @@
 #include "bonus/frmPopQuiz.h"
 #include "core/MainForm.h"
 #include "support/GuiTest.h"
+#include "support/BonusFixture.h"
 #include "support/GameTable.h"
 #include "support/ScriptedPlatform.h"
 #include "ui/Fonts.h"
@@ -79,34 +80,21 @@ int answerUntilTheRoundEnds(ui::PopQuizView &quiz, QDialog *dialog, const std::f
 
 } // namespace
 
-class PopQuizTest : public QObject {
+class PopQuizTest : public QObject, rolla::testing::BonusFixture {
     Q_OBJECT
 
-    std::unique_ptr<rolla::testing::ScratchFolder> folder;
-    std::unique_ptr<ScriptedPlatform> platform;
-    std::unique_ptr<GameState> gameState; // fresh for every test
-    GameState &state() const { return *gameState; }
-    std::unique_ptr<QWidget> owner;
     std::unique_ptr<frmPopQuiz> popQuiz;
     ui::PopQuizView *form = nullptr; // the quiz's window
-    QList<int> awards;
 
     // Loads the window, reading the file as it stands.
     void load()
     {
-        popQuiz = std::make_unique<frmPopQuiz>(platform->platform(), state(),
-                                               [this](int points) { awards.append(points); }, owner.get());
+        popQuiz = std::make_unique<frmPopQuiz>(platform->platform(), state(), awarding(), owner.get());
         form = &popQuiz->view();
     }
 
     // Plays one round shown modally: `steps` run inside it.
-    void playRound(std::function<void(QDialog *)> steps)
-    {
-        bool ran = false;
-        duringNextModal(std::move(steps), &ran);
-        form->showModal();
-        QVERIFY(ran);
-    }
+    void playRound(std::function<void(QDialog *)> steps) { playRoundOf(form, std::move(steps)); }
 
     // A round answered with `pick`; returns its length.
     int roundAnswering(const std::function<int()> &pick)
@@ -134,23 +122,12 @@ class PopQuizTest : public QObject {
 private slots:
     void initTestCase() { rolla::testing::prepareApplication(); }
 
-    void init()
-    {
-        gameState = std::make_unique<GameState>();
-        folder = std::make_unique<rolla::testing::ScratchFolder>();
-        QVERIFY(folder->isValid());
-        platform = std::make_unique<ScriptedPlatform>();
-        owner = rolla::testing::cornerOwnerWindow();
-        QVERIFY(owner);
-        awards.clear();
-    }
+    void init() { QVERIFY(openFixture()); }
 
     void cleanup()
     {
         popQuiz.reset();
-        owner.reset();
-        platform.reset();
-        folder.reset();
+        closeFixture();
     }
 
     void windowHasItsTitleFrameGroundAndNoIcon()

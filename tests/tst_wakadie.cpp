@@ -5,6 +5,7 @@
 #include "bonus/frmWakDice.h"
 #include "core/MainForm.h"
 #include "support/GuiTest.h"
+#include "support/BonusFixture.h"
 #include "support/GameTable.h"
 #include "support/ScriptedPlatform.h"
 #include "ui/MainFormView.h"
@@ -39,20 +40,15 @@ struct DieState {
 
 } // namespace
 
-class WakADieTest : public QObject {
+class WakADieTest : public QObject, rolla::testing::BonusFixture {
     Q_OBJECT
 
-    std::unique_ptr<rolla::testing::ScratchFolder> folder;
-    std::unique_ptr<ScriptedPlatform> platform;
-    std::unique_ptr<QWidget> owner;
     std::unique_ptr<frmWakDice> wak;
     ui::WakDiceView *form = nullptr; // the round's window
-    QList<int> awards;
 
     void makeWindow()
     {
-        wak = std::make_unique<frmWakDice>(platform->platform(),
-                                           [this](int points) { awards.append(points); }, owner.get());
+        wak = std::make_unique<frmWakDice>(platform->platform(), awarding(), owner.get());
         form = &wak->view();
     }
 
@@ -78,34 +74,21 @@ class WakADieTest : public QObject {
     }
 
     // Plays one round shown modally: `steps` run inside it.
-    void playRound(std::function<void(QDialog *)> steps)
-    {
-        bool ran = false;
-        duringNextModal(std::move(steps), &ran);
-        form->showModal();
-        QVERIFY(ran);
-    }
+    void playRound(std::function<void(QDialog *)> steps) { playRoundOf(form, std::move(steps)); }
 
 private slots:
     void initTestCase() { rolla::testing::prepareApplication(); }
 
     void init()
     {
-        folder = std::make_unique<rolla::testing::ScratchFolder>();
-        QVERIFY(folder->isValid());
-        platform = std::make_unique<ScriptedPlatform>();
-        owner = rolla::testing::cornerOwnerWindow();
-        QVERIFY(owner);
-        awards.clear();
+        QVERIFY(openFixture());
         makeWindow();
     }
 
     void cleanup()
     {
         wak.reset();
-        owner.reset();
-        platform.reset();
-        folder.reset();
+        closeFixture();
     }
 
     void windowHasItsTitleFrameGroundAndIcon()
