@@ -1,21 +1,26 @@
 #include "roster/PlayerFile.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace rolla {
 
+namespace {
+
+// A save hands its bytes on in pieces of about this size.
+constexpr std::size_t WritePiece = 64 * 1024;
+
+bool countsAsName(int lineNumber) { return lineNumber < PlayerFileLimit; }
+
+} // namespace
+
 PlayerFileContents readPlayerFile(ByteSource &source)
 {
     PlayerFileContents contents;
-    LineReader reader(source, LineReader::Whole);
+    LineReader reader(source, NameCap);
     while (!reader.atEnd()) {
         if (contents.names.size() == static_cast<std::size_t>(PlayerFileLimit)) {
             contents.tooMany = true;
-            while (!reader.atEnd()) {
-                std::string line = reader.readLine();
-                if (!line.empty())
-                    contents.overflow.push_back(std::move(line));
-            }
             break;
         }
         contents.names.push_back(reader.readLine());
@@ -29,69 +34,106 @@ PlayerFileContents readPlayerFile(std::string_view bytes)
     return readPlayerFile(source);
 }
 
-std::string writePlayerFile(const std::vector<std::string> &names,
-                            const std::vector<std::string> &overflow)
+PlayerFileSave::PlayerFileSave(const std::vector<std::string> &list,
+                               std::optional<std::vector<std::string>> base)
+    : m_base(std::move(base))
 {
+    for (const std::string &name : list) {
+        if (name.empty())
+            continue;
+        m_list.push_back(name);
+        ++m_tally[name].list;
+    }
+    if (m_base) {
+        for (const std::string &name : *m_base)
+            if (!name.empty())
+                ++m_tally[name].base;
+    }
+}
+
+void PlayerFileSave::look(ByteSource &disk)
+{
+    LineReader lines(disk, NameCap);
+    for (int n = 0; !lines.atEnd(); ++n) {
+        const std::string line = lines.readLine();
+        if (line.empty())
+            continue;
+        if (!m_base && countsAsName(n))
+            ++m_tally[line].base;
+        // Only the names of the list or the base are counted: memory follows the list, not the file.
+        const auto found = m_tally.find(line);
+        if (found != m_tally.end())
+            ++found->second.disk;
+    }
+}
+
+void PlayerFileSave::settle()
+{
+    if (m_settled)
+        return;
+    m_settled = true;
+    for (auto &[name, t] : m_tally) {
+        const int deleted = std::max(0, t.base - t.list);
+        const int added = std::max(0, t.list - t.base);
+        const int left = std::max(0, t.disk - deleted);
+        t.drop = deleted;
+        // The list's entries that still stand: those the file still holds, and those added here.
+        t.written = std::min(t.list, left + added);
+        t.taken = std::min(t.written, left);
+    }
+}
+
+bool PlayerFileSave::write(ByteSource *disk, ByteSink &out)
+{
+    settle();
     std::string bytes;
-    for (const auto *lines : {&names, &overflow}) {
-        for (const std::string &line : *lines) {
-            if (!line.empty())
-                bytes.append(line).append("\r\n");
-        }
+    bytes.reserve(WritePiece + 1024);
+    const auto put = [&](std::string_view line) {
+        bytes.append(line).append("\r\n");
+        if (bytes.size() < WritePiece)
+            return true;
+        const bool written = out.write(bytes);
+        bytes.clear();
+        return written;
+    };
+    for (const std::string &name : m_list) {
+        Tally &t = m_tally[name];
+        if (t.written == 0)
+            continue;
+        --t.written;
+        if (!put(name))
+            return false;
     }
-    return bytes;
-}
-
-void LineCopier::feed(std::string_view in, std::string &out)
-{
-    std::size_t pos = 0;
-    std::size_t run = 0; // bytes from here to `pos` go out unchanged
-    const auto keep = [&](std::size_t to) { out.append(in.substr(run, to - run)); };
-    // The CR that ended the last piece gets its LF; an LF opening this piece then ends an empty
-    // line, and goes with it.
-    if (m_crWritten) {
-        out.append("\n");
-        m_crWritten = false;
-    }
-    while (pos < in.size()) {
-        const std::size_t stop = nextLineEnd(in, pos);
-        if (stop > pos)
-            m_inLine = true;
-        if (stop == in.size())
-            break;
-        const bool cr = in[stop] == '\r';
-        const bool crLf = cr && stop + 1 < in.size() && in[stop + 1] == '\n';
-        const std::size_t after = stop + (crLf ? 2 : 1);
-        const bool lastByte = after == in.size();
-        if (!m_inLine) {
-            keep(stop); // an empty line: its line end goes, and so does an LF after its CR
-            run = after;
-        } else if (cr && !crLf) {
-            if (lastByte) {
-                m_crWritten = true; // the next piece tells whether an LF follows
-            } else {
-                keep(after);
-                out.append("\n");
-                run = after;
+    if (disk) {
+        LineReader lines(*disk, NameCap);
+        while (!lines.atEnd()) {
+            const std::string line = lines.readLine();
+            if (line.empty())
+                continue;
+            const auto found = m_tally.find(line);
+            if (found != m_tally.end()) {
+                Tally &t = found->second;
+                if (t.drop > 0) {
+                    --t.drop;
+                    continue;
+                }
+                if (t.taken > 0) {
+                    --t.taken;
+                    continue;
+                }
             }
-        } else if (!cr) {
-            keep(stop); // a lone LF
-            out.append("\r\n");
-            run = after;
+            if (!put(line))
+                return false;
         }
-        m_inLine = false;
-        pos = after;
     }
-    keep(in.size());
+    return bytes.empty() || out.write(bytes);
 }
 
-void LineCopier::finish(std::string &out)
+std::vector<std::string> PlayerFileSave::nextBase() const
 {
-    if (m_crWritten)
-        out.append("\n");
-    else if (m_inLine)
-        out.append("\r\n");
-    m_inLine = m_crWritten = false;
+    // The list as the roster holds it, names another writer deleted included: they stay deleted at
+    // the next save rather than coming back as names added.
+    return m_list;
 }
 
 } // namespace rolla

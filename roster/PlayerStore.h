@@ -1,30 +1,38 @@
 #pragma once
 
 // The known-players file on disk: "Rolla.DAT" in the working directory. A load reads the first 100
-// lines and no further than it needs to know whether more follow. A save writes the list, then
-// carries the lines the load did not take over from the old file, a chunk at a time, into a
-// temporary file that replaces the old one only once it is complete: a save that fails at any step
-// leaves the old file as it was, and no save drops a line the list does not hold.
+// lines and no further than it needs to know whether more follow. A save applies the roster's own
+// changes to the file as it is at the time of the save (see PlayerFileSave), into a temporary file
+// that replaces the old one only once every byte of it reached the disk: a save that fails at any
+// step leaves the old file as it was, and no save drops a line the roster did not delete.
 
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace rolla {
 
 inline const QString PlayerFileName = QStringLiteral("Rolla.DAT");
 
-// The steps of a save, in their order. Every name is one write; the lines carried over from the old
-// file are copied in chunks of up to 64 KiB read from it, each chunk one copy step.
-enum class SaveStep { Open, Write, Copy, Commit };
+// What kept a save from reaching the disk, as the system told it.
+enum class SaveProblem {
+    None,
+    NoSpace,       // the disk (or the player's quota) is full
+    NoPermission,  // the file or its folder may not be written
+    FolderInPlace, // a folder is called Rolla.DAT
+    NotAFile,      // something else that is not a plain file is called Rolla.DAT
+    Other,         // anything else: `systemText` says what
+};
 
-// Asked before each step of every save, with the 0-based name line for a write, the 0-based chunk
-// for a copy, and the number of name lines written so far for an open or a commit; true makes the
-// step fail as a full disk or a lost folder would. Unset in the game; tests use it to fail a save at
-// every step.
-using SaveFault = std::function<bool(SaveStep step, int line)>;
+struct SaveOutcome {
+    SaveProblem problem = SaveProblem::None;
+    QString systemText;      // the system's own words for the problem
+    bool oldFileKept = true; // false only when a file written in place could not be put back
+    explicit operator bool() const { return problem == SaveProblem::None; }
+};
 
 class PlayerStore {
 public:
@@ -35,34 +43,17 @@ public:
         bool tooMany = false;
     };
 
-    // Reads the first 100 lines of the file. A missing or unreadable file gives no names. Where the
-    // part the load did not take begins (the 101st line, or the line a failed read broke off) is
-    // remembered, with the file's size and time, for the next save.
+    // Reads the first 100 lines of the file. A missing or unreadable file gives no names.
     Loaded LoadPlayerFile();
 
-    // Replaces the file with the non-empty `names`, each encoded in the code page, followed by the
-    // non-empty lines of the old file that the last load or save did not take, each ended by CR LF.
-    // Those are the lines from the remembered place on while the file's size and time are still
-    // the ones remembered; when another hand changed the file, they are the lines past its 100th.
-    // False when the file could not be written, or when that part of the old file could not be
-    // read (an existing file the load could not open is such a part as a whole): the file is then
-    // as it was before. A name the code page cannot hold is left out rather than written garbled
-    // (the roster's field never lets one in).
-    bool SavePlayerFile(const QStringList &names);
-
-    static void setSaveFault(SaveFault fault);
+    // Saves the known players' list, `names` in the list's order, each encoded in the code page. A
+    // name the code page cannot hold is left out rather than written garbled (the roster's field
+    // never lets one in).
+    SaveOutcome SavePlayerFile(const QStringList &names);
 
 private:
-    // What the store knows of the file on disk after its last load or successful save.
-    struct Seen {
-        bool known = false;     // false until a load or save: a save then looks for the 101st line
-        bool exists = false;    // false when there was no file
-        qint64 size = 0;
-        QDateTime modified;
-        qint64 restOffset = 0;  // the byte where the lines not in the list begin
-    };
-
-    Seen m_seen;
+    // What the roster last read from or wrote to the file; none before the first load.
+    std::optional<std::vector<std::string>> m_base;
 };
 
 } // namespace rolla

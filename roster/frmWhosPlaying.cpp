@@ -12,11 +12,31 @@ namespace {
 constexpr int DeleteKey = 46;
 } // namespace
 
-QString playerFileNotSavedMessage()
+QString playerFileNotSavedMessage(const SaveOutcome &outcome)
 {
-    return QStringLiteral("Uh-oh! Rolla couldn't write the player list to Rolla.DAT. Is the disk full, "
-                          "or is the folder read-only? The old list is still in there, safe and sound, "
-                          "but your changes didn't make it.");
+    QString what;
+    switch (outcome.problem) {
+    case SaveProblem::NoSpace:
+        what = QStringLiteral("The disk is full to the brim. Make some room and accept the list again.");
+        break;
+    case SaveProblem::NoPermission:
+        what = QStringLiteral("Rolla isn't allowed to write there: the file or its folder is read-only for you.");
+        break;
+    case SaveProblem::FolderInPlace:
+        what = QStringLiteral("There's a folder called Rolla.DAT sitting where the file should be.");
+        break;
+    case SaveProblem::NotAFile:
+        what = QStringLiteral("Something called Rolla.DAT is sitting where the file should be, and it isn't a file.");
+        break;
+    case SaveProblem::None:
+    case SaveProblem::Other:
+        what = QStringLiteral("The system said: \"%1\".").arg(outcome.systemText);
+        break;
+    }
+    const QString old = outcome.oldFileKept
+        ? QStringLiteral("The old list is still in there, safe and sound, but your changes didn't make it.")
+        : QStringLiteral("Worse, the old list in there may be cut short, and your changes didn't make it.");
+    return QStringLiteral("Uh-oh! Rolla couldn't write the player list to Rolla.DAT. %1 %2").arg(what, old);
 }
 
 frmWhosPlaying::frmWhosPlaying(const Platform &platform, GameState &state, QWidget *parent)
@@ -90,8 +110,9 @@ void frmWhosPlaying::SavePlayerFile()
     names.reserve(known.ListCount());
     for (int i = 0; i < known.ListCount(); ++i)
         names.append(known.List(i));
-    if (!m_store.SavePlayerFile(names))
-        m_platform.messages.show(playerFileNotSavedMessage(), QStringLiteral("Rolla"),
+    const SaveOutcome saved = m_store.SavePlayerFile(names);
+    if (!saved)
+        m_platform.messages.show(playerFileNotSavedMessage(saved), QStringLiteral("Rolla"),
                                  MsgBoxFlags::Exclamation);
 }
 

@@ -57,7 +57,7 @@ private:
     PlayerStore m_store;
 };
 
-// What the player is told when the player file could not be written.
-QString playerFileNotSavedMessage();
+// What the player is told when the player file could not be written, and why.
+QString playerFileNotSavedMessage(const SaveOutcome &outcome);
 
 } // namespace rolla

@@ -9,11 +9,13 @@
 #include "app/GameState.h"
 #include "bonus/frmPopQuiz.h"
 #include "core/MainForm.h"
+#include "roster/PlayerFile.h"
 #include "roster/PlayerStore.h"
 #include "roster/frmWhosPlaying.h"
 #include "support/GameTable.h"
 #include "support/GuiTest.h"
 #include "support/ScriptedPlatform.h"
+#include "support/SmallDisk.h"
 #include "support/SpecialFiles.h"
 #include "support/Table.h"
 #include "support/TestFiles.h"
@@ -188,9 +190,11 @@ int missingLines(const QList<QByteArray> &expected, const QList<QByteArray> &act
 
 QString decoded(const QByteArray &bytes) { return QString::fromStdU16String(decodeAnsi(bytes.toStdString())); }
 
-bool isNotSavedBox(const ShownBox &box)
+bool isNotSavedBox(const ShownBox &box, SaveProblem why)
 {
-    return box.text == playerFileNotSavedMessage() && box.caption == QStringLiteral("Rolla") && box.flags == 48;
+    SaveOutcome outcome;
+    outcome.problem = why;
+    return box.text == playerFileNotSavedMessage(outcome) && box.caption == QStringLiteral("Rolla") && box.flags == 48;
 }
 
 bool isHeyBox(const ShownBox &box) { return box.caption == QStringLiteral("Hey!") && box.flags == 48; }
@@ -335,7 +339,6 @@ private slots:
 
     void cleanup()
     {
-        PlayerStore::setSaveFault({});
         closeTable();
     }
 
@@ -435,17 +438,21 @@ private slots:
 
     // One line of ten million characters.
 
-    void aTenMillionCharacterNameIsListedWholeDrawnShortAndWrittenBackWhole()
+    void aTenMillionCharacterLineIsANameAsLongAsTheFieldHoldsDrawnShortAndWrittenBackSo()
     {
-        const QByteArray longName(TenMillion, 'x');
-        QVERIFY(writeFile(PlayerFileName, "Ann\r\n" + longName + "\r\nBob\r\n"));
+        // A line of ten million characters is no name: it is taken as the name of its first 32767,
+        // the most the roster's field holds, and written back so.
+        const QByteArray longLine(TenMillion, 'x');
+        const QByteArray longName = longLine.left(qsizetype(NameCap));
+        QCOMPARE(longName.size(), 32767);
+        QVERIFY(writeFile(PlayerFileName, "Ann\r\n" + longLine + "\r\nBob\r\n"));
         QElapsedTimer timer;
         timer.start();
         ui::WhosPlayingView &dialog = form->whosPlaying().view();
         const qint64 loadMs = timer.elapsed();
         ui::ComboBox *box = dialog.AvailablePlayers;
         QCOMPARE(box->ListCount(), 3);
-        QCOMPARE(box->List(2).size(), TenMillion);
+        QCOMPARE(box->List(2).size(), longName.size());
         QVERIFY(platform->boxes.isEmpty());
 
         // The lists draw such a name from its start, elided, and never measure the whole of it.
@@ -472,8 +479,8 @@ private slots:
                 QTest::keyClick(box->lineEdit(), Qt::Key_Down);
             shown->grab();
             chooseMs = timer.elapsed();
-            // The field holds what a line edit holds, 32767 characters; the entry stays whole.
-            QCOMPARE(box->Text(), QString(longName.left(32767)));
+            // The field holds what a line edit holds, 32767 characters, the whole entry.
+            QCOMPARE(box->Text(), QString(longName));
             QCOMPARE(box->ListIndex(), 2);
             QTest::mouseClick(shown->AddPlayer, Qt::LeftButton);
             QCOMPARE(shown->CurrentPlayers->ListCount(), 1);
@@ -484,7 +491,7 @@ private slots:
         QCOMPARE(state().NumPlayers, std::int16_t(1));
         QCOMPARE(QString::fromStdU16String(state().Players[0].Name), QString(longName.left(NameLength)));
         QCOMPARE(fileBytes(PlayerFileName), "Ann\r\nBob\r\n" + longName + "\r\n");
-        QCOMPARE(box->List(2).size(), TenMillion);
+        QCOMPARE(box->List(2).size(), longName.size());
         bookATurn();
     }
 
@@ -759,7 +766,8 @@ private slots:
                 QCOMPARE(visit.known, QStringList());
                 QVERIFY(visit.boxesAtLoad.isEmpty());
                 QCOMPARE(platform->boxes.size(), 1);
-                QVERIFY(isNotSavedBox(platform->boxes.first()));
+                QVERIFY(isNotSavedBox(platform->boxes.first(),
+                                      unreadable ? SaveProblem::NoPermission : SaveProblem::FolderInPlace));
                 bookATurn();
             } else {
                 QVERIFY(platform->boxes.isEmpty());
@@ -840,7 +848,7 @@ private slots:
         QCOMPARE(visit.known, QStringList());
         QVERIFY(visit.boxesAtLoad.isEmpty());
         QCOMPARE(platform->boxes.size(), 1);
-        QVERIFY(isNotSavedBox(platform->boxes.first()));
+        QVERIFY(isNotSavedBox(platform->boxes.first(), SaveProblem::NotAFile));
         QCOMPARE(state().NumPlayers, std::int16_t(1));
         QCOMPARE(QString::fromStdU16String(state().Players[0].Name).trimmed(), QStringLiteral("Cid"));
         bookATurn();
@@ -892,10 +900,15 @@ private slots:
 
     // Saves that fail.
 
-    void aSaveFailingAtEveryStepInTurnKeepsTheOldFileTellsThePlayerAndLosesNoName()
+    void aSaveMeetingAFullDiskAtEveryPointKeepsTheOldFileTellsThePlayerAndLosesNoName()
     {
-        // A hundred names, then some 200 KiB past them (four chunks of the copy) with every kind of
-        // line end and a blank line now and then.
+        // A hundred names, then some 200 KiB past them (four pieces of the save's writes) with every
+        // kind of line end and a blank line now and then, on a real disk with room for the new file
+        // to break off at every page in turn.
+        rolla::testing::SmallDisk disk;
+        if (!disk.isReady())
+            QSKIP(qPrintable(QStringLiteral("no small disk of our own: %1").arg(disk.whyNot())));
+        QVERIFY(QDir::setCurrent(disk.folder()));
         QByteArray old;
         for (int n = 0; n < 100; ++n)
             old += playerName(n).toLatin1() + "\r\n";
@@ -908,9 +921,10 @@ private slots:
         QList<QByteArray> expected = linesOf(old);
         expected << "Newcomer";
 
-        const auto saveWithFault = [&](const SaveFault &fault) {
+        const auto saveWithRoomFor = [&](qint64 free) {
             std::unique_ptr<frmWhosPlaying> dialog;
             [&] {
+                QVERIFY(disk.release());
                 QVERIFY(writeFile(PlayerFileName, old));
                 platform->boxes.clear();
                 dialog = std::make_unique<frmWhosPlaying>(platform->platform(), state(), view);
@@ -919,50 +933,33 @@ private slots:
                 QCOMPARE(platform->boxes.size(), 1);
                 Table::type(&shown, QStringLiteral("Newcomer"));
                 QTest::mouseClick(shown.AddNewPlayer, Qt::LeftButton);
-                PlayerStore::setSaveFault(fault);
+                QVERIFY(disk.fill());
+                QVERIFY(disk.release(free));
                 QTest::mouseClick(shown.Accept, Qt::LeftButton);
-                PlayerStore::setSaveFault({});
             }();
             return dialog;
         };
 
-        // The steps of the save, recorded once with no fault.
-        QList<std::pair<SaveStep, int>> steps;
-        saveWithFault([&](SaveStep step, int line) {
-            steps.append({step, line});
-            return false;
-        });
-        QCOMPARE(platform->boxes.size(), 1);
-        QCOMPARE(missingLines(expected, linesOf(fileBytes(PlayerFileName))), 0);
-        QCOMPARE(steps.first().first, SaveStep::Open);
-        QCOMPARE(steps.count({SaveStep::Write, 0}), 1);
-        QCOMPARE(steps.last(), std::make_pair(SaveStep::Commit, 101));
-        const auto copies = std::count_if(steps.begin(), steps.end(), [](const auto &s) { return s.first == SaveStep::Copy; });
-        QVERIFY(copies >= 4);
-
-        int injected = 0;
+        int tried = 0;
         int lost = 0;
-        for (const auto &[failingStep, failingLine] : steps) {
-            int failures = 0;
-            std::unique_ptr<frmWhosPlaying> dialog = saveWithFault([&](SaveStep step, int line) {
-                const bool fail = step == failingStep && line == failingLine;
-                failures += fail;
-                return fail;
-            });
-            const QString where = QStringLiteral("step %1 line %2").arg(int(failingStep)).arg(failingLine);
-            QVERIFY2(failures == 1, qPrintable(where));
-            ++injected;
-            QVERIFY2(platform->boxes.size() == 2 && isNotSavedBox(platform->boxes.last()), qPrintable(where));
+        const qint64 page = 4096;
+        for (qint64 free = 0; free < old.size(); free += page) {
+            std::unique_ptr<frmWhosPlaying> dialog = saveWithRoomFor(free);
+            const QString where = QStringLiteral("%1 bytes free").arg(free);
+            ++tried;
+            QVERIFY2(platform->boxes.size() == 2 && isNotSavedBox(platform->boxes.last(), SaveProblem::NoSpace),
+                     qPrintable(where));
             QVERIFY2(fileBytes(PlayerFileName) == old, qPrintable(where));
             QCOMPARE(QDir::current().entryList(QDir::Files | QDir::Hidden), QStringList{PlayerFileName});
-            // The list still holds the names: the next save, which works, writes every one.
+            // The list still holds the names: with room again, the next save writes every one.
+            QVERIFY(disk.release());
             dialog->view().show();
             QTest::mouseClick(dialog->view().Accept, Qt::LeftButton);
             QCOMPARE(platform->boxes.size(), 2);
             lost += missingLines(expected, linesOf(fileBytes(PlayerFileName)));
         }
-        qInfo("injected save failures: %d, names lost: %d", injected, lost);
-        QCOMPARE(injected, int(steps.size()));
+        qInfo("full-disk save failures tried: %d, names lost: %d", tried, lost);
+        QVERIFY(tried >= 50);
         QCOMPARE(lost, 0);
 
         startGameNoting({QStringLiteral("Newcomer")});
@@ -970,5 +967,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HostileTest)
+ROLLA_TEST_MAIN_WITH_SMALL_DISK(HostileTest)
 #include "tst_hostile.moc"

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,30 @@ QByteArrayList allLines(ByteSource &source)
     return lines;
 }
 
+class StringSink : public ByteSink {
+public:
+    bool write(std::string_view bytes) override
+    {
+        text.append(bytes);
+        return true;
+    }
+    std::string text;
+};
+
+// What a save of `list`, started from `base`, writes over the file `disk` (none when empty).
+QByteArray saved(const std::vector<std::string> &list, std::optional<std::vector<std::string>> base,
+                 const QByteArray &disk)
+{
+    PlayerFileSave saving(list, std::move(base));
+    StringByteSource first(view(disk)), second(view(disk));
+    if (!disk.isEmpty())
+        saving.look(first);
+    StringSink out;
+    if (!saving.write(disk.isEmpty() ? nullptr : &second, out))
+        return "<failed>";
+    return QByteArray::fromStdString(out.text);
+}
+
 } // namespace
 
 class PlayerFileTest : public QObject {
@@ -73,14 +98,16 @@ private slots:
     void linesEndAtCrCrLfOrLoneLf();
     void crLfSplitAcrossChunksIsOneLineEnd_data();
     void crLfSplitAcrossChunksIsOneLineEnd();
-    void aOneMegabyteLineIsReadWhole();
+    void aOneMegabyteLineIsANameOfItsFirstNameCapBytes();
+    void aSaveWritesAnOverlongLineAsTheNameItWasReadAs_data();
+    void aSaveWritesAnOverlongLineAsTheNameItWasReadAs();
     void readLineAtTheEndGivesAnEmptyLine();
     void aLineLongerThanTheCapIsCutAndTheRestPassedOver_data();
     void aLineLongerThanTheCapIsCutAndTheRestPassedOver();
     void theDefaultCapHoldsAFewHundredCharactersNotAMegabyte();
     void offsetsFollowTheLinesTakenAndTheRestComesWhole_data();
-    void theSavesLineCopierWritesWhatTheWriterWrites_data();
-    void theSavesLineCopierWritesWhatTheWriterWrites();
+    void theLinesASaveCarriesAreWrittenAsTheGameWritesNames_data();
+    void theLinesASaveCarriesAreWrittenAsTheGameWritesNames();
     void offsetsFollowTheLinesTakenAndTheRestComesWhole();
 
     void emptyInputGivesNoNames();
@@ -92,6 +119,9 @@ private slots:
     void writingEndsEachNonEmptyNameWithCrLf();
     void namesSurviveWritingAndReadingBack();
     void overflowSurvivesWritingAndReadingBack();
+    void aSaveAppliesTheRostersChangesToTheFileAsItIsNow_data();
+    void aSaveAppliesTheRostersChangesToTheFileAsItIsNow();
+    void aSaveStopsAtTheFirstWriteThatFails();
 
     void everyByteRoundTripsThroughTheCodePage();
     void codePageIsWindows1252WithC1ForItsGaps_data();
@@ -149,21 +179,54 @@ void PlayerFileTest::crLfSplitAcrossChunksIsOneLineEnd()
     QFETCH(QByteArray, afterCr);
     QFETCH(QByteArrayList, restLines);
 
-    const QByteArray first(static_cast<qsizetype>(LineReader::ChunkSize) - 1, 'A');
-    const QByteArray bytes = first + '\r' + afterCr;
-    QByteArrayList expected{first};
+    // Two names as long as a name may be fill the first chunk up to the CR.
+    const QByteArray longest(qsizetype(NameCap), 'L');
+    const QByteArray first(static_cast<qsizetype>(LineReader::ChunkSize) - 1 - longest.size() - 2, 'A');
+    const QByteArray bytes = longest + "\r\n" + first + '\r' + afterCr;
+    QByteArrayList expected{longest, first};
     expected += restLines;
 
     QCOMPARE(toList(readPlayerFile(view(bytes)).names), expected);
 }
 
-void PlayerFileTest::aOneMegabyteLineIsReadWhole()
+void PlayerFileTest::aOneMegabyteLineIsANameOfItsFirstNameCapBytes()
 {
     const std::string name(1'000'000, 'N');
     const PlayerFileContents contents = readPlayerFile(name + "\r\nBob\r\n");
     QCOMPARE(contents.names.size(), std::size_t(2));
-    QVERIFY(contents.names[0] == name);
+    QVERIFY(contents.names[0] == name.substr(0, NameCap));
     QCOMPARE(contents.names[1], std::string("Bob"));
+    // A name as long as the field allows is read whole.
+    const std::string longest(NameCap, 'L');
+    QVERIFY(readPlayerFile(longest + "\r\n").names.at(0) == longest);
+}
+
+void PlayerFileTest::aSaveWritesAnOverlongLineAsTheNameItWasReadAs_data()
+{
+    QTest::addColumn<int>("before"); // lines before the long one
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("a listed name") << 1 << false;
+    QTest::newRow("a listed name deleted") << 1 << true;
+    QTest::newRow("past the hundredth") << 100 << false;
+}
+
+void PlayerFileTest::aSaveWritesAnOverlongLineAsTheNameItWasReadAs()
+{
+    // A megabyte line: the list holds its first NameCap bytes, and the save knows the file's line
+    // by them, so it is written once and cut, or taken off when that name is deleted.
+    QFETCH(int, before);
+    QFETCH(bool, deleted);
+    const QByteArray longLine(1'000'000, 'N');
+    const QByteArray bytes = numberedNames(before) + longLine + "\r\nZed\r\n";
+    const PlayerFileContents loaded = readPlayerFile(view(bytes));
+    std::vector<std::string> list = loaded.names;
+    if (deleted)
+        list.erase(list.begin() + before);
+    const QByteArray cut = longLine.left(qsizetype(NameCap)) + "\r\n";
+    QByteArray expected = numberedNames(before) + (deleted ? QByteArray() : cut) + "Zed\r\n";
+    if (before == 100)
+        expected = numberedNames(100) + cut + "Zed\r\n";
+    QCOMPARE(saved(list, loaded.names, bytes), expected);
 }
 
 void PlayerFileTest::readLineAtTheEndGivesAnEmptyLine()
@@ -273,31 +336,34 @@ void PlayerFileTest::offsetsFollowTheLinesTakenAndTheRestComesWhole()
     QVERIFY(reader.atEnd());
 }
 
-void PlayerFileTest::theSavesLineCopierWritesWhatTheWriterWrites_data()
+void PlayerFileTest::theLinesASaveCarriesAreWrittenAsTheGameWritesNames_data()
 {
-    QTest::addColumn<QByteArrayList>("pieces");
+    QTest::addColumn<QByteArray>("past");
     QTest::addColumn<QByteArray>("written");
-    QTest::newRow("CR LF lines go as they are") << QByteArrayList{"Ann\r\nBob\r\n"} << QByteArray("Ann\r\nBob\r\n");
-    QTest::newRow("lone LF and lone CR") << QByteArrayList{"Ann\nBob\rCy\r\n"} << QByteArray("Ann\r\nBob\r\nCy\r\n");
-    QTest::newRow("empty lines go") << QByteArrayList{"\r\n\nAnn\r\r\n\n"} << QByteArray("Ann\r\n");
-    QTest::newRow("last line gets its end") << QByteArrayList{"Ann\r\nBob"} << QByteArray("Ann\r\nBob\r\n");
-    QTest::newRow("CR LF split between pieces") << QByteArrayList{"Ann\r", "\nBob\r\n"} << QByteArray("Ann\r\nBob\r\n");
-    QTest::newRow("CR ends a piece, no LF follows") << QByteArrayList{"Ann\r", "Bob"} << QByteArray("Ann\r\nBob\r\n");
-    QTest::newRow("CR ends the last piece") << QByteArrayList{"Ann\r"} << QByteArray("Ann\r\n");
-    QTest::newRow("a name split between pieces") << QByteArrayList{"An", "n\nB", "ob"} << QByteArray("Ann\r\nBob\r\n");
-    QTest::newRow("nothing") << QByteArrayList{} << QByteArray();
+    QTest::newRow("CR LF lines go as they are") << QByteArray("Ann\r\nBob\r\n") << QByteArray("Ann\r\nBob\r\n");
+    QTest::newRow("lone LF and lone CR") << QByteArray("Ann\nBob\rCy\r\n") << QByteArray("Ann\r\nBob\r\nCy\r\n");
+    QTest::newRow("empty lines go") << QByteArray("\r\n\nAnn\r\r\n\n") << QByteArray("Ann\r\n");
+    QTest::newRow("last line gets its end") << QByteArray("Ann\r\nBob") << QByteArray("Ann\r\nBob\r\n");
+    QTest::newRow("a lone CR ends the file") << QByteArray("Ann\r") << QByteArray("Ann\r\n");
+    QTest::newRow("nothing") << QByteArray() << QByteArray();
 }
 
-void PlayerFileTest::theSavesLineCopierWritesWhatTheWriterWrites()
+void PlayerFileTest::theLinesASaveCarriesAreWrittenAsTheGameWritesNames()
 {
-    QFETCH(QByteArrayList, pieces);
+    // The lines past the hundredth, handed over a byte, two bytes and a whole chunk a read, so that
+    // a name or a CR LF is split between reads.
+    QFETCH(QByteArray, past);
     QFETCH(QByteArray, written);
-    LineCopier copier;
-    std::string out;
-    for (const QByteArray &piece : pieces)
-        copier.feed(view(piece), out);
-    copier.finish(out);
-    QCOMPARE(QByteArray::fromStdString(out), written);
+    const QByteArray bytes = numberedNames(100) + past;
+    const PlayerFileContents loaded = readPlayerFile(view(bytes));
+    for (std::size_t step : {std::size_t(1), std::size_t(2), LineReader::ChunkSize}) {
+        TrickleSource first(view(bytes), step), second(view(bytes), step);
+        PlayerFileSave saving(loaded.names, loaded.names);
+        saving.look(first);
+        StringSink out;
+        QVERIFY(saving.write(&second, out));
+        QCOMPARE(QByteArray::fromStdString(out.text), numberedNames(100) + written);
+    }
 }
 
 void PlayerFileTest::emptyInputGivesNoNames()
@@ -305,7 +371,7 @@ void PlayerFileTest::emptyInputGivesNoNames()
     const PlayerFileContents contents = readPlayerFile(std::string_view());
     QVERIFY(contents.names.empty());
     QVERIFY(!contents.tooMany);
-    QVERIFY(contents.overflow.empty());
+    QCOMPARE(saved({}, std::vector<std::string>{}, QByteArray()), QByteArray());
 }
 
 void PlayerFileTest::blankLinesAreKeptAsEmptyNames()
@@ -350,7 +416,12 @@ void PlayerFileTest::onlyLinesPastTheHundredthAreTooMany()
     QCOMPARE(contents.names.size(), std::size_t(PlayerFileLimit));
     QCOMPARE(QByteArray::fromStdString(contents.names.back()), hundredthName);
     QCOMPARE(contents.tooMany, tooMany);
-    QCOMPARE(toList(contents.overflow), overflow);
+    // A save of the list as it was loaded carries the other lines after it.
+    QByteArray list;
+    for (const std::string &name : contents.names)
+        if (!name.empty())
+            list += QByteArray::fromStdString(name) + "\r\n";
+    QCOMPARE(saved(contents.names, contents.names, bytes), list + (overflow.isEmpty() ? QByteArray() : overflow.join("\r\n") + "\r\n"));
 }
 
 void PlayerFileTest::writingEndsEachNonEmptyNameWithCrLf_data()
@@ -372,12 +443,13 @@ void PlayerFileTest::writingEndsEachNonEmptyNameWithCrLf_data()
 
 void PlayerFileTest::writingEndsEachNonEmptyNameWithCrLf()
 {
+    // The names added to an empty file, which holds only the other lines.
     QFETCH(QByteArrayList, names);
     QFETCH(QByteArrayList, overflow);
     QFETCH(QByteArray, bytes);
 
-    const std::string written = writePlayerFile(toVector(names), toVector(overflow));
-    QCOMPARE(QByteArray::fromStdString(written), bytes);
+    const QByteArray disk = overflow.isEmpty() ? QByteArray() : overflow.join("\r\n");
+    QCOMPARE(saved(toVector(names), std::vector<std::string>{}, disk), bytes);
 }
 
 void PlayerFileTest::namesSurviveWritingAndReadingBack()
@@ -386,8 +458,8 @@ void PlayerFileTest::namesSurviveWritingAndReadingBack()
         "Smith, John", "\"Red\" Baron", "O'Neil", "  leading", "trailing  ", " both ",
         "tab\tinside", "Zo\xEB", "\x80\x81\x9D\xFF", ",", "\"",
     };
-    const PlayerFileContents contents =
-        readPlayerFile(writePlayerFile(toVector(names), {}));
+    const QByteArray bytes = saved(toVector(names), std::nullopt, QByteArray());
+    const PlayerFileContents contents = readPlayerFile(view(bytes));
     QCOMPARE(toList(contents.names), names);
     QVERIFY(!contents.tooMany);
 }
@@ -395,13 +467,94 @@ void PlayerFileTest::namesSurviveWritingAndReadingBack()
 void PlayerFileTest::overflowSurvivesWritingAndReadingBack()
 {
     const PlayerFileContents first = readPlayerFile(view(numberedNames(103)));
-    const std::string bytes = writePlayerFile(first.names, first.overflow);
-    QCOMPARE(QByteArray::fromStdString(bytes), numberedNames(103));
+    const QByteArray bytes = saved(first.names, first.names, numberedNames(103));
+    QCOMPARE(bytes, numberedNames(103));
 
-    const PlayerFileContents second = readPlayerFile(bytes);
+    const PlayerFileContents second = readPlayerFile(view(bytes));
     QCOMPARE(toList(second.names), toList(first.names));
     QVERIFY(second.tooMany);
-    QCOMPARE(toList(second.overflow), (QByteArrayList{"Player 101", "Player 102", "Player 103"}));
+    QCOMPARE(saved({}, second.names, bytes), QByteArray("Player 101\r\nPlayer 102\r\nPlayer 103\r\n"));
+}
+
+void PlayerFileTest::aSaveAppliesTheRostersChangesToTheFileAsItIsNow_data()
+{
+    // What the roster loaded (base), what its list holds at the save, and the file at the save.
+    QTest::addColumn<QByteArrayList>("base");
+    QTest::addColumn<QByteArrayList>("list");
+    QTest::addColumn<QByteArray>("disk");
+    QTest::addColumn<QByteArray>("written");
+
+    const QByteArrayList ab{"Ann", "Bob"};
+    QTest::newRow("nobody else: the list") << ab << QByteArrayList{"Ann", "Bob", "Cid"} << QByteArray("Bob\r\nAnn\r\n")
+                                           << QByteArray("Ann\r\nBob\r\nCid\r\n");
+    QTest::newRow("a name another writer added comes after the list")
+        << ab << QByteArrayList{"Ann", "Bob", "Cid"} << QByteArray("Ann\r\nBob\r\nDee\r\n")
+        << QByteArray("Ann\r\nBob\r\nCid\r\nDee\r\n");
+    QTest::newRow("a name both added is written once")
+        << ab << QByteArrayList{"Ann", "Bob", "Cid"} << QByteArray("Ann\r\nBob\r\nCid\r\n")
+        << QByteArray("Ann\r\nBob\r\nCid\r\n");
+    QTest::newRow("a name another writer deleted stays deleted")
+        << ab << ab << QByteArray("Ann\r\n") << QByteArray("Ann\r\n");
+    QTest::newRow("a name deleted here goes though another writer kept it")
+        << ab << QByteArrayList{"Ann"} << QByteArray("Ann\r\nBob\r\nDee\r\n") << QByteArray("Ann\r\nDee\r\n");
+    QTest::newRow("deleted here and there") << ab << QByteArrayList{"Ann"} << QByteArray("Ann\r\n")
+                                            << QByteArray("Ann\r\n");
+    QTest::newRow("deleted there, added back here later: the later save's change stands")
+        << QByteArrayList{"Ann"} << QByteArrayList{"Ann", "Bob"} << QByteArray("Ann\r\n")
+        << QByteArray("Ann\r\nBob\r\n");
+    QTest::newRow("a deleted name takes one line of it off the file")
+        << QByteArrayList{"Ann", "Bob", "Bob"} << QByteArrayList{"Ann", "Bob"}
+        << QByteArray("Ann\r\nBob\r\nBob\r\nBob\r\n") << QByteArray("Ann\r\nBob\r\nBob\r\n");
+    QTest::newRow("an empty file: the names added") << ab << QByteArrayList{"Ann", "Bob", "Cid"}
+                                                    << QByteArray("\r\n") << QByteArray("Cid\r\n");
+    QTest::newRow("no file known: the list") << QByteArrayList{} << QByteArrayList{"Ann"} << QByteArray()
+                                             << QByteArray("Ann\r\n");
+    QTest::newRow("a deleted name that is also past the hundredth keeps that line")
+        << ab << QByteArrayList{"Ann"} << QByteArray("Ann\r\nBob\r\n" + numberedNames(98) + "Bob\r\n")
+        << "Ann\r\n" + numberedNames(98) + "Bob\r\n";
+    QTest::newRow("an added name the file holds past the hundredth moves up, once")
+        << QByteArrayList{} << QByteArrayList{"Zed"} << QByteArray(numberedNames(100) + "Zed\r\nYo\r\n")
+        << "Zed\r\n" + numberedNames(100) + "Yo\r\n";
+}
+
+void PlayerFileTest::aSaveAppliesTheRostersChangesToTheFileAsItIsNow()
+{
+    QFETCH(QByteArrayList, base);
+    QFETCH(QByteArrayList, list);
+    QFETCH(QByteArray, disk);
+    QFETCH(QByteArray, written);
+    QCOMPARE(saved(toVector(list), toVector(base), disk), written);
+    // Saved again with nothing changed anywhere, the file stays as it is.
+    PlayerFileSave saving(toVector(list), toVector(base));
+    StringByteSource first(view(disk)), second(view(disk));
+    saving.look(first);
+    StringSink out;
+    QVERIFY(saving.write(&second, out));
+    QCOMPARE(saved(toVector(list), saving.nextBase(), QByteArray::fromStdString(out.text)), written);
+}
+
+void PlayerFileTest::aSaveStopsAtTheFirstWriteThatFails()
+{
+    // A sink that takes the first piece and refuses the second: the save says so at once.
+    class Refusing : public ByteSink {
+    public:
+        bool write(std::string_view bytes) override
+        {
+            ++calls;
+            taken += bytes.size();
+            return calls == 1;
+        }
+        int calls = 0;
+        std::size_t taken = 0;
+    } out;
+    const QByteArray disk = numberedNames(100) + QByteArray(300 * 1024, 'x') + "\r\n" + numberedNames(20000);
+    const PlayerFileContents loaded = readPlayerFile(view(disk));
+    PlayerFileSave saving(loaded.names, loaded.names);
+    StringByteSource first(view(disk)), second(view(disk));
+    saving.look(first);
+    QVERIFY(!saving.write(&second, out));
+    QCOMPARE(out.calls, 2);
+    QVERIFY(out.taken < std::size_t(disk.size()));
 }
 
 void PlayerFileTest::everyByteRoundTripsThroughTheCodePage()

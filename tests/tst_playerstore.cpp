@@ -11,6 +11,7 @@
 #include "support/ScriptedPlatform.h"
 #include "support/Table.h"
 #include "support/TestFiles.h"
+#include "support/SmallDisk.h"
 #include "support/Unprivileged.h"
 #include "ui/controls/Controls.h"
 #include "ui/controls/Lists.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -37,6 +39,7 @@ using rolla::testing::entries;
 using rolla::testing::numberedNames;
 using rolla::testing::playerFile;
 using rolla::testing::writePlayerFile;
+using rolla::testing::SmallDisk;
 
 namespace {
 
@@ -87,9 +90,11 @@ class PlayerStoreTest : public QObject, rolla::testing::RosterFixture {
 
     void accept() { QTest::mouseClick(dialog->Accept, Qt::LeftButton); }
 
-    void verifyNotSavedBox(const rolla::testing::ShownBox &box)
+    void verifyNotSavedBox(const rolla::testing::ShownBox &box, SaveProblem why)
     {
-        QCOMPARE(box.text, playerFileNotSavedMessage());
+        SaveOutcome outcome;
+        outcome.problem = why;
+        QCOMPARE(box.text, playerFileNotSavedMessage(outcome));
         QCOMPARE(box.caption, QStringLiteral("Rolla"));
         QCOMPARE(box.flags, 48);
     }
@@ -101,7 +106,6 @@ private slots:
 
     void cleanup()
     {
-        PlayerStore::setSaveFault({});
         setFolderWritable(true);
         closeFixture();
     }
@@ -297,27 +301,28 @@ private slots:
         QCOMPARE(playerFile(), QByteArray("Ann\r\nZed past\r\nAmy past\r\n"));
     }
 
-    void aFileChangedByAnotherHandSinceTheLoadKeepsTheLinesPastItsOwnHundredth_data()
+    void aFileChangedByAnotherHandSinceTheLoadKeepsWhatThatHandWrote_data()
     {
         QTest::addColumn<QByteArray>("changed");
         QTest::addColumn<bool>("sameTime");
-        QTest::addColumn<QByteArray>("carried");
-        // The file loaded is numberedNames(100, 3) + "Zed past\r\n", 1210 bytes; the list ends at 1200.
+        QTest::addColumn<QByteArray>("saved");
+        // The file loaded is numberedNames(100, 3) + "Zed past\r\n"; the roster changes nothing.
         QTest::newRow("grown") << "Ab\r\n" + numberedNames(100, 3) + "Other past\r\n" << false
-                               << QByteArray("Player 100\r\nOther past\r\n");
-        QTest::newRow("shrunk below a hundred lines") << QByteArray("Ann\r\nBob\r\n") << false << QByteArray();
-        // The remembered place now falls inside a line: the file is searched for its 101st line.
+                               << numberedNames(100, 3) + "Ab\r\nOther past\r\n";
+        QTest::newRow("shrunk below a hundred lines") << QByteArray("Ann\r\nBob\r\n") << false
+                                                      << QByteArray("Ann\r\nBob\r\n");
+        // The file's size and time are the ones loaded: only what it holds counts.
         QTest::newRow("same size and time, the lines shifted") << "Ab\r\n" + numberedNames(100, 3) + "Past\r\n" << true
-                                                               << QByteArray("Player 100\r\nPast\r\n");
+                                                               << numberedNames(100, 3) + "Ab\r\nPast\r\n";
         QTest::newRow("same size, a later time") << numberedNames(100, 3) + "Amy past\r\n" << false
-                                                 << QByteArray("Amy past\r\n");
+                                                 << numberedNames(100, 3) + "Amy past\r\n";
     }
 
-    void aFileChangedByAnotherHandSinceTheLoadKeepsTheLinesPastItsOwnHundredth()
+    void aFileChangedByAnotherHandSinceTheLoadKeepsWhatThatHandWrote()
     {
         QFETCH(QByteArray, changed);
         QFETCH(bool, sameTime);
-        QFETCH(QByteArray, carried);
+        QFETCH(QByteArray, saved);
         writePlayerFile(numberedNames(100, 3) + "Zed past\r\n");
         const QDateTime loadedTime = QFileInfo(FileName).lastModified();
         QVERIFY(open());
@@ -328,7 +333,85 @@ private slots:
         file.close();
         accept();
         QCOMPARE(platform->boxes.size(), 1);
-        QCOMPARE(playerFile(), numberedNames(100, 3) + carried);
+        QCOMPARE(playerFile(), saved);
+    }
+
+    void twoStoresOverOneFileOf150LinesKeepEveryNameOnce_data()
+    {
+        QTest::addColumn<bool>("bothAdd"); // the second store adds the first's name too
+        QTest::addColumn<bool>("secondDeletes");
+        QTest::newRow("each adds a name") << false << false;
+        QTest::newRow("both add the same name") << true << false;
+        QTest::newRow("the second also deletes a name") << false << true;
+    }
+
+    void twoStoresOverOneFileOf150LinesKeepEveryNameOnce()
+    {
+        // Two copies of the game in one folder, saving in turn: A adds A0 and saves, then B, which
+        // loaded before A saved, adds B0 and saves.
+        QFETCH(bool, bothAdd);
+        QFETCH(bool, secondDeletes);
+        writePlayerFile(numberedNames(150, 3));
+        PlayerStore a, b;
+        const QStringList loaded = a.LoadPlayerFile().names;
+        QCOMPARE(b.LoadPlayerFile().names, loaded);
+        QVERIFY(a.SavePlayerFile(QStringList{"A0"} + loaded));
+        QStringList bList = QStringList{"B0"} + loaded;
+        if (bothAdd)
+            bList.prepend(QStringLiteral("A0"));
+        if (secondDeletes)
+            bList.removeOne(QStringLiteral("Player 007"));
+        QVERIFY(b.SavePlayerFile(bList));
+
+        QStringList expected = linesOf(numberedNames(150, 3));
+        expected << "A0" << "B0";
+        if (secondDeletes)
+            expected.removeOne(QStringLiteral("Player 007"));
+        QStringList lines = linesOf(playerFile());
+        QCOMPARE(lines.size(), expected.size());
+        lines.sort();
+        expected.sort();
+        QCOMPARE(lines, expected);
+        // B's list first, then what it did not hold: A's name and the lines past the hundredth.
+        QCOMPARE(linesOf(playerFile()).mid(0, 2), (bothAdd ? QStringList{"A0", "B0"} : QStringList{"B0", "Player 001"}));
+        // A saves again with nothing new: every line stays, B's deletion too.
+        QVERIFY(a.SavePlayerFile(QStringList{"A0"} + loaded));
+        lines = linesOf(playerFile());
+        lines.sort();
+        QCOMPARE(lines, expected);
+    }
+
+    void twoGameProcessesSavingAtOnceKeepEveryNameOnce()
+    {
+        // Two programs with the game's player file code load one file of 150 lines, then save at
+        // the same moment, each with a name of its own, again and again.
+        const QString writer = QStringLiteral(ROLLA_PLAYER_FILE_WRITER);
+        writePlayerFile(numberedNames(150, 3));
+        QStringList expected = linesOf(numberedNames(150, 3));
+        for (int round = 0; round < 10; ++round) {
+            QProcess first, second;
+            const QString a = QStringLiteral("A%1").arg(round), b = QStringLiteral("B%1").arg(round);
+            first.start(writer, {QDir::currentPath(), a});
+            second.start(writer, {QDir::currentPath(), b});
+            for (QProcess *p : {&first, &second}) {
+                QVERIFY(p->waitForStarted());
+                QVERIFY(p->waitForReadyRead());
+                QCOMPARE(p->readLine(), QByteArray("loaded\n"));
+            }
+            first.write("go\n");
+            second.write("go\n");
+            for (QProcess *p : {&first, &second}) {
+                QVERIFY(p->waitForFinished());
+                QCOMPARE(p->exitCode(), 0);
+            }
+            expected << a << b;
+            QStringList lines = linesOf(playerFile());
+            lines.sort();
+            QStringList sorted = expected;
+            sorted.sort();
+            QCOMPARE(lines, sorted);
+        }
+        QCOMPARE(folder(), QStringList{FileName});
     }
 
     void aFileGoneSinceTheLoadGivesTheListAlone()
@@ -348,7 +431,7 @@ private slots:
         QVERIFY(QDir::current().mkdir(FileName));
         accept();
         QCOMPARE(platform->boxes.size(), 2);
-        verifyNotSavedBox(platform->boxes.last());
+        verifyNotSavedBox(platform->boxes.last(), SaveProblem::FolderInPlace);
         QVERIFY(QFileInfo(FileName).isDir());
         QCOMPARE(folder(), QStringList{FileName});
     }
@@ -359,27 +442,32 @@ private slots:
         QTest::addColumn<bool>("hey");
         QTest::addColumn<QByteArray>("saved");
         const int chunk = 64 * 1024;
-        const QByteArray hundred = numberedNames(100, 3); // 1200 bytes: what follows starts a copy chunk
-        // The 100th line's CR is the last byte of the first chunk of the load, its LF the first of
-        // the next.
-        const QByteArray longLast(chunk - 1 - 99 * 12, 'x');
-        QTest::newRow("the hundredth line's CR LF") << numberedNames(99, 3) + longLast + "\r\nPast\r\n" << true
-                                                    << numberedNames(99, 3) + longLast + "\r\nPast\r\n";
-        QTest::newRow("the hundredth line's CR LF ending the file")
-            << numberedNames(99, 3) + longLast + "\r\n" << false << numberedNames(99, 3) + longLast + "\r\n";
-        const QByteArray filler(chunk - 1, 'p');
-        QTest::newRow("a CR LF past the list") << hundred + filler + "\r\nLast\r\n" << true
-                                               << hundred + filler + "\r\nLast\r\n";
-        QTest::newRow("a lone CR past the list") << hundred + filler + "\rLast" << true
-                                                 << hundred + filler + "\r\nLast\r\n";
-        QTest::newRow("a lone CR ending the file") << hundred + filler + "\r" << true
-                                                   << hundred + filler + "\r\n";
-        QTest::newRow("an empty line's CR LF") << hundred + filler.left(chunk - 3) + "\r\n\r\nLast" << true
-                                               << hundred + filler.left(chunk - 3) + "\r\nLast\r\n";
-        QTest::newRow("an empty line's lone CR") << hundred + filler.left(chunk - 3) + "\r\n\rLast" << true
-                                                 << hundred + filler.left(chunk - 3) + "\r\nLast\r\n";
-        QTest::newRow("a lone LF opening a chunk") << hundred + filler + "p\nLast" << true
-                                                   << hundred + filler + "p\r\nLast\r\n";
+        const QByteArray hundred = numberedNames(100, 3); // 1200 bytes
+        // The 100th line's CR is the last byte of the first chunk the load and the save read, its LF
+        // the first of the next. Two long names fill the chunk, each shorter than a name may be.
+        const QByteArray long99 = QByteArray(32000, 'x') + "\r\n";
+        const QByteArray longLast = numberedNames(98, 3) + long99 + QByteArray(chunk - 1 - 98 * 12 - long99.size(), 'x');
+        QTest::newRow("the hundredth line's CR LF") << longLast + "\r\nPast\r\n" << true << longLast + "\r\nPast\r\n";
+        QTest::newRow("the hundredth line's CR LF ending the file") << longLast + "\r\n" << false << longLast + "\r\n";
+        // Past the list, lines of a thousand letters up to the end of the first chunk.
+        const auto filler = [&](int size) {
+            QByteArray bytes;
+            while (bytes.size() + 1002 < size)
+                bytes += QByteArray(1000, 'p') + "\r\n";
+            return bytes + QByteArray(size - bytes.size(), 'p');
+        };
+        const QByteArray full = filler(chunk - 1 - hundred.size()), short2 = filler(chunk - 3 - hundred.size());
+        QTest::newRow("a CR LF past the list") << hundred + full + "\r\nLast\r\n" << true
+                                               << hundred + full + "\r\nLast\r\n";
+        QTest::newRow("a lone CR past the list") << hundred + full + "\rLast" << true
+                                                 << hundred + full + "\r\nLast\r\n";
+        QTest::newRow("a lone CR ending the file") << hundred + full + "\r" << true << hundred + full + "\r\n";
+        QTest::newRow("an empty line's CR LF") << hundred + short2 + "\r\n\r\nLast" << true
+                                               << hundred + short2 + "\r\nLast\r\n";
+        QTest::newRow("an empty line's lone CR") << hundred + short2 + "\r\n\rLast" << true
+                                                 << hundred + short2 + "\r\nLast\r\n";
+        QTest::newRow("a lone LF opening a chunk") << hundred + full + "p\nLast" << true
+                                                   << hundred + full + "p\r\nLast\r\n";
     }
 
     void lineEndsSplitByTheReadingChunksLoseNoLineAndAddNoBlankOne()
@@ -454,125 +542,68 @@ private slots:
         QCOMPARE(entries(dialog->AvailablePlayers), QStringList{QStringLiteral("Zoë €uro")});
     }
 
-    // Saves that fail.
+    // Saves that fail, on a real small disk filled to its last byte.
 
-    void everySaveStepGoesPastTheFaultSeamInOrder_data()
+    [[nodiscard]] bool onFullDisk(SmallDisk &disk)
     {
-        QTest::addColumn<QStringList>("names");
-        QTest::addColumn<QStringList>("steps");
-        QTest::newRow("three names") << QStringList{"Ann", "Bob", "Cid"}
-                                     << QStringList{"open 0", "write 0", "write 1", "write 2", "commit 3"};
-        QTest::newRow("empty list") << QStringList{} << QStringList{"open 0", "commit 0"};
-        QTest::newRow("empty names are no lines") << QStringList{"", "Ann"}
-                                                  << QStringList{"open 0", "write 0", "commit 1"};
-    }
-
-    void everySaveStepGoesPastTheFaultSeamInOrder()
-    {
-        QFETCH(QStringList, names);
-        QFETCH(QStringList, steps);
-        QStringList seen;
-        PlayerStore::setSaveFault([&](SaveStep step, int line) {
-            const char *kind = step == SaveStep::Open ? "open" : step == SaveStep::Write ? "write" : "commit";
-            seen << QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(line);
+        if (!disk.isReady())
             return false;
-        });
-        PlayerStore store;
-        QVERIFY(store.SavePlayerFile(names));
-        QCOMPARE(seen, steps);
+        return QDir::setCurrent(disk.folder());
     }
 
-    void theLinesCarriedOverAreCopiedOneStepAChunk()
+    void aFullDiskKeepsTheOldFileTellsThePlayerAndLosesNoName_data()
     {
-        QByteArray past;
-        for (int n = 0; past.size() < 150 * 1024; ++n)
-            past += "Past " + QByteArray::number(n) + "\r\n";
-        writePlayerFile(numberedNames(100, 3) + past);
-        PlayerStore store;
-        QCOMPARE(store.LoadPlayerFile().names.size(), 100);
-        QStringList seen;
-        PlayerStore::setSaveFault([&](SaveStep step, int line) {
-            if (step != SaveStep::Write)
-                seen << QStringLiteral("%1 %2").arg(int(step)).arg(line);
-            return false;
-        });
-        QVERIFY(store.SavePlayerFile({QStringLiteral("Ann")}));
-        const int open = int(SaveStep::Open), copy = int(SaveStep::Copy), commit = int(SaveStep::Commit);
-        QCOMPARE(seen, (QStringList{QStringLiteral("%1 0").arg(open), QStringLiteral("%1 0").arg(copy),
-                                    QStringLiteral("%1 1").arg(copy), QStringLiteral("%1 2").arg(copy),
-                                    QStringLiteral("%1 1").arg(commit)}));
-        QCOMPARE(playerFile(), "Ann\r\n" + past);
-    }
-
-    void aSaveThatFailsCopyingTheLinesPastTheListKeepsTheOldFile()
-    {
-        const QByteArray old = numberedNames(100, 3) + "Zed past\r\n";
-        writePlayerFile(old);
-        QVERIFY(open());
-        addKnown(QStringLiteral("Ann"));
-        int failures = 0;
-        PlayerStore::setSaveFault([&](SaveStep s, int) {
-            failures += s == SaveStep::Copy;
-            return s == SaveStep::Copy;
-        });
-        accept();
-        QCOMPARE(failures, 1);
-        QCOMPARE(platform->boxes.size(), 2);
-        verifyNotSavedBox(platform->boxes.last());
-        QCOMPARE(playerFile(), old);
-        QCOMPARE(folder(), QStringList{FileName});
-        PlayerStore::setSaveFault({});
-        dialog->show();
-        accept();
-        QCOMPARE(playerFile(), "Ann\r\n" + old);
-    }
-
-    void aSaveThatFailsAtAnyStepKeepsTheOldFileTellsThePlayerAndLosesNoName_data()
-    {
-        QTest::addColumn<int>("step");
-        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("names");     // in the old file
+        QTest::addColumn<qint64>("free");   // bytes left free on the disk
         QTest::addColumn<bool>("closeBox");
-        const int open = int(SaveStep::Open), write = int(SaveStep::Write), commit = int(SaveStep::Commit);
-        QTest::newRow("accept, open") << open << 0 << false;
-        QTest::newRow("accept, first line") << write << 0 << false;
-        QTest::newRow("accept, middle line") << write << 1 << false;
-        QTest::newRow("accept, last line") << write << 2 << false;
-        QTest::newRow("accept, commit") << commit << 3 << false;
-        QTest::newRow("close box, open") << open << 0 << true;
-        QTest::newRow("close box, middle line") << write << 1 << true;
-        QTest::newRow("close box, commit") << commit << 3 << true;
+        // 90 names make a file of 4,090 bytes, within one page of the disk: no room for its copy.
+        QTest::newRow("accept, no room at all") << 90 << qint64(0) << false;
+        QTest::newRow("close box, no room at all") << 90 << qint64(0) << true;
+        // A file larger than a write of the save: the new copy breaks off in the middle.
+        QTest::newRow("accept, room for half the copy") << 20000 << qint64(120 * 1024) << false;
+        QTest::newRow("close box, room for all but the last page") << 20000 << qint64(240 * 1024 - 4096) << true;
     }
 
-    void aSaveThatFailsAtAnyStepKeepsTheOldFileTellsThePlayerAndLosesNoName()
+    void aFullDiskKeepsTheOldFileTellsThePlayerAndLosesNoName()
     {
-        QFETCH(int, step);
-        QFETCH(int, line);
+        QFETCH(int, names);
+        QFETCH(qint64, free);
         QFETCH(bool, closeBox);
-        writePlayerFile("Old\r\n");
+        SmallDisk disk;
+        if (!onFullDisk(disk))
+            QSKIP(qPrintable(QStringLiteral("no small disk of our own: %1").arg(disk.whyNot())));
+        QByteArray old;
+        for (int n = 0; n < names; ++n)
+            old += "Player " + QByteArray::number(n).rightJustified(5, '0') + "\r\n";
+        if (names == 90) {
+            // Names of 43 characters, the last one longer.
+            old.clear();
+            for (int n = 0; n < 89; ++n)
+                old += "Player " + QByteArray::number(n).rightJustified(2, '0') + QByteArray(34, '-') + "\r\n";
+            old += "Last player" + QByteArray(4090 - old.size() - 13, '-') + "\r\n";
+            QCOMPARE(old.size(), 4090);
+        }
+        writePlayerFile(old);
         QVERIFY(open());
         addKnown(QStringLiteral("Ann"));
         addKnown(QStringLiteral("Bob"));
         QTest::mouseClick(dialog->AddPlayer, Qt::LeftButton);
-        int failures = 0;
-        PlayerStore::setSaveFault([&](SaveStep s, int l) {
-            const bool fail = int(s) == step && l == line;
-            failures += fail;
-            return fail;
-        });
+        QVERIFY(disk.fill());
+        QVERIFY(disk.release(free));
+        const int boxesBefore = platform->boxes.size();
         if (closeBox)
             dialog->close();
         else
             accept();
-        QCOMPARE(failures, 1);
-        QCOMPARE(platform->boxes.size(), 1);
-        verifyNotSavedBox(platform->boxes.first());
-        QCOMPARE(playerFile(), QByteArray("Old\r\n"));
+        QCOMPARE(platform->boxes.size(), boxesBefore + 1);
+        verifyNotSavedBox(platform->boxes.last(), SaveProblem::NoSpace);
+        QVERIFY(playerFile() == old);
         QCOMPARE(folder(), QStringList{FileName});
         // The game is set up all the same.
         QCOMPARE(state().GameOn, std::int16_t(closeBox ? 0 : 1));
 
-        // The names are still in the list, so the next save that works writes every one.
-        PlayerStore::setSaveFault({});
+        // Room again: the next save writes every name.
+        QVERIFY(disk.release());
         if (closeBox) {
             roster.reset();
             QVERIFY(open());
@@ -581,9 +612,93 @@ private slots:
         } else {
             dialog->show();
         }
+        const int boxesShown = platform->boxes.size();
         accept();
-        QCOMPARE(playerFile(), QByteArray("Ann\r\nBob\r\nOld\r\n"));
+        QCOMPARE(platform->boxes.size(), boxesShown);
+        QStringList expected = linesOf(old) + QStringList{"Ann", "Bob"};
+        QStringList lines = linesOf(playerFile());
+        lines.sort();
+        expected.sort();
+        QCOMPARE(lines, expected);
+    }
+
+    void aFolderThatTakesNoNewFileStillSavesIntoAWritableFile()
+    {
+        writePlayerFile(numberedNames(100, 3) + "Zed past\r\n");
+        QVERIFY(QFile::setPermissions(FileName, QFile::Permissions(0x6666)));
+        QVERIFY(open());
+        addKnown(QStringLiteral("Ann"));
+        setFolderWritable(false);
+        {
+            ActingAsNobody guard;
+            if (!ActingAsNobody::folderRefusesUs())
+                QSKIP("this process may write into any folder");
+            accept();
+        }
+        setFolderWritable(true);
+        QVERIFY(platform->boxes.size() == 1);
+        QCOMPARE(playerFile(), "Ann\r\n" + numberedNames(100, 3) + "Zed past\r\n");
+        QCOMPARE(folder(), QStringList{FileName});
+    }
+
+    void aFileWrittenInPlaceOnAFullDiskGetsItsOldBytesBack()
+    {
+        // The folder takes no new file, so the save writes over the file itself; the disk has room
+        // for the old list but not for the new, longer one.
+        SmallDisk disk;
+        if (!onFullDisk(disk))
+            QSKIP(qPrintable(QStringLiteral("no small disk of our own: %1").arg(disk.whyNot())));
+        const QByteArray old = QByteArray(4090, 'o') + "\r\n";
+        writePlayerFile(old);
+        QVERIFY(QFile::setPermissions(FileName, QFile::Permissions(0x6666)));
+        QVERIFY(open());
+        addKnown(QStringLiteral("Ann"));
+        QVERIFY(disk.fill());
+        QVERIFY(QFile::setPermissions(disk.folder(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
+                                                         | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+        {
+            ActingAsNobody guard;
+            if (!ActingAsNobody::folderRefusesUs())
+                QSKIP("this process may write into any folder");
+            accept();
+        }
+        QVERIFY(QFile::setPermissions(disk.folder(), QFile::Permissions(0x7777)));
         QCOMPARE(platform->boxes.size(), 1);
+        verifyNotSavedBox(platform->boxes.last(), SaveProblem::NoSpace);
+        QVERIFY(playerFile() == old);
+        QVERIFY(disk.release());
+        dialog->show();
+        accept();
+        QCOMPARE(playerFile(), "Ann\r\n" + old);
+    }
+
+    void anUnreadableFileGetsTheNewNamesOnItsEndAndKeepsEveryByte()
+    {
+        // A Rolla.DAT the player may write but not read: the list starts empty, and the names
+        // added go onto the file's end, after a line end of their own.
+        const QByteArray old("Hidden\r\nNames");
+        writePlayerFile(old);
+        setFolderWritable(true);
+        QVERIFY(QFile::setPermissions(FileName, QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+        {
+            ActingAsNobody guard;
+            QFile probe(FileName);
+            if (probe.open(QIODevice::ReadOnly))
+                QSKIP("this process may read any file");
+            QVERIFY(open());
+            QCOMPARE(dialog->AvailablePlayers->ListCount(), 0);
+            addKnown(QStringLiteral("Ann"));
+            accept();
+            QVERIFY(platform->boxes.isEmpty());
+            // A second save in the same run adds nothing more.
+            dialog->show();
+            addKnown(QStringLiteral("Bob"));
+            accept();
+            QVERIFY(platform->boxes.isEmpty());
+        }
+        QVERIFY(QFile::setPermissions(FileName, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(playerFile(), old + "\r\nAnn\r\n\r\nBob\r\n");
+        QCOMPARE(folder(), QStringList{FileName});
     }
 
     void aFolderInThePlaceOfTheFileLoadsNothingAndFailsTheSave()
@@ -595,14 +710,15 @@ private slots:
         addKnown(QStringLiteral("Ann"));
         accept();
         QCOMPARE(platform->boxes.size(), 1);
-        verifyNotSavedBox(platform->boxes.first());
+        verifyNotSavedBox(platform->boxes.first(), SaveProblem::FolderInPlace);
         QVERIFY(QFileInfo(FileName).isDir());
         QCOMPARE(folder(), QStringList{FileName});
     }
 
-    void aSaveIntoAReadOnlyFolderKeepsTheOldFileAndTellsThePlayer()
+    void aSaveIntoAReadOnlyFolderAndFileKeepsTheOldFileAndTellsThePlayer()
     {
         writePlayerFile("Old\r\n");
+        QVERIFY(QFile::setPermissions(FileName, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         QVERIFY(open());
         addKnown(QStringLiteral("Ann"));
         setFolderWritable(false);
@@ -614,18 +730,20 @@ private slots:
         }
         setFolderWritable(true);
         QCOMPARE(platform->boxes.size(), 1);
-        verifyNotSavedBox(platform->boxes.first());
+        verifyNotSavedBox(platform->boxes.first(), SaveProblem::NoPermission);
         QCOMPARE(playerFile(), QByteArray("Old\r\n"));
         QCOMPARE(folder(), QStringList{FileName});
-        // Once the folder takes files again, the next save brings the list in whole.
+        // Once the folder and the file take writes again, the next save brings the list in whole.
+        QVERIFY(QFile::setPermissions(FileName, QFile::ReadOwner | QFile::WriteOwner));
         dialog->show();
         accept();
         QCOMPARE(playerFile(), QByteArray("Ann\r\nOld\r\n"));
     }
 
-    void anOrdinaryUserCannotSaveIntoAReadOnlyFolderAndTheOldFileStays()
+    void anOrdinaryUserCannotSaveIntoAReadOnlyFolderAndFileAndTheOldFileStays()
     {
         writePlayerFile("Old\r\n");
+        QVERIFY(QFile::setPermissions(FileName, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         setFolderWritable(false);
         if (geteuid() != 0) {
             PlayerStore store;
@@ -660,5 +778,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PlayerStoreTest)
+ROLLA_TEST_MAIN_WITH_SMALL_DISK(PlayerStoreTest)
 #include "tst_playerstore.moc"

@@ -5,7 +5,6 @@
 #include "bonus/frmPopQuiz.h"
 #include "core/MainForm.h"
 #include "support/GuiTest.h"
-#include "support/BonusFixture.h"
 #include "support/GameTable.h"
 #include "support/ScriptedPlatform.h"
 #include "ui/Fonts.h"
@@ -80,21 +79,34 @@ int answerUntilTheRoundEnds(ui::PopQuizView &quiz, QDialog *dialog, const std::f
 
 } // namespace
 
-class PopQuizTest : public QObject, rolla::testing::BonusFixture {
+class PopQuizTest : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<rolla::testing::ScratchFolder> folder;
+    std::unique_ptr<ScriptedPlatform> platform;
+    std::unique_ptr<GameState> gameState; // fresh for every test
+    GameState &state() const { return *gameState; }
+    std::unique_ptr<QWidget> owner;
     std::unique_ptr<frmPopQuiz> popQuiz;
     ui::PopQuizView *form = nullptr; // the quiz's window
+    QList<int> awards;
 
     // Loads the window, reading the file as it stands.
     void load()
     {
-        popQuiz = std::make_unique<frmPopQuiz>(platform->platform(), state(), awarding(), owner.get());
+        popQuiz = std::make_unique<frmPopQuiz>(platform->platform(), state(),
+                                               [this](int points) { awards.append(points); }, owner.get());
         form = &popQuiz->view();
     }
 
     // Plays one round shown modally: `steps` run inside it.
-    void playRound(std::function<void(QDialog *)> steps) { playRoundOf(form, std::move(steps)); }
+    void playRound(std::function<void(QDialog *)> steps)
+    {
+        bool ran = false;
+        duringNextModal(std::move(steps), &ran);
+        form->showModal();
+        QVERIFY(ran);
+    }
 
     // A round answered with `pick`; returns its length.
     int roundAnswering(const std::function<int()> &pick)
@@ -122,12 +134,23 @@ class PopQuizTest : public QObject, rolla::testing::BonusFixture {
 private slots:
     void initTestCase() { rolla::testing::prepareApplication(); }
 
-    void init() { QVERIFY(openFixture()); }
+    void init()
+    {
+        gameState = std::make_unique<GameState>();
+        folder = std::make_unique<rolla::testing::ScratchFolder>();
+        QVERIFY(folder->isValid());
+        platform = std::make_unique<ScriptedPlatform>();
+        owner = rolla::testing::cornerOwnerWindow();
+        QVERIFY(owner);
+        awards.clear();
+    }
 
     void cleanup()
     {
         popQuiz.reset();
-        closeFixture();
+        owner.reset();
+        platform.reset();
+        folder.reset();
     }
 
     void windowHasItsTitleFrameGroundAndNoIcon()

@@ -5,7 +5,6 @@
 #include "bonus/frmWakDice.h"
 #include "core/MainForm.h"
 #include "support/GuiTest.h"
-#include "support/BonusFixture.h"
 #include "support/GameTable.h"
 #include "support/ScriptedPlatform.h"
 #include "ui/MainFormView.h"
@@ -40,15 +39,20 @@ struct DieState {
 
 } // namespace
 
-class WakADieTest : public QObject, rolla::testing::BonusFixture {
+class WakADieTest : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<rolla::testing::ScratchFolder> folder;
+    std::unique_ptr<ScriptedPlatform> platform;
+    std::unique_ptr<QWidget> owner;
     std::unique_ptr<frmWakDice> wak;
     ui::WakDiceView *form = nullptr; // the round's window
+    QList<int> awards;
 
     void makeWindow()
     {
-        wak = std::make_unique<frmWakDice>(platform->platform(), awarding(), owner.get());
+        wak = std::make_unique<frmWakDice>(platform->platform(),
+                                           [this](int points) { awards.append(points); }, owner.get());
         form = &wak->view();
     }
 
@@ -74,21 +78,34 @@ class WakADieTest : public QObject, rolla::testing::BonusFixture {
     }
 
     // Plays one round shown modally: `steps` run inside it.
-    void playRound(std::function<void(QDialog *)> steps) { playRoundOf(form, std::move(steps)); }
+    void playRound(std::function<void(QDialog *)> steps)
+    {
+        bool ran = false;
+        duringNextModal(std::move(steps), &ran);
+        form->showModal();
+        QVERIFY(ran);
+    }
 
 private slots:
     void initTestCase() { rolla::testing::prepareApplication(); }
 
     void init()
     {
-        QVERIFY(openFixture());
+        folder = std::make_unique<rolla::testing::ScratchFolder>();
+        QVERIFY(folder->isValid());
+        platform = std::make_unique<ScriptedPlatform>();
+        owner = rolla::testing::cornerOwnerWindow();
+        QVERIFY(owner);
+        awards.clear();
         makeWindow();
     }
 
     void cleanup()
     {
         wak.reset();
-        closeFixture();
+        owner.reset();
+        platform.reset();
+        folder.reset();
     }
 
     void windowHasItsTitleFrameGroundAndIcon()

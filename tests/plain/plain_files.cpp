@@ -19,6 +19,26 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+class StringSink : public ByteSink {
+public:
+    bool write(std::string_view bytes) override
+    {
+        text.append(bytes);
+        return true;
+    }
+    std::string text;
+};
+
+// What a save of `list`, started from `base`, writes over the file `disk`.
+std::string saved(const Lines &list, const Lines &base, const std::string &disk)
+{
+    PlayerFileSave saving(list, base);
+    StringByteSource first(disk), second(disk);
+    saving.look(first);
+    StringSink out;
+    return saving.write(&second, out) ? out.text : std::string("<failed>");
+}
+
 // Hands out a file a few bytes at a time, as a slow disk or a pipe would.
 class TrickleSource : public ByteSource {
 public:
@@ -78,8 +98,9 @@ void playerFileTakesAHundredNamesAndKeepsTheRest()
     CHECK_EQ(contents.names.size(), std::size_t(PlayerFileLimit));
     CHECK_EQ(contents.names.back(), std::string("P100"));
     CHECK_EQ(contents.tooMany, true);
-    // The empty line among them is not worth keeping.
-    CHECK_EQ(joined(contents.overflow), joined({"P101", "P103"}));
+    // A save of the list carries the lines past the hundredth after it; the empty line among
+    // them is not worth keeping.
+    CHECK_EQ(saved({}, contents.names, bytes), std::string("P101\r\nP103\r\n"));
 
     std::string hundred;
     for (int i = 1; i <= PlayerFileLimit; ++i)
@@ -90,50 +111,52 @@ void playerFileTakesAHundredNamesAndKeepsTheRest()
 
 void longLinesAcrossTheReadersChunks()
 {
-    // The CR of a CR LF ends one chunk of the reader and its LF begins the next.
-    const std::string first(LineReader::ChunkSize - 1, 'a');
+    // The CR of a CR LF ends one chunk of the reader and its LF begins the next; the names before
+    // it are as long as a name may be. A longer line is the name of its first NameCap bytes.
+    const std::string longest(NameCap, 'a');
+    const std::string first(LineReader::ChunkSize - 1 - longest.size() - 2, 'c');
     const std::string second(LineReader::ChunkSize + 10, 'b');
-    const std::string bytes = first + "\r\n" + second + "\r\nCy";
+    const std::string bytes = longest + "\r\n" + first + "\r\n" + second + "\r\nCy";
     const PlayerFileContents contents = readPlayerFile(bytes);
-    CHECK_EQ(contents.names.size(), std::size_t(3));
-    if (contents.names.size() == 3) {
-        CHECK(contents.names[0] == first);
-        CHECK(contents.names[1] == second);
-        CHECK_EQ(contents.names[2], std::string("Cy"));
+    CHECK_EQ(contents.names.size(), std::size_t(4));
+    if (contents.names.size() == 4) {
+        CHECK(contents.names[0] == longest);
+        CHECK(contents.names[1] == first);
+        CHECK(contents.names[2] == second.substr(0, NameCap));
+        CHECK_EQ(contents.names[3], std::string("Cy"));
     }
 }
 
 void playerFileIsWrittenWithCrLfAndNoEmptyNames()
 {
-    const std::string bytes = writePlayerFile({"Ann", "", "Jos\xE9"}, {"P101", ""});
+    const std::string bytes = saved({"Ann", "", "Jos\xE9"}, Lines{}, "P101\r\n\r\n");
     CHECK_EQ(bytes, std::string("Ann\r\nJos\xE9\r\nP101\r\n"));
-    CHECK_EQ(writePlayerFile({}, {}), std::string());
+    CHECK_EQ(saved({}, Lines{}, ""), std::string());
     // What is written reads back as the same names.
     CHECK_EQ(joined(readPlayerFile(bytes).names), joined({"Ann", "Jos\xE9", "P101"}));
 }
 
 void copiedLinesComeOutAsASaveWritesThem()
 {
+    // The lines a save carries over, handed to it a byte at a time.
     const struct {
         const char *what;
-        Lines pieces;
+        std::string past;
         std::string out;
     } rows[] = {
-        {"already in form", {"Ann\r\nBob\r\n"}, "Ann\r\nBob\r\n"},
-        {"lone LF and lone CR", {"Ann\nBob\rCy"}, "Ann\r\nBob\r\nCy\r\n"},
-        {"empty lines go", {"\r\nAnn\r\n\n\rBob\r\n"}, "Ann\r\nBob\r\n"},
-        {"a CR LF split between pieces", {"Ann\r", "\nBob\r", "\n"}, "Ann\r\nBob\r\n"},
-        {"a lone CR at a piece's end", {"Ann\r", "Bob"}, "Ann\r\nBob\r\n"},
-        {"a line split between pieces", {"An", "n\r\nB", "ob"}, "Ann\r\nBob\r\n"},
-        {"nothing", {""}, ""},
+        {"already in form", "Ann\r\nBob\r\n", "Ann\r\nBob\r\n"},
+        {"lone LF and lone CR", "Ann\nBob\rCy", "Ann\r\nBob\r\nCy\r\n"},
+        {"empty lines go", "\r\nAnn\r\n\n\rBob\r\n", "Ann\r\nBob\r\n"},
+        {"a lone CR at the end", "Ann\r", "Ann\r\n"},
+        {"nothing", "", ""},
     };
     for (const auto &row : rows) {
-        LineCopier copier;
-        std::string out;
-        for (const std::string &piece : row.pieces)
-            copier.feed(piece, out);
-        copier.finish(out);
-        CHECK_ROW(row.what, out, row.out);
+        PlayerFileSave saving({}, Lines{});
+        TrickleSource first(row.past, 1), second(row.past, 1);
+        saving.look(first);
+        StringSink out;
+        CHECK(saving.write(&second, out));
+        CHECK_ROW(row.what, out.text, row.out);
     }
 }
 
