@@ -137,7 +137,9 @@ int main(int argc, char *argv[])
         save(roster, "roster");
         roster->Accept->click();
     });
+    // The entry queues its handler; run it now.
     view.mnuNew->action()->trigger();
+    QCoreApplication::sendPostedEvents(view.mnuNew, QEvent::MetaCall);
 
     // Ann shakes, holds her three fives, shakes again and books Three-Of-A-Kind; then it is Bob's
     // turn, his name on the board and Ann's hand still on the table.
