@@ -311,6 +311,8 @@ void MainForm::startGame()
 {
     ++m_gameSerial;
     ui::MainFormView &v = *m_view;
+    // The table takes the keys again, whatever window the platform activates after the roster.
+    v.activateWindow();
     v.IntroTimer->setEnabled(false);
     CurrentPlayer = 0;
     clearTurn();

@@ -130,6 +130,7 @@ void Announcer::say(const QString &text)
     setAccessibleName(text);
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+    emit said(text);
 }
 
 void ClickTracker::press(QMouseEvent *event)

@@ -67,6 +67,10 @@ public:
     explicit Announcer(StatusBoard *board);
     void say(const QString &text);
     QString lastSaid() const { return accessibleName(); }
+
+signals:
+    // Every text said, as it is said.
+    void said(const QString &text);
 };
 
 // Turns mouse presses and releases into the Click of a single click: the button goes down and up
