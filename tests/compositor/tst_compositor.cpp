@@ -9,6 +9,7 @@
 #include "ui/AboutForm.h"
 #include "ui/MainFormView.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -282,6 +283,31 @@ private slots:
         QCOMPARE(fixture->platform.exits, 0);
     }
 
+    // Qt's frame lets every window be resized at its edges; the table keeps its size.
+    void draggingTheTablesFrameLeavesItsSize()
+    {
+        const QSize size = view->size();
+        const QPoint at = windowOnScreen();
+        QVERIFY(at.x() >= 0);
+        // The middle of the frame's bottom edge, a pixel under the window.
+        const QPoint edge(at.x() + size.width() / 2, at.y() + size.height() + 1);
+        bool resized = false;
+        const auto watch = connect(view->windowHandle(), &QWindow::heightChanged, this,
+                                   [&](int height) { resized = resized || height > size.height(); });
+        // Each step waits for the game, which starts the compositor's resize at the press.
+        QVERIFY(movePointer(edge) && xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+        for (int down = 40; down <= 120; down += 40) {
+            QVERIFY(letFramesPass(2));
+            QVERIFY(movePointer(edge + QPoint(0, down)));
+        }
+        QVERIFY(letFramesPass(2));
+        QVERIFY(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+        QVERIFY2(settles([&] { return resized && view->size() == size; }),
+                 resized ? "the table keeps the size it was dragged to" : "the drag resized nothing");
+        disconnect(watch);
+        shakeAndCompare("after a drag of the frame");
+    }
+
     void closingTheTableThroughItsFrameAsksTheExitQuestion_data()
     {
         QTest::addColumn<int>("answer");
@@ -308,26 +334,41 @@ private slots:
         }
     }
 
-    // A fixed window opened over the table: a maximise must not end the game either.
-    void maximisingTheAboutBoxLeavesTheGameRunning()
+    void maximisingADialogLeavesTheGameRunning_data()
     {
-        ui::AboutForm &about = fixture->form.aboutForm();
-        const QSize size = about.size();
+        QTest::addColumn<QString>("window");
+        QTest::newRow("About: fixed frame") << "About";
+        QTest::newRow("roster: sizable frame") << "roster";
+    }
+
+    // A window opened over the table: a maximise must not end the game either, and the window
+    // comes back at its size.
+    void maximisingADialogLeavesTheGameRunning()
+    {
+        QFETCH(QString, window);
         bool ran = false;
-        rolla::testing::duringNextModal([&](QDialog *) {
-            const QPoint client = waitUntilOnScreen(&about);
-            QVERIFY(client.x() >= 0);
-            const StateLog log(&about);
-            QVERIFY(clickOnScreen(frameButton(&about, client, FrameButton::Maximise)));
+        rolla::testing::duringNextModal([&](QDialog *dialog) {
+            const QSize size = dialog->size();
+            const QPoint at = waitUntilOnScreen(dialog);
+            QVERIFY(at.x() >= 0);
+            const StateLog log(dialog);
+            QVERIFY(clickOnScreen(frameButton(dialog, at, FrameButton::Maximise)));
             QVERIFY2(settles([&] { return log.isBackToNormal(size); }),
-                     log.enlarged ? "the About box stays maximised" : "it was never maximised");
-            QVERIFY(waitUntilOnScreen(&about).x() >= 0);
-            about.Command1_Click();
+                     log.enlarged ? "the window stays maximised" : "it was never maximised");
+            QVERIFY(waitUntilOnScreen(dialog).x() >= 0);
+            if (auto *about = qobject_cast<ui::AboutForm *>(dialog))
+                about->Command1_Click();
+            else
+                QTest::keyClick(dialog, Qt::Key_Escape); // the roster's Cancel
         }, &ran);
-        fixture->form.About_Click();
-        QVERIFY(ran);
-        QVERIFY(!about.isVisible());
+        if (window == QLatin1String("About"))
+            fixture->form.About_Click();
+        else
+            rolla::testing::choose(view->mnuNew);
+        QVERIFY(settles([&] { return ran && !QApplication::activeModalWidget(); }));
         QCOMPARE(fixture->platform.exits, 0);
+        // The table is still there, as it draws itself.
+        QVERIFY(waitUntilOnScreen(view->client).x() >= 0);
     }
 };
 
