@@ -52,6 +52,25 @@ std::u16string PlayerRecord::trimmedName() const
 std::int16_t &TurnCounters::count(int face) { return this->*CountOf[face - 1]; }
 std::int16_t TurnCounters::count(int face) const { return this->*CountOf[face - 1]; }
 
+void noteBooked(GameState &state, int player, Category category, int points)
+{
+    if (player < 0)
+        return;
+    if (state.Booked.size() <= std::size_t(player))
+        state.Booked.resize(std::size_t(player) + 1);
+    state.Booked[std::size_t(player)].of(category) = static_cast<std::int16_t>(points);
+}
+
+std::optional<int> bookedPoints(const GameState &state, int player, Category category)
+{
+    if (player < 0 || std::size_t(player) >= state.Players.size()
+        || state.Players[std::size_t(player)].used(category) == False)
+        return std::nullopt;
+    if (std::size_t(player) >= state.Booked.size())
+        return 0;
+    return state.Booked[std::size_t(player)].of(category);
+}
+
 void addPoints(std::int16_t &score, int points)
 {
     constexpr int Max = std::numeric_limits<std::int16_t>::max();

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,16 @@ struct PlayerRecord {
     std::u16string trimmedName() const;
 };
 
+// What each booked row brought one player: the total after its booking minus the total before, so a
+// bonus round's points and the stop at 32767 count as they were given. Kept beside the player record
+// of the same index; a row's entry means something only while the record's flag says it is used.
+struct RowPoints {
+    std::array<std::int16_t, CategoryCount> Points{};
+
+    std::int16_t &of(Category c) { return Points[static_cast<std::size_t>(c)]; }
+    std::int16_t of(Category c) const { return Points[static_cast<std::size_t>(c)]; }
+};
+
 struct DieRecord {
     std::int16_t Value = 0; // 0 until the die is first shaken, then 1 to 6
     std::int16_t Held = False;
@@ -103,9 +114,16 @@ struct GameState {
     std::int16_t GameOn = 0; // 1 while a game runs, 0 otherwise
     TurnCounters Turn;
     std::vector<PlayerRecord> Players;
+    std::vector<RowPoints> Booked; // index for index beside Players
     std::array<DieRecord, DiceCount> Dice;
     std::array<QuestionRecord, QuestionTableSize> Questions;
 };
+
+// Notes what booking `category` brought player `player`, growing the list beside the records as needed.
+void noteBooked(GameState &state, int player, Category category, int points);
+// What the booked row brought, or nothing while the row is open. A row found used without a note
+// (the record set up by other means) counts 0.
+std::optional<int> bookedPoints(const GameState &state, int player, Category category);
 
 // Adds points to a 16-bit total without wrapping: a sum past 32767 stops there.
 void addPoints(std::int16_t &score, int points);

@@ -61,7 +61,8 @@ MainForm::MainForm(const Platform &platform, GameState &state)
           return new frmPopQuiz(m_platform, m_state,
                                 [this](int points) { addToCurrentPlayer(points); }, m_view.get());
       }),
-      m_about([this] { return new ui::AboutForm(m_view.get()); })
+      m_about([this] { return new ui::AboutForm(m_view.get()); }),
+      m_card(m_state, m_view.get(), m_view->keys())
 {
     connectEvents();
     Form_Load();
@@ -97,6 +98,7 @@ void MainForm::connectEvents()
     connect(v.mnuStop, &ui::MenuEntry::Click, this, &MainForm::mnuStop_Click);
     connect(v.mnuExit, &ui::MenuEntry::Click, this, &MainForm::mnuExit_Click);
     connect(v.mnuSound, &ui::MenuEntry::Click, this, &MainForm::mnuSound_Click);
+    connect(v.mnuScoreCard, &ui::MenuEntry::Click, this, &MainForm::mnuScoreCard_Click);
     connect(v.About, &ui::MenuEntry::Click, this, &MainForm::About_Click);
     v.onUnload = [this](std::int16_t &Cancel) { Form_Unload(Cancel); };
 }
@@ -129,6 +131,28 @@ void MainForm::mnuExit_Click()
 void MainForm::mnuSound_Click()
 {
     m_view->mnuSound->setChecked(!m_view->mnuSound->Checked());
+}
+
+void MainForm::mnuScoreCard_Click()
+{
+    refreshCard();
+    m_card.show();
+}
+
+void MainForm::refreshCard()
+{
+    const GameState &g = m_state;
+    ScoreCard::Moment moment;
+    // A running game is somebody's turn; after Stop, it still is while the list lets the hand on
+    // the table be booked.
+    const bool bookable = m_view->Scoring->isEnabled();
+    if (currentRecord() && (g.GameOn == 1 || bookable))
+        moment.currentPlayer = CurrentPlayer;
+    // The preview shows once a shake has ended, until the booking begins.
+    moment.handOnTable = moment.currentPlayer >= 0 && bookable && !m_shaking && !m_booking
+                         && g.Turn.RollsLeft < ShakesPerTurn;
+    moment.justBooked = m_booked;
+    m_card.refresh(moment);
 }
 
 void MainForm::About_Click()
@@ -170,13 +194,21 @@ void MainForm::Shaker_Click()
     }
     if (g.Turn.RollsLeft <= 0)
         return;
+    shakeDice();
+    // After the shake, so the card previews the hand it came to rest on.
+    refreshCard();
+}
 
+void MainForm::shakeDice()
+{
+    GameState &g = m_state;
     QScopedValueRollback shaking(m_shaking, true);
     const unsigned serial = m_gameSerial;
     ui::MainFormView &v = *m_view;
     v.Message_Board->setCaption(QStringLiteral("Shake it, baby!"));
     v.Voice->say(v.Message_Board->caption());
     v.Scoring->setEnabled(true);
+    refreshCard();
     if (v.mnuSound->Checked())
         m_platform.sound.play(QStringLiteral("Rolla.wav"), 1);
     for (int pass = 0; pass < 100; ++pass) {
@@ -212,10 +244,17 @@ PlayerRecord *MainForm::currentRecord()
     return &g.Players[CurrentPlayer];
 }
 
+const PlayerRecord *MainForm::currentRecord() const
+{
+    return const_cast<MainForm *>(this)->currentRecord();
+}
+
 void MainForm::addToCurrentPlayer(int points)
 {
     if (PlayerRecord *player = currentRecord())
         addPoints(player->Score, points);
+    // A bonus round's total grows on the card as the round goes.
+    refreshCard();
 }
 
 void MainForm::EndIt_Click()
@@ -239,6 +278,8 @@ void MainForm::EndIt_Click()
     const unsigned serial = m_gameSerial;
     const std::int16_t player = CurrentPlayer;
     const int before = g.Players[player].Score;
+    m_booked = category;
+    refreshCard();
     switch (bookCategory(category, g.Dice, g.Turn, g.Players[player])) {
     case BookingAction::WakADie:
         m_wakDice.get().showModal();
@@ -254,15 +295,21 @@ void MainForm::EndIt_Click()
     case BookingAction::None:
         break;
     }
+    // What the row brought, bonus points and the stop at 32767 included, for the score card.
+    if (g.Players[player].used(category) == True)
+        noteBooked(g, player, category, g.Players[player].Score - before);
     m_view->ScrBoard->setCaption(QString::number(g.Players[player].Score));
     m_view->Voice->say(QStringLiteral("%1: %2 points. Total: %3")
                            .arg(text)
                            .arg(g.Players[player].Score - before)
                            .arg(g.Players[player].Score));
+    refreshCard();
     Pause(m_platform, 2.0f);
     // A new game accepted during the wait has prepared its own first turn: leave it alone.
-    if (serial == m_gameSerial)
+    if (serial == m_gameSerial) {
+        m_booked.reset();
         NextPlayer();
+    }
 }
 
 void MainForm::flickerDice()
@@ -322,6 +369,9 @@ void MainForm::startGame()
     v.Message_Board->setCaption(qs(m_state.Players[0].Name));
     listOpenCategories();
     v.ScrBoard->setCaption(QStringLiteral("0"));
+    m_state.Booked.assign(m_state.Players.size(), RowPoints{});
+    m_booked.reset();
+    refreshCard();
     sayWhoseTurn();
 }
 
@@ -363,24 +413,19 @@ void MainForm::NextPlayer()
     listOpenCategories();
     if (g.GameOn != 0)
         sayWhoseTurn();
+    refreshCard();
 }
 
 void MainForm::CheckForWinner()
 {
     const GameState &g = m_state;
-    const auto begin = g.Players.begin();
-    const auto end = begin + std::min<std::ptrdiff_t>(g.NumPlayers, std::ptrdiff_t(g.Players.size()));
-    for (auto p = begin; p != end; ++p)
-        for (Category c : AllCategories)
-            if (p->used(c) != True)
-                return;
-    if (begin == end)
+    if (!allCardsFull(g.Players, g.NumPlayers))
         return;
-    // The first of equal totals in turn order wins.
-    const auto winner = std::max_element(begin, end, [](const PlayerRecord &a, const PlayerRecord &b) {
-        return a.Score < b.Score;
-    });
-    m_platform.messages.show(qs(winner->trimmedName()) + QStringLiteral(" wins! Haha, sweet victory!"),
+    // The first of equal totals in turn order wins: the first line of the final standing, which the
+    // score card shows while the box is up.
+    const PlayerRecord &winner = g.Players[std::size_t(finalStanding(g.Players, g.NumPlayers).front().player)];
+    refreshCard();
+    m_platform.messages.show(qs(winner.trimmedName()) + QStringLiteral(" wins! Haha, sweet victory!"),
                              QStringLiteral("We have a wiener! Uh, winner!"),
                              MsgBoxFlags::OkOnly + MsgBoxFlags::Critical);
     mnuStop_Click();
@@ -390,6 +435,7 @@ void MainForm::mnuStop_Click()
 {
     if (m_state.GameOn != 0) {
         m_state.GameOn = 0;
+        refreshCard();
         return;
     }
     ui::showStopJoke(m_platform.messages, StopJokeCount, [this] { mnuNew_Click(); });

@@ -5,11 +5,13 @@
 // plain rules of core/Scoring.
 
 #include "app/GameState.h"
+#include "core/ScoreCard.h"
 #include "ui/controls/Form.h"
 
 #include <QObject>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace rolla {
 
@@ -48,6 +50,7 @@ public:
     void mnuStop_Click();
     void mnuExit_Click();
     void mnuSound_Click();
+    void mnuScoreCard_Click();
     void About_Click();
 
     std::int16_t CurrentPlayer = 0;
@@ -63,6 +66,8 @@ public:
     frmWhosPlaying *loadedWhosPlaying() const;
     frmWakDice *loadedWakDice() const;
     frmPopQuiz *loadedPopQuiz() const;
+    // The score card, once Info, Score Card has opened it; else null.
+    ui::ScoreCardView *loadedScoreCard() const { return m_card.loaded(); }
 
     // True while a shake animates or a booking runs: the shaker and End Turn ignore clicks then.
     bool isBusy() const { return m_shaking || m_booking; }
@@ -74,9 +79,12 @@ private:
     void listOpenCategories();
     // Tells a screen reader whose turn it is and that player's total, as the boards show them.
     void sayWhoseTurn();
+    void shakeDice();
     void flickerDice();
     void addToCurrentPlayer(int points);
     PlayerRecord *currentRecord();
+    const PlayerRecord *currentRecord() const;
+    void refreshCard();
 
     const Platform &m_platform;
     GameState &m_state;
@@ -85,6 +93,9 @@ private:
     ui::FormSlot<frmWakDice> m_wakDice;
     ui::FormSlot<frmPopQuiz> m_popQuiz;
     ui::FormSlot<ui::AboutForm> m_about;
+    ScoreCard m_card;
+    // The row of the booking under way, from its bonus round to the end of its two-second wait.
+    std::optional<Category> m_booked;
     bool m_shaking = false;
     bool m_booking = false;
     // Counts the games started, so a wait that a new game interrupted does not touch that game.

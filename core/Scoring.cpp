@@ -35,9 +35,9 @@ void countFaces(const Hand &dice, TurnCounters &turn)
             std::count_if(dice.begin(), dice.end(), [&](const DieRecord &d) { return d.Value == face; }));
 }
 
-BookingAction bookCategory(Category category, const Hand &dice, const TurnCounters &counts,
-                           PlayerRecord &player)
+BookingRule bookingRule(Category category, const Hand &dice, const TurnCounters &counts)
 {
+    BookingRule rule;
     switch (category) {
     case Category::Ones:
     case Category::Twos:
@@ -46,40 +46,102 @@ BookingAction bookCategory(Category category, const Hand &dice, const TurnCounte
     case Category::Fives:
     case Category::Sixes: {
         const int face = static_cast<int>(category) + 1;
-        addPoints(player.Score, face * counts.count(face));
-        player.used(category) = True;
-        return BookingAction::None;
+        rule.points = face * counts.count(face);
+        rule.usesRow = true;
+        break;
     }
     case Category::ThreeOfAKind:
     case Category::FourOfAKind:
         // A failed test leaves the category open: the player just loses the turn.
-        if (someCountAtLeast(counts, category == Category::ThreeOfAKind ? 3 : 4)) {
-            addPoints(player.Score, sumOf(dice));
-            player.used(category) = True;
-        }
-        return BookingAction::None;
+        rule.testPassed = someCountAtLeast(counts, category == Category::ThreeOfAKind ? 3 : 4);
+        rule.usesRow = rule.testPassed;
+        rule.points = rule.testPassed ? sumOf(dice) : 0;
+        break;
     case Category::FullHouse:
         // No pair at all leaves it open; a pair uses it up, and three alike also scores.
-        if (someCountAtLeast(counts, 2)) {
-            player.FullHouseUsed = True;
-            if (someCountAtLeast(counts, 3))
-                addPoints(player.Score, 25);
-        }
-        return BookingAction::None;
+        rule.usesRow = someCountAtLeast(counts, 2);
+        rule.testPassed = someCountAtLeast(counts, 3);
+        rule.points = rule.testPassed ? 25 : 0;
+        break;
     case Category::WakADie:
-        return BookingAction::WakADie;
+        rule.action = BookingAction::WakADie;
+        break;
     case Category::PopQuiz:
-        return BookingAction::PopQuiz;
+        rule.action = BookingAction::PopQuiz;
+        break;
     case Category::Rolla:
         // Used whether or not the dice are alike, and it scores nothing either way.
-        player.RollaUsed = True;
-        return allAlike(dice) ? BookingAction::Flicker : BookingAction::None;
+        rule.usesRow = true;
+        rule.testPassed = allAlike(dice);
+        rule.action = rule.testPassed ? BookingAction::Flicker : BookingAction::None;
+        break;
     case Category::Chance:
-        addPoints(player.Score, sumOf(dice));
-        player.ChanceUsed = True;
-        return BookingAction::None;
+        rule.points = sumOf(dice);
+        rule.usesRow = true;
+        break;
     }
-    return BookingAction::None;
+    return rule;
+}
+
+BookingAction bookCategory(Category category, const Hand &dice, const TurnCounters &counts,
+                           PlayerRecord &player)
+{
+    const BookingRule rule = bookingRule(category, dice, counts);
+    addPoints(player.Score, rule.points);
+    if (rule.usesRow)
+        player.used(category) = True;
+    return rule.action;
+}
+
+BookingPreview previewBooking(Category category, const Hand &dice, const PlayerRecord &player)
+{
+    TurnCounters counts;
+    countFaces(dice, counts);
+    const BookingRule rule = bookingRule(category, dice, counts);
+    BookingPreview preview;
+    preview.usesRow = rule.usesRow;
+    if (rule.action == BookingAction::WakADie || rule.action == BookingAction::PopQuiz) {
+        preview.kind = BookingPreview::Kind::Bonus;
+        preview.usesRow = true;
+    } else if (!rule.testPassed) {
+        preview.kind = BookingPreview::Kind::Nothing;
+    } else {
+        // What the total would take: the same addition the booking makes.
+        std::int16_t total = player.Score;
+        addPoints(total, rule.points);
+        preview.points = total - player.Score;
+    }
+    return preview;
+}
+
+namespace {
+int playersOfGame(const std::vector<PlayerRecord> &players, int numPlayers)
+{
+    return std::clamp(numPlayers, 0, static_cast<int>(players.size()));
+}
+} // namespace
+
+bool allCardsFull(const std::vector<PlayerRecord> &players, int numPlayers)
+{
+    const int count = playersOfGame(players, numPlayers);
+    for (int p = 0; p < count; ++p)
+        for (Category c : AllCategories)
+            if (players[std::size_t(p)].used(c) != True)
+                return false;
+    return count > 0;
+}
+
+std::vector<StandingPlace> finalStanding(const std::vector<PlayerRecord> &players, int numPlayers)
+{
+    std::vector<StandingPlace> lines(std::size_t(playersOfGame(players, numPlayers)));
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        lines[i].player = int(i);
+    auto scoreOf = [&](const StandingPlace &line) { return players[std::size_t(line.player)].Score; };
+    std::stable_sort(lines.begin(), lines.end(),
+                     [&](const StandingPlace &a, const StandingPlace &b) { return scoreOf(a) > scoreOf(b); });
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        lines[i].place = scoreOf(lines[i]) == scoreOf(lines[i - 1]) ? lines[i - 1].place : int(i) + 1;
+    return lines;
 }
 
 } // namespace rolla

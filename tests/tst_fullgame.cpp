@@ -31,47 +31,11 @@ struct Turn {
     int total = 0;       // the player's total after the booking
 };
 
-// Three questions whose right answer is always the second button.
-const char QuizFile[] = "Which way up is a die?\r\nDown\r\nAny way\r\nSideways\r\n1\r\n"
-                        "How many dots on a die, all told?\r\n20\r\n21\r\n22\r\n1\r\n"
-                        "Snake eyes is a pair of...\r\nSixes\r\nOnes\r\nSnakes\r\n1\r\n";
-
 } // namespace
 
 class FullGameTest : public QObject, rolla::testing::TableTest {
     Q_OBJECT
 
-    // Plays Wak-A-Die inside its window: hits the first `hits` dice that pop up, then lets the
-    // eleven ticks run out.
-    void playWakADie(int hits)
-    {
-        rolla::testing::onNextModal([hits](QDialog *dialog) {
-            auto *window = qobject_cast<ui::WakDiceView *>(dialog);
-            QVERIFY(window);
-            int hit = 0;
-            for (int tick = 0; tick < 11 && window->isVisible(); ++tick) {
-                window->DieTimer->tick();
-                for (ui::Image *die : window->Die)
-                    if (hit < hits && die->isVisible() && window->isVisible()) {
-                        QTest::mouseClick(die, Qt::LeftButton, {}, QPoint(10, 10));
-                        ++hit;
-                    }
-            }
-            QVERIFY(window->isHidden());
-        });
-    }
-
-    // Plays a Pop Quiz round of the three questions: the first `right` answers right, the rest wrong.
-    void playPopQuiz(int right)
-    {
-        rolla::testing::onNextModal([right](QDialog *dialog) {
-            auto *window = qobject_cast<ui::PopQuizView *>(dialog);
-            QVERIFY(window);
-            for (int n = 0; n < 3; ++n)
-                QTest::mouseClick(window->Answer[n < right ? 1 : 0], Qt::LeftButton);
-            QVERIFY(window->isHidden());
-        });
-    }
 
     void playTurn(const Turn &turn)
     {
@@ -80,9 +44,9 @@ class FullGameTest : public QObject, rolla::testing::TableTest {
         else
             table->shakeTo({turn.dice[0], turn.dice[1], turn.dice[2], turn.dice[3], turn.dice[4]});
         if (turn.category == QStringLiteral("Wak-A-Die"))
-            playWakADie(turn.hits);
+            rolla::testing::playNextWakADie(turn.hits);
         else if (turn.category == QStringLiteral("Pop Quiz"))
-            playPopQuiz(turn.hits);
+            rolla::testing::playNextPopQuiz(turn.hits);
         table->book(turn.category);
     }
 
@@ -92,7 +56,7 @@ private slots:
     void init()
     {
         QVERIFY(openTable());
-        QVERIFY(fixture->folder.write(QStringLiteral("Questions.Txt"), QuizFile));
+        QVERIFY(fixture->folder.write(QStringLiteral("Questions.Txt"), rolla::testing::ThreeQuestions));
     }
 
     void cleanup() { closeTable(); }

@@ -238,8 +238,14 @@ private slots:
             QVERIFY(a->isEnabled() && a->isVisible());
         }
         QCOMPARE(game, (QStringList{"&New", "&Stop", "-", "E&xit", "-", "S&ound On/Off"}));
-        QCOMPARE(view->Info->actions().size(), 1);
+        // The score card's entry stands above About... and is the one entry with a shortcut key.
+        QCOMPARE(view->Info->actions().size(), 2);
+        QCOMPARE(view->Info->actions()[0], view->mnuScoreCard->action());
+        QCOMPARE(view->mnuScoreCard->action()->text(), QStringLiteral("&Score Card"));
+        QCOMPARE(view->mnuScoreCard->action()->shortcut(), QKeySequence(Qt::Key_F2));
+        QCOMPARE(view->Info->actions()[1], view->About->action());
         QCOMPARE(view->About->action()->text(), QStringLiteral("&About..."));
+        QVERIFY(view->About->action()->shortcut().isEmpty());
         QVERIFY(view->mnuSound->action()->isCheckable());
         QVERIFY(view->mnuSound->Checked());
     }

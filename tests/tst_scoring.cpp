@@ -8,6 +8,7 @@ using namespace rolla;
 
 Q_DECLARE_METATYPE(rolla::Category)
 Q_DECLARE_METATYPE(rolla::BookingAction)
+Q_DECLARE_METATYPE(rolla::BookingPreview::Kind)
 
 namespace {
 Hand hand(std::array<int, 5> values)
@@ -80,6 +81,118 @@ private slots:
         // Only the chosen flag may change.
         for (Category c : AllCategories)
             QCOMPARE(player.used(c), c == category && used ? True : False);
+    }
+
+    // The score card's preview reads the booking's own rule: for every hand and row of the table
+    // above, it tells exactly what the booking does.
+    void thePreviewAgreesWithTheBooking_data() { bookingAppliesTheCategorysRule_data(); }
+
+    void thePreviewAgreesWithTheBooking()
+    {
+        QFETCH(QList<int>, dice);
+        QFETCH(Category, category);
+        QFETCH(int, points);
+        QFETCH(bool, used);
+        QFETCH(BookingAction, action);
+        const Hand h = hand({dice[0], dice[1], dice[2], dice[3], dice[4]});
+        PlayerRecord player;
+        player.Score = 100;
+        const BookingPreview preview = previewBooking(category, h, player);
+        QCOMPARE(player.Score, std::int16_t(100)); // a preview books nothing
+        const bool bonus = action == BookingAction::WakADie || action == BookingAction::PopQuiz;
+        QCOMPARE(preview.kind == BookingPreview::Kind::Bonus, bonus);
+        if (bonus) {
+            QVERIFY(preview.usesRow); // after the round
+            return;
+        }
+        QCOMPARE(preview.points, points);
+        QCOMPARE(preview.usesRow, used);
+        if (preview.kind == BookingPreview::Kind::Nothing)
+            QCOMPARE(points, 0);
+    }
+
+    void thePreviewSaysNothingWhereTheRowsTestFails_data()
+    {
+        QTest::addColumn<QList<int>>("dice");
+        QTest::addColumn<Category>("category");
+        QTest::addColumn<BookingPreview::Kind>("kind");
+        using C = Category;
+        using K = BookingPreview::Kind;
+        QTest::newRow("three alike missing") << QList<int>{1, 2, 3, 4, 6} << C::ThreeOfAKind << K::Nothing;
+        QTest::newRow("four alike missing") << QList<int>{6, 6, 6, 2, 1} << C::FourOfAKind << K::Nothing;
+        QTest::newRow("full house on a pair") << QList<int>{1, 1, 2, 2, 3} << C::FullHouse << K::Nothing;
+        QTest::newRow("full house on nothing") << QList<int>{1, 2, 3, 4, 6} << C::FullHouse << K::Nothing;
+        QTest::newRow("rolla not alike") << QList<int>{5, 5, 5, 5, 4} << C::Rolla << K::Nothing;
+        QTest::newRow("rolla alike: 0 points") << QList<int>{5, 5, 5, 5, 5} << C::Rolla << K::Points;
+        QTest::newRow("ones without a one: 0 points") << QList<int>{2, 3, 4, 5, 6} << C::Ones << K::Points;
+        QTest::newRow("full house on three alike") << QList<int>{3, 3, 3, 1, 2} << C::FullHouse << K::Points;
+        QTest::newRow("pop quiz") << QList<int>{1, 2, 3, 4, 5} << C::PopQuiz << K::Bonus;
+    }
+
+    void thePreviewSaysNothingWhereTheRowsTestFails()
+    {
+        QFETCH(QList<int>, dice);
+        QFETCH(Category, category);
+        QFETCH(BookingPreview::Kind, kind);
+        QCOMPARE(previewBooking(category, hand({dice[0], dice[1], dice[2], dice[3], dice[4]}), PlayerRecord()).kind,
+                 kind);
+    }
+
+    void thePreviewCountsPointsAsTheTotalWouldTakeThem()
+    {
+        PlayerRecord player;
+        player.Score = 32760;
+        const BookingPreview preview = previewBooking(Category::Chance, hand({6, 6, 6, 6, 6}), player);
+        QCOMPARE(preview.kind, BookingPreview::Kind::Points);
+        QCOMPARE(preview.points, 7);
+    }
+
+    void theFinalStandingRanksByTotalAndPutsTheWinnerFirst_data()
+    {
+        QTest::addColumn<QList<int>>("totals");
+        QTest::addColumn<int>("numPlayers");
+        QTest::addColumn<QList<int>>("order");  // player indexes, best first
+        QTest::addColumn<QList<int>>("places");
+        QTest::newRow("95 and 123") << QList<int>{95, 123} << 2 << QList<int>{1, 0} << QList<int>{1, 2};
+        QTest::newRow("150 and 150: the first in turn order wins")
+            << QList<int>{150, 150} << 2 << QList<int>{0, 1} << QList<int>{1, 1};
+        QTest::newRow("ties share a place, the next place skips")
+            << QList<int>{10, 30, 30, 5} << 4 << QList<int>{1, 2, 0, 3} << QList<int>{1, 1, 3, 4};
+        QTest::newRow("the blank record after the last player takes no part")
+            << QList<int>{10, 20, 99} << 2 << QList<int>{1, 0} << QList<int>{1, 2};
+        QTest::newRow("a count past the records stops at them") << QList<int>{7} << 3 << QList<int>{0} << QList<int>{1};
+        QTest::newRow("no players") << QList<int>{} << 0 << QList<int>{} << QList<int>{};
+    }
+
+    void theFinalStandingRanksByTotalAndPutsTheWinnerFirst()
+    {
+        QFETCH(QList<int>, totals);
+        QFETCH(int, numPlayers);
+        QFETCH(QList<int>, order);
+        QFETCH(QList<int>, places);
+        std::vector<PlayerRecord> players(std::size_t(totals.size()));
+        for (qsizetype i = 0; i < totals.size(); ++i)
+            players[std::size_t(i)].Score = std::int16_t(totals[i]);
+        QList<int> gotOrder, gotPlaces;
+        for (const StandingPlace &line : finalStanding(players, numPlayers)) {
+            gotOrder << line.player;
+            gotPlaces << line.place;
+        }
+        QCOMPARE(gotOrder, order);
+        QCOMPARE(gotPlaces, places);
+    }
+
+    void cardsAreFullOnlyWhenEveryRowOfEveryPlayerIsUsed()
+    {
+        std::vector<PlayerRecord> players(3); // two players and the blank record after them
+        QVERIFY(!allCardsFull(players, 0));
+        for (std::size_t p = 0; p < 2; ++p)
+            for (Category c : AllCategories)
+                players[p].used(c) = True;
+        QVERIFY(allCardsFull(players, 2)); // the blank record's open rows do not count
+        QVERIFY(!allCardsFull(players, 3));
+        players[1].ChanceUsed = 1; // anything but -1 is open
+        QVERIFY(!allCardsFull(players, 2));
     }
 
     void faceCountsAreTakenAfreshFromTheDice()

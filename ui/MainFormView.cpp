@@ -215,7 +215,7 @@ void MainFormView::buildControls()
 
 void MainFormView::buildMenus()
 {
-    // No entry has a shortcut key; the ampersands give the access keys.
+    // The ampersands give the access keys; the score card's entry alone has a shortcut key too.
     menuBar()->setAccessibleName(QStringLiteral("Menu bar"));
     mnuGame = menuBar()->addMenu(QStringLiteral("&Game"));
     mnuGame->setObjectName(QStringLiteral("mnuGame"));
@@ -238,7 +238,27 @@ void MainFormView::buildMenus()
     Info = menuBar()->addMenu(QStringLiteral("&Info"));
     Info->setObjectName(QStringLiteral("Info"));
     Info->setAccessibleName(QStringLiteral("Info"));
+    mnuScoreCard = entry(Info, QStringLiteral("&Score Card"), "mnuScoreCard");
+    mnuScoreCard->action()->setShortcut(QKeySequence(Qt::Key_F2));
     About = entry(Info, QStringLiteral("&About..."), "About");
+}
+
+QList<KeyHelp> MainFormView::keys() const
+{
+    auto shown = [](const QKeySequence &keys) { return keys.toString(QKeySequence::NativeText); };
+    return {
+        {shown(ShakeKey->key()), QStringLiteral("Shakes the dice, as a click on the dice cup does")},
+        {shown(HoldKey[0]->key()) + QStringLiteral(" to ") + shown(HoldKey[4]->key()),
+         QStringLiteral("Holds or frees die 1 to 5, as a click on the die does")},
+        {QStringLiteral("Space, Enter"), QStringLiteral("Holds or frees the die that has the focus")},
+        {QStringLiteral("Tab"), QStringLiteral("Goes die 1 ... die 5, Scoring Options, the two table boxes, End Turn")},
+        {QStringLiteral("Up, Down"), QStringLiteral("Pick a row in Scoring Options")},
+        {QStringLiteral("Alt+N"), QStringLiteral("End Turn: books the row picked")},
+        {QStringLiteral("Alt+G"), QStringLiteral("The Game menu: New, Stop, Exit, Sound On/Off")},
+        {QStringLiteral("Alt+I"), QStringLiteral("The Info menu: Score Card, About...")},
+        {shown(mnuScoreCard->action()->shortcut()), QStringLiteral("Opens this score card")},
+        {QStringLiteral("Esc"), QStringLiteral("Puts this score card away")},
+    };
 }
 
 void MainFormView::closeEvent(QCloseEvent *event)

@@ -3,6 +3,7 @@
 // The game table: the main window's controls at their design places, its menu bar and its tab
 // order. It holds no game logic; core/MainForm connects the events to their handlers.
 
+#include "ui/ScoreCardView.h"
 #include "ui/controls/Controls.h"
 
 #include <QMainWindow>
@@ -56,7 +57,11 @@ public:
     MenuEntry *mnuExit = nullptr;
     MenuEntry *mnuSound = nullptr;
     QMenu *Info = nullptr;
+    MenuEntry *mnuScoreCard = nullptr;
     MenuEntry *About = nullptr;
+
+    // The keys of the table and what each does, as the score card lists them.
+    QList<KeyHelp> keys() const;
 
     // The closing handler: set Cancel to a non-zero value to keep the window open.
     std::function<void(std::int16_t &Cancel)> onUnload;

@@ -5,6 +5,8 @@
 #include "support/GuiTest.h"
 #include "support/ScriptedPlatform.h"
 #include "ui/MainFormView.h"
+#include "ui/PopQuizView.h"
+#include "ui/WakDiceView.h"
 #include "ui/WhosPlayingView.h"
 #include "ui/controls/Lists.h"
 
@@ -87,6 +89,41 @@ QStringList Table::offered() const
     for (int i = 0; i < m_view.Scoring->count(); ++i)
         list << m_view.Scoring->itemText(i);
     return list;
+}
+
+const char ThreeQuestions[] = "Which way up is a die?\r\nDown\r\nAny way\r\nSideways\r\n1\r\n"
+                              "How many dots on a die, all told?\r\n20\r\n21\r\n22\r\n1\r\n"
+                              "Snake eyes is a pair of...\r\nSixes\r\nOnes\r\nSnakes\r\n1\r\n";
+
+void playNextWakADie(int hits, std::function<void()> afterHit)
+{
+    onNextModal([hits, afterHit = std::move(afterHit)](QDialog *dialog) {
+        auto *window = qobject_cast<ui::WakDiceView *>(dialog);
+        QVERIFY(window);
+        int hit = 0;
+        for (int tick = 0; tick < 11 && window->isVisible(); ++tick) {
+            window->DieTimer->tick();
+            for (ui::Image *die : window->Die)
+                if (hit < hits && die->isVisible() && window->isVisible()) {
+                    QTest::mouseClick(die, Qt::LeftButton, {}, QPoint(10, 10));
+                    ++hit;
+                    if (afterHit)
+                        afterHit();
+                }
+        }
+        QVERIFY(window->isHidden());
+    });
+}
+
+void playNextPopQuiz(int right)
+{
+    onNextModal([right](QDialog *dialog) {
+        auto *window = qobject_cast<ui::PopQuizView *>(dialog);
+        QVERIFY(window);
+        for (int n = 0; n < 3; ++n)
+            QTest::mouseClick(window->Answer[n < right ? 1 : 0], Qt::LeftButton);
+        QVERIFY(window->isHidden());
+    });
 }
 
 QString padded(const QString &name)

@@ -49,6 +49,16 @@ private:
     ui::MainFormView &m_view;
 };
 
+// Three questions whose right answer is always the second button, for a question file.
+extern const char ThreeQuestions[];
+
+// Plays the next Wak-A-Die round, inside its window once it is up: hits the first `hits` dice that
+// pop up, then lets the eleven ticks run out. `afterHit` runs after each hit.
+void playNextWakADie(int hits, std::function<void()> afterHit = {});
+// Plays the next Pop Quiz round of the three questions above: the first `right` answers right,
+// the rest wrong.
+void playNextPopQuiz(int right);
+
 // The player's name as the record holds it: padded with blanks to 100 characters.
 QString padded(const QString &name);
 // The thirteen category texts in their order.

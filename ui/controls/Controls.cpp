@@ -15,6 +15,7 @@
 #include <QStylePainter>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 
 #include <algorithm>
 
@@ -40,6 +41,39 @@ void centreOnScreen(QWidget *window)
         outer = outer.grownBy(handle->frameMargins());
     window->move(area.topLeft()
                  + QPoint((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2));
+}
+
+QPoint besidePosition(const QRect &owner, const QSize &size, const QRect &screen)
+{
+    const int roomRight = screen.right() - owner.right();
+    const int roomLeft = owner.left() - screen.left();
+    int left = 0;
+    if (roomRight >= size.width())
+        left = owner.right() + 1;
+    else if (roomLeft >= size.width())
+        left = owner.left() - size.width();
+    else if (roomRight >= roomLeft)
+        left = screen.right() + 1 - size.width();
+    else
+        left = screen.left();
+    int top = std::min(owner.top(), screen.bottom() + 1 - size.height());
+    // A window taller or wider than the screen keeps its title bar and left edge on it.
+    top = std::max(top, screen.top());
+    left = std::max(left, screen.left());
+    return QPoint(left, top);
+}
+
+void placeBeside(QWidget *window, const QWidget *owner)
+{
+    window->winId();
+    const QScreen *screen = owner->screen();
+    if (!screen)
+        return;
+    QSize outer = window->size();
+    if (const QWindow *handle = window->windowHandle())
+        outer = outer.grownBy(handle->frameMargins());
+    // Placing the frame: move() takes the frame's top-left corner for a top-level window.
+    window->move(besidePosition(owner->frameGeometry(), outer, screen->availableGeometry()));
 }
 
 void setGround(QWidget *widget, const QColor &colour)

@@ -20,6 +20,16 @@ void place(QWidget *control, int left, int top, int width, int height);
 // likewise top. The native window is made first so the frame's size is known.
 void centreOnScreen(QWidget *window);
 
+// Where a window of outer size `size` opens so that it leaves the outer frame `owner` uncovered: to
+// its right when the screen area `screen` has room there, else to its left; with room on neither
+// side, against the screen's edge on the roomier side (the right one when even), covering as little
+// of the owner as the screen allows. Its top is the owner's top, moved up as far as needed to keep
+// the window on the screen.
+QPoint besidePosition(const QRect &owner, const QSize &size, const QRect &screen);
+
+// Moves a top-level window beside another top-level window by that rule, on the owner's screen.
+void placeBeside(QWidget *window, const QWidget *owner);
+
 // Fills a widget's ground with a solid colour.
 void setGround(QWidget *widget, const QColor &colour);
 

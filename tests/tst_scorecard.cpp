@@ -1,0 +1,693 @@
+// The score card through the real windows: opened from the Info menu and its key, beside the table,
+// filled from the bookings of a whole game, previewing the hand on the table by the booking's own
+// rule, and ending on the same winner as the winner's box.
+
+#include "app/GameState.h"
+#include "core/MainForm.h"
+#include "support/GameTable.h"
+#include "support/GuiTest.h"
+#include "support/ScriptedPlatform.h"
+#include "support/Table.h"
+#include "ui/MainFormView.h"
+#include "ui/ScoreCardView.h"
+#include "ui/controls/Controls.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolTip>
+#include <map>
+#include <optional>
+
+using namespace rolla;
+using rolla::testing::ScriptedPlatform;
+using rolla::testing::Table;
+using Look = ui::ScoreCardView::Look;
+
+Q_DECLARE_METATYPE(rolla::Category)
+
+namespace {
+
+// One turn of the scripted game: the row, the dice (none for the bonus rounds), the dice hit or
+// answers right in a bonus round, and what the row shows afterwards (none: it stayed open).
+struct Turn {
+    Category category;
+    QList<int> dice;
+    int hits = 0;
+    std::optional<int> brought;
+};
+
+QString text(Category c) { return QString::fromLatin1(categoryText(c).data(), qsizetype(categoryText(c).size())); }
+
+int row(Category c) { return static_cast<int>(c); }
+
+} // namespace
+
+class ScoreCardTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<rolla::testing::GameTable> fixture;
+    ScriptedPlatform *platform = nullptr;
+    MainForm *form = nullptr;
+    Table *table = nullptr;
+    ui::MainFormView *view = nullptr;
+
+    // The fixture's own game state, fresh for every test.
+    GameState &state() const { return fixture->state; }
+    ui::ScoreCardView *card() const { return form->loadedScoreCard(); }
+
+    QString cell(int r, int column) const
+    {
+        const QTableWidgetItem *item = card()->Card->item(r, column);
+        return item ? item->text() : QStringLiteral("<no cell>");
+    }
+
+    QStringList columnNames() const
+    {
+        QStringList names;
+        for (int c = 0; c < card()->Card->columnCount(); ++c)
+            names << card()->Card->horizontalHeaderItem(c)->text();
+        return names;
+    }
+
+    int previewCells() const
+    {
+        int count = 0;
+        for (int c = 0; c < card()->Card->columnCount(); ++c)
+            for (int r = 0; r < ui::ScoreCardView::RowCount; ++r)
+                count += card()->lookOf(r, c) == Look::Preview ? 1 : 0;
+        return count;
+    }
+
+    // Opens the card as a player does with the mouse: Info on the menu bar, then Score Card.
+    void openCard()
+    {
+        QMenuBar *bar = view->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(view->Info->menuAction()).center());
+        QVERIFY(QTest::qWaitForWindowExposed(view->Info));
+        QTest::mouseClick(view->Info, Qt::LeftButton, {},
+                          view->Info->actionGeometry(view->mnuScoreCard->action()).center());
+        QVERIFY(card());
+        QVERIFY(QTest::qWaitForWindowExposed(card()));
+    }
+
+    void playTurn(const Turn &turn)
+    {
+        if (turn.dice.isEmpty())
+            table->shake();
+        else
+            table->shakeTo({turn.dice[0], turn.dice[1], turn.dice[2], turn.dice[3], turn.dice[4]});
+        if (turn.category == Category::WakADie)
+            rolla::testing::playNextWakADie(turn.hits);
+        else if (turn.category == Category::PopQuiz)
+            rolla::testing::playNextPopQuiz(turn.hits);
+        table->book(text(turn.category));
+    }
+
+    // Every cell of one player's column against what that player's bookings brought.
+    void compareColumn(int player, const std::map<Category, int> &booked)
+    {
+        for (Category c : AllCategories) {
+            const auto found = booked.find(c);
+            const QString expected = found == booked.end() ? QString() : QString::number(found->second);
+            QCOMPARE(cell(row(c), player), expected);
+            QCOMPARE(card()->lookOf(row(c), player), found == booked.end() ? Look::Open : Look::Booked);
+        }
+        QCOMPARE(cell(ui::ScoreCardView::TotalRow, player), QString::number(state().Players[player].Score));
+    }
+
+private slots:
+    void initTestCase() { rolla::testing::prepareApplication(); }
+
+    void init()
+    {
+        fixture = std::make_unique<rolla::testing::GameTable>();
+        QVERIFY(fixture->isReady());
+        QVERIFY(fixture->folder.write(QStringLiteral("Questions.Txt"), rolla::testing::ThreeQuestions));
+        platform = &fixture->platform;
+        form = &fixture->form;
+        table = &fixture->table;
+        view = &fixture->view;
+    }
+
+    void cleanup() { fixture.reset(); }
+
+    void theCardOpensByItsKeyAndFromTheInfoMenuByKeys_data()
+    {
+        QTest::addColumn<bool>("byShortcut");
+        QTest::newRow("F2") << true;
+        QTest::newRow("Alt+I, S") << false;
+    }
+
+    void theCardOpensByItsKeyAndFromTheInfoMenuByKeys()
+    {
+        QFETCH(bool, byShortcut);
+        QVERIFY(!card()); // nothing is made before it is wanted
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        if (byShortcut) {
+            QTest::keyClick(view, Qt::Key_F2);
+        } else {
+            QTest::keyClick(view, Qt::Key_I, Qt::AltModifier);
+            QVERIFY(QTest::qWaitForWindowExposed(view->Info));
+            QCOMPARE(view->Info->activeAction(), view->mnuScoreCard->action()); // the first entry
+            QTest::keyClick(view->Info, Qt::Key_S);
+        }
+        QVERIFY(card());
+        QVERIFY(QTest::qWaitForWindowExposed(card()));
+        QCOMPARE(card()->windowTitle(), QStringLiteral("Score Card"));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void theCardIsAWindowOfTheTableThatNeverHoldsTheGameUp()
+    {
+        openCard();
+        ui::ScoreCardView *opened = card();
+        QVERIFY(opened->isWindow());
+        QCOMPARE(opened->parentWidget(), static_cast<QWidget *>(view)); // owned by the table
+        QCOMPARE(opened->windowModality(), Qt::NonModal);
+        QVERIFY(!QApplication::activeModalWidget());
+        // The table goes on taking clicks while the card is up.
+        table->startGame({QStringLiteral("Ann")});
+        table->shakeTo({1, 2, 3, 4, 5});
+        QCOMPARE(state().Turn.RollsLeft, std::int16_t(2));
+        QVERIFY(opened->isVisible());
+
+        // Closing only hides it: it comes back the same window, where the player left it.
+        opened->move(opened->pos() + QPoint(-30, 40));
+        const QPoint left = opened->pos();
+        QVERIFY(opened->close());
+        QVERIFY(opened->isHidden());
+        QCOMPARE(card(), opened);
+        openCard();
+        QCOMPARE(card(), opened);
+        QCOMPARE(opened->pos(), left);
+        QCOMPARE(cell(row(Category::Ones), 0), QStringLiteral("1")); // and it kept up meanwhile: a preview
+
+        // Esc puts it away too.
+        opened->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(opened));
+        QTest::keyClick(opened, Qt::Key_Escape);
+        QVERIFY(opened->isHidden());
+        QCOMPARE(card(), opened);
+    }
+
+    void theCardOpensBesideTheTableWhereTheScreenHasRoom_data()
+    {
+        QTest::addColumn<bool>("tableAtRightEdge");
+        QTest::newRow("room on the right") << false;
+        QTest::newRow("room only on the left") << true;
+    }
+
+    void theCardOpensBesideTheTableWhereTheScreenHasRoom()
+    {
+        QFETCH(bool, tableAtRightEdge);
+        const QRect screen = view->screen()->availableGeometry();
+        if (tableAtRightEdge)
+            view->move(screen.right() - view->frameGeometry().width() - 10, screen.top() + 50);
+        const QRect tableFrame = view->frameGeometry();
+        openCard();
+        const QRect cardFrame = card()->frameGeometry();
+        QVERIFY2(!cardFrame.intersects(tableFrame), "the card covers the table");
+        QVERIFY(screen.contains(cardFrame));
+        if (tableAtRightEdge)
+            QCOMPARE(cardFrame.right() + 1, tableFrame.left());
+        else
+            QCOMPARE(cardFrame.left(), tableFrame.right() + 1);
+        QCOMPARE(cardFrame.top(), tableFrame.top());
+    }
+
+    void theCardPlacesItselfByTheRoomOnEachSide_data()
+    {
+        QTest::addColumn<QRect>("owner");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QPoint>("expected");
+        const QRect wide(0, 0, 1920, 1080);
+        const QRect small(0, 0, 800, 800);
+        const QSize card(300, 400);
+        QTest::newRow("right") << QRect(651, 300, 618, 469) << card << wide << QPoint(1269, 300);
+        QTest::newRow("right, just fits") << QRect(1002, 300, 618, 469) << card << wide << QPoint(1620, 300);
+        QTest::newRow("left, a pixel short on the right") << QRect(1003, 300, 618, 469) << card << wide
+                                                          << QPoint(703, 300);
+        QTest::newRow("neither, even: right edge") << QRect(91, 165, 618, 469) << card << small
+                                                   << QPoint(500, 165);
+        QTest::newRow("neither, more on the left") << QRect(150, 165, 618, 469) << card << small
+                                                   << QPoint(0, 165);
+        QTest::newRow("moved up to stay on the screen") << QRect(651, 800, 618, 469) << card << wide
+                                                        << QPoint(1269, 680);
+        QTest::newRow("taller than the screen: top on it") << QRect(91, 165, 618, 469) << QSize(300, 900)
+                                                           << small << QPoint(500, 0);
+        QTest::newRow("second screen") << QRect(2000, 100, 618, 469) << card
+                                       << QRect(1920, 0, 1280, 1024) << QPoint(2618, 100);
+    }
+
+    void theCardPlacesItselfByTheRoomOnEachSide()
+    {
+        QFETCH(QRect, owner);
+        QFETCH(QSize, size);
+        QFETCH(QRect, screen);
+        QFETCH(QPoint, expected);
+        QCOMPARE(ui::besidePosition(owner, size, screen), expected);
+    }
+
+    void theCardIsATableWithRowAndColumnHeaders()
+    {
+        table->startGame({QStringLiteral("Bob"), QStringLiteral("Ann")});
+        openCard();
+        table->shakeTo({6, 6, 6, 2, 1});
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(card()->Card);
+        QVERIFY(iface);
+        QCOMPARE(iface->role(), QAccessible::Table);
+        QAccessibleTableInterface *grid = iface->tableInterface();
+        QVERIFY(grid);
+        QCOMPARE(grid->rowCount(), 14);
+        QCOMPARE(grid->columnCount(), 2);
+        QCOMPARE(grid->columnDescription(0), QStringLiteral("Ann")); // turn order
+        QCOMPARE(grid->columnDescription(1), QStringLiteral("Bob"));
+        QCOMPARE(grid->rowDescription(row(Category::Sixes)), QStringLiteral("Sixes"));
+        QCOMPARE(grid->rowDescription(13), QStringLiteral("Total"));
+
+        QAccessibleInterface *sixes = grid->cellAt(row(Category::Sixes), 0);
+        QVERIFY(sixes);
+        QAccessibleTableCellInterface *sixesCell = sixes->tableCellInterface();
+        QCOMPARE(sixesCell->rowHeaderCells().size(), 1);
+        QCOMPARE(sixesCell->rowHeaderCells().first()->text(QAccessible::Name), QStringLiteral("Sixes"));
+        QCOMPARE(sixesCell->columnHeaderCells().first()->text(QAccessible::Name), QStringLiteral("Ann"));
+        // A preview is said for what it is, not only shown in another colour.
+        QCOMPARE(sixes->text(QAccessible::Name), QStringLiteral("18 points if booked now"));
+        QCOMPARE(grid->cellAt(row(Category::Sixes), 1)->text(QAccessible::Name), QStringLiteral("open"));
+
+        table->book(QStringLiteral("Sixes"));
+        QCOMPARE(grid->cellAt(row(Category::Sixes), 0)->text(QAccessible::Name), QStringLiteral("18"));
+        QCOMPARE(grid->cellAt(13, 0)->text(QAccessible::Name), QStringLiteral("18"));
+    }
+
+    void eachRowNameTellsItsRuleInTheReadmesWords()
+    {
+        // The README's table of rows is the one players read; the card's tool tips say the same.
+        QFile readme(QStringLiteral(ROLLA_SOURCE_DIR "/README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+        std::map<QString, QString> words;
+        const QRegularExpression line(QStringLiteral("^\\| ([^|]+) \\| ([^|]+) \\|$"));
+        bool inTable = false;
+        for (const QString &text : QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'))) {
+            if (inTable && text.startsWith(QLatin1String("|---")))
+                continue;
+            const QRegularExpressionMatch m = line.match(text);
+            if (!m.hasMatch()) {
+                inTable = false;
+                continue;
+            }
+            if (m.captured(1) == QLatin1String("Row")) {
+                inTable = true;
+                continue;
+            }
+            if (!inTable)
+                continue;
+            QStringList names = m.captured(1).split(QStringLiteral(", "));
+            if (m.captured(1) == QLatin1String("Ones ... Sixes"))
+                names = QStringList{"Ones", "Twos", "Threes", "Fours", "Fives", "Sixes"};
+            for (const QString &name : names)
+                words[name] = m.captured(2);
+        }
+        QCOMPARE(int(words.size()), CategoryCount);
+
+        openCard();
+        QHeaderView *rows = card()->Card->verticalHeader();
+        for (Category c : AllCategories) {
+            const QString expected = text(c) + QStringLiteral(": ") + words[text(c)];
+            QCOMPARE(card()->Card->verticalHeaderItem(row(c))->toolTip(), expected);
+            // Pointed at, the row's name shows it.
+            const QPoint at(rows->width() / 2, rows->sectionViewportPosition(row(c)) + 2);
+            QHelpEvent help(QEvent::ToolTip, at, rows->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(rows->viewport(), &help);
+            QCOMPARE(QToolTip::text(), expected);
+        }
+        QToolTip::hideText();
+    }
+
+    void theCardListsTheKeysOfTheGame()
+    {
+        openCard();
+        QStringList keys;
+        for (int r = 0; r < card()->Keys->rowCount(); ++r)
+            keys << card()->Keys->item(r, 0)->text() + QStringLiteral(" = ") + card()->Keys->item(r, 1)->text();
+        QVERIFY2(keys.contains(QStringLiteral("F2 = Opens this score card")), qPrintable(keys.join('\n')));
+        QVERIFY(keys.contains(QStringLiteral("Alt+N = End Turn: books the row picked")));
+        QVERIFY(keys.contains(QStringLiteral("Esc = Puts this score card away")));
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(card()->Keys);
+        QCOMPARE(iface->role(), QAccessible::Table);
+        QCOMPARE(iface->tableInterface()->columnDescription(0), QStringLiteral("Key"));
+    }
+
+    void aWholeGameFillsTheCardBookingByBookingAndEndsOnTheWinnersStanding()
+    {
+        const QList<Turn> ann = {
+            {Category::Ones, {1, 1, 1, 2, 3}, 0, 3},
+            {Category::Twos, {2, 2, 2, 2, 1}, 0, 8},
+            {Category::Threes, {3, 3, 3, 1, 1}, 0, 9},
+            {Category::Fours, {4, 4, 1, 1, 1}, 0, 8},
+            {Category::Fives, {5, 5, 5, 5, 5}, 0, 25},
+            {Category::Sixes, {6, 6, 6, 1, 1}, 0, 18},
+            {Category::ThreeOfAKind, {1, 2, 3, 4, 6}, 0, std::nullopt}, // fails: stays open
+            {Category::ThreeOfAKind, {6, 6, 6, 2, 1}, 0, 21},
+            {Category::FourOfAKind, {4, 4, 4, 4, 2}, 0, 18},
+            {Category::FullHouse, {1, 1, 2, 2, 3}, 0, 0}, // a pair: used up for nothing
+            {Category::WakADie, {}, 3, 15},
+            {Category::PopQuiz, {}, 2, 10},
+            {Category::Rolla, {5, 5, 5, 5, 5}, 0, 0},
+            {Category::Chance, {1, 2, 3, 4, 5}, 0, 15},
+        };
+        const QList<Turn> bob = {
+            {Category::Ones, {2, 3, 4, 5, 6}, 0, 0},
+            {Category::Twos, {2, 2, 5, 5, 6}, 0, 4},
+            {Category::Threes, {3, 3, 3, 3, 3}, 0, 15},
+            {Category::Fours, {4, 4, 4, 4, 4}, 0, 20},
+            {Category::Fives, {5, 1, 1, 1, 1}, 0, 5},
+            {Category::Sixes, {6, 6, 6, 6, 1}, 0, 24},
+            {Category::ThreeOfAKind, {2, 2, 2, 5, 6}, 0, 17},
+            {Category::FourOfAKind, {1, 2, 3, 4, 6}, 0, std::nullopt},
+            {Category::FourOfAKind, {6, 6, 6, 6, 6}, 0, 30},
+            {Category::FullHouse, {3, 3, 3, 2, 2}, 0, 25},
+            {Category::WakADie, {}, 0, 0},
+            {Category::PopQuiz, {}, 3, 15},
+            {Category::Rolla, {5, 5, 5, 5, 4}, 0, 0}, // not alike: used up all the same
+            {Category::Chance, {6, 6, 6, 6, 6}, 0, 30},
+        };
+
+        openCard();
+        QCOMPARE(card()->Status->text(), QStringLiteral("No game yet. Game, New starts one."));
+        table->startGame({QStringLiteral("Bob"), QStringLiteral("Ann")});
+        QCOMPARE(columnNames(), (QStringList{"Ann", "Bob"}));
+        std::map<Category, int> booked[2];
+        compareColumn(0, booked[0]);
+        compareColumn(1, booked[1]);
+
+        qsizetype next[2] = {0, 0};
+        while (next[0] < ann.size() || next[1] < bob.size()) {
+            const int player = form->CurrentPlayer;
+            QVERIFY2(next[player] < (player == 0 ? ann : bob).size(), "a full card got a turn");
+            const Turn &turn = (player == 0 ? ann : bob)[next[player]++];
+            QCOMPARE(card()->currentColumn(), player);
+            QCOMPARE(card()->Status->text(), columnNames()[player] + QStringLiteral("'s turn."));
+
+            // What the two seconds after the booking show: the last wait of the turn is theirs.
+            int marked = -2, current = -2;
+            QString status, bookedCell;
+            platform->onWait = [&] {
+                marked = card()->markedRow();
+                current = card()->currentColumn();
+                status = card()->Status->text();
+                bookedCell = cell(row(turn.category), player);
+            };
+            playTurn(turn);
+            platform->onWait = nullptr;
+            QCOMPARE(marked, row(turn.category));
+            QCOMPARE(current, player);
+            const QString name = columnNames()[player];
+            if (turn.brought) {
+                booked[player][turn.category] = *turn.brought;
+                QCOMPARE(bookedCell, QString::number(*turn.brought));
+                QCOMPARE(status, QStringLiteral("%1 booked %2: %3 point%4.")
+                                     .arg(name, text(turn.category)).arg(*turn.brought)
+                                     .arg(*turn.brought == 1 ? "" : "s"));
+            } else {
+                QCOMPARE(bookedCell, QString());
+                QCOMPARE(status, QStringLiteral("%1's %2 did not count: the row stays open.")
+                                     .arg(name, text(turn.category)));
+            }
+
+            // After every booking the cells equal the bookings, and nothing stands out but the
+            // column of the player whose turn it now is.
+            compareColumn(0, booked[0]);
+            compareColumn(1, booked[1]);
+            QCOMPARE(card()->markedRow(), -1);
+            QCOMPARE(previewCells(), 0);
+            if (state().GameOn == 0)
+                break;
+        }
+        QCOMPARE(next[0], ann.size());
+        QCOMPARE(next[1], bob.size());
+        QCOMPARE(state().Players[0].Score, std::int16_t(150));
+        QCOMPARE(state().Players[1].Score, std::int16_t(185));
+
+        // The standing names the winner of the box, first, then the others by total.
+        const rolla::testing::ShownBox &box = platform->boxes.last();
+        QCOMPARE(box.caption, QStringLiteral("We have a wiener! Uh, winner!"));
+        const QString winner = box.text.left(box.text.indexOf(QStringLiteral(" wins!")));
+        QTableWidget *standing = card()->Standing;
+        QVERIFY(standing->isVisible());
+        QCOMPARE(standing->rowCount(), 2);
+        QCOMPARE(standing->item(0, 0)->text(), QStringLiteral("Winner"));
+        QCOMPARE(standing->item(0, 1)->text(), winner);
+        QCOMPARE(standing->item(0, 2)->text(), QStringLiteral("185"));
+        QCOMPARE(standing->item(1, 0)->text(), QStringLiteral("2"));
+        QCOMPARE(standing->item(1, 1)->text(), QStringLiteral("Ann"));
+        QCOMPARE(standing->item(1, 2)->text(), QStringLiteral("150"));
+        QCOMPARE(card()->Status->text(), QStringLiteral("Game over: Bob wins with 185 points."));
+        QCOMPARE(card()->currentColumn(), -1);
+    }
+
+    void theStandingIsUpWhileTheWinnersBoxIs()
+    {
+        table->startGame({QStringLiteral("Ann")});
+        openCard();
+        // Twelve rows booked by hand; the game's own booking of the last one ends it.
+        for (Category c : AllCategories)
+            if (c != Category::Chance)
+                state().Players[0].used(c) = True;
+        QStringList standingDuringBox;
+        platform->onBox = [&](const rolla::testing::ShownBox &) {
+            if (card()->Standing->isVisible())
+                standingDuringBox << card()->Standing->item(0, 0)->text() << card()->Standing->item(0, 1)->text();
+        };
+        table->shakeTo({6, 6, 6, 6, 6});
+        table->book(QStringLiteral("Chance"));
+        platform->onBox = nullptr;
+        QCOMPARE(platform->boxes.last().text, QStringLiteral("Ann wins! Haha, sweet victory!"));
+        QCOMPARE(standingDuringBox, (QStringList{"Winner", "Ann"}));
+        QCOMPARE(cell(row(Category::Chance), 0), QStringLiteral("30"));
+        QCOMPARE(cell(row(Category::Ones), 0), QStringLiteral("0")); // used without a booking to tell
+    }
+
+    void thePreviewEqualsWhatBookingEachRowBrings_data()
+    {
+        QTest::addColumn<QList<int>>("dice");
+        QTest::addColumn<int>("startTotal");
+        QTest::addColumn<QStringList>("preview");
+        // Ones .. Sixes, Three-, Four-Of-A-Kind, Full House, Wak-A-Die, Pop Quiz, Rolla, Chance
+        auto row = [](const char *name, QList<int> dice, int start, QStringList preview) {
+            QTest::newRow(name) << dice << start << preview;
+        };
+        row("66621", {6, 6, 6, 2, 1}, 0,
+            {"1", "2", "0", "0", "0", "18", "21", "nothing", "25", "bonus", "bonus", "nothing", "21"});
+        row("44442", {4, 4, 4, 4, 2}, 0,
+            {"0", "2", "0", "16", "0", "0", "18", "18", "25", "bonus", "bonus", "nothing", "18"});
+        row("11223 a pair", {1, 1, 2, 2, 3}, 0,
+            {"2", "4", "3", "0", "0", "0", "nothing", "nothing", "nothing", "bonus", "bonus", "nothing", "9"});
+        row("12346 nothing alike", {1, 2, 3, 4, 6}, 0,
+            {"1", "2", "3", "4", "0", "6", "nothing", "nothing", "nothing", "bonus", "bonus", "nothing", "16"});
+        row("55555 five alike", {5, 5, 5, 5, 5}, 0,
+            {"0", "0", "0", "0", "25", "0", "25", "25", "25", "bonus", "bonus", "0", "25"});
+        row("66666 near the top", {6, 6, 6, 6, 6}, 32760,
+            {"0", "0", "0", "0", "0", "7", "7", "7", "7", "bonus", "bonus", "0", "7"});
+    }
+
+    void thePreviewEqualsWhatBookingEachRowBrings()
+    {
+        QFETCH(QList<int>, dice);
+        QFETCH(int, startTotal);
+        QFETCH(QStringList, preview);
+        openCard();
+        for (Category c : AllCategories) {
+            // A fresh game for each row, the same hand on the table.
+            table->startGame({QStringLiteral("Ann")});
+            state().Players[0].Score = std::int16_t(startTotal);
+            table->shakeTo({dice[0], dice[1], dice[2], dice[3], dice[4]});
+            QStringList shown;
+            for (Category r : AllCategories) {
+                shown << cell(row(r), 0);
+                QCOMPARE(card()->lookOf(row(r), 0), Look::Preview);
+            }
+            QCOMPARE(shown, preview);
+            const QString before = cell(row(c), 0);
+            const QString tip = card()->Card->item(row(c), 0)->toolTip();
+
+            bool bonusRound = false;
+            if (c == Category::WakADie || c == Category::PopQuiz)
+                rolla::testing::onNextModal([&](QDialog *) { bonusRound = true; });
+            if (c == Category::WakADie)
+                rolla::testing::playNextWakADie(1);
+            else if (c == Category::PopQuiz)
+                rolla::testing::playNextPopQuiz(1);
+            table->book(text(c));
+
+            const QString after = cell(row(c), 0);
+            if (before == QLatin1String("bonus")) {
+                QVERIFY(bonusRound);
+                QCOMPARE(after, QStringLiteral("5"));
+            } else if (before == QLatin1String("nothing")) {
+                // Nothing either way; the tool tip said whether the row stays open.
+                QCOMPARE(after, tip.endsWith(QLatin1String("the row stays open")) ? QString() : QStringLiteral("0"));
+                QCOMPARE(state().Players[0].Score, std::int16_t(startTotal));
+            } else {
+                QCOMPARE(after, before);
+                QCOMPARE(int(state().Players[0].Score), startTotal + before.toInt());
+            }
+        }
+    }
+
+    void thePreviewShowsForThePlayerWhoseTurnItIsOnceTheDiceHaveStopped()
+    {
+        table->startGame({QStringLiteral("Ann"), QStringLiteral("Bob")});
+        openCard();
+        QCOMPARE(previewCells(), 0); // not shaken yet
+        table->shakeTo({6, 6, 6, 2, 1});
+        QCOMPARE(previewCells(), 13);
+        QCOMPARE(cell(row(Category::Sixes), 0), QStringLiteral("18"));
+        QCOMPARE(cell(row(Category::Sixes), 1), QString());
+
+        // While the dice roll again, the old hand's preview is gone; the new one follows.
+        int previewsWhileRolling = -1;
+        platform->onWait = [&] { previewsWhileRolling = std::max(previewsWhileRolling, previewCells()); };
+        table->shakeTo({6, 6, 6, 6, 1});
+        platform->onWait = nullptr;
+        QCOMPARE(previewsWhileRolling, 0);
+        QCOMPARE(cell(row(Category::Sixes), 0), QStringLiteral("24"));
+
+        // During the booking's two seconds, the booked row stands out and nothing previews.
+        platform->onWait = [&] { previewsWhileRolling = std::max(previewsWhileRolling, previewCells()); };
+        table->book(QStringLiteral("Sixes"));
+        platform->onWait = nullptr;
+        QCOMPARE(previewsWhileRolling, 0);
+        QCOMPARE(card()->currentColumn(), 1);
+        QCOMPARE(previewCells(), 0);
+
+        // Bob's hand previews in his column only; Ann's booked row keeps its points.
+        table->shakeTo({6, 6, 1, 1, 1});
+        QCOMPARE(previewCells(), 13);
+        QCOMPARE(cell(row(Category::Sixes), 1), QStringLiteral("12"));
+        QCOMPARE(card()->lookOf(row(Category::Sixes), 0), Look::Booked);
+        QCOMPARE(cell(row(Category::Sixes), 0), QStringLiteral("24"));
+        QCOMPARE(cell(row(Category::Ones), 0), QString());
+
+        // Bob books Sixes; at Ann's next shake, her booked Sixes is no preview.
+        table->book(QStringLiteral("Sixes"));
+        table->shakeTo({6, 6, 6, 6, 6});
+        QCOMPARE(previewCells(), 12);
+        QCOMPARE(card()->lookOf(row(Category::Sixes), 0), Look::Booked);
+    }
+
+    void aBonusRoundsPointsReachTheCardAsTheyAreWon()
+    {
+        table->startGame({QStringLiteral("Ann")});
+        openCard();
+        table->shake();
+        QStringList totals;
+        QString status;
+        int marked = -1;
+        rolla::testing::playNextWakADie(2, [&] {
+            totals << cell(ui::ScoreCardView::TotalRow, 0);
+            status = card()->Status->text();
+            marked = card()->markedRow();
+        });
+        table->book(QStringLiteral("Wak-A-Die"));
+        QCOMPARE(totals, (QStringList{"5", "10"}));
+        QCOMPARE(status, QStringLiteral("Ann plays Wak-A-Die."));
+        QCOMPARE(marked, row(Category::WakADie));
+        QCOMPARE(cell(row(Category::WakADie), 0), QStringLiteral("10"));
+    }
+
+    void stopKeepsTheCardAndItsLastBooking()
+    {
+        table->startGame({QStringLiteral("Ann"), QStringLiteral("Bob")});
+        openCard();
+        table->shakeTo({6, 6, 6, 2, 1});
+        table->book(QStringLiteral("Sixes"));
+        table->shakeTo({1, 2, 3, 4, 5});
+        view->mnuStop->action()->trigger();
+        QCOMPARE(state().GameOn, std::int16_t(0));
+        // Stopped with the hand on the table: it may still be booked, and the card says so.
+        QCOMPARE(card()->Status->text(), QStringLiteral("Game stopped. Bob may still book this hand."));
+        QCOMPARE(card()->currentColumn(), 1);
+        QCOMPARE(cell(row(Category::Chance), 1), QStringLiteral("15"));
+        QCOMPARE(card()->lookOf(row(Category::Chance), 1), Look::Preview);
+        table->book(QStringLiteral("Chance"));
+        QCOMPARE(card()->Status->text(), QStringLiteral("Game stopped."));
+        QCOMPARE(card()->currentColumn(), -1);
+        QCOMPARE(previewCells(), 0);
+        compareColumn(0, {{Category::Sixes, 18}});
+        compareColumn(1, {{Category::Chance, 15}});
+        QVERIFY(card()->Standing->isHidden()); // stopped is not over
+    }
+
+    void aNewGameShowsItsOwnPlayersWithEmptyRows_data()
+    {
+        QTest::addColumn<bool>("duringTheWait");
+        QTest::newRow("between turns") << false;
+        QTest::newRow("during a booking's two seconds") << true;
+    }
+
+    void aNewGameShowsItsOwnPlayersWithEmptyRows()
+    {
+        QFETCH(bool, duringTheWait);
+        table->startGame({QStringLiteral("Ann"), QStringLiteral("Bob")});
+        openCard();
+        table->shakeTo({6, 6, 6, 2, 1});
+        const QStringList next{QStringLiteral("Cid"), QStringLiteral("Dee"), QStringLiteral("Eve")};
+        if (duringTheWait) {
+            bool started = false;
+            platform->onWait = [&] {
+                if (std::exchange(started, true))
+                    return;
+                table->startGame(next);
+            };
+            table->book(QStringLiteral("Sixes"));
+            platform->onWait = nullptr;
+            QVERIFY(started);
+        } else {
+            table->book(QStringLiteral("Sixes"));
+            table->startGame(next);
+        }
+        QCOMPARE(columnNames(), next);
+        for (int player = 0; player < 3; ++player)
+            compareColumn(player, {});
+        QCOMPARE(cell(ui::ScoreCardView::TotalRow, 0), QStringLiteral("0"));
+        QCOMPARE(card()->markedRow(), -1);
+        QCOMPARE(card()->currentColumn(), 0);
+        QCOMPARE(card()->Status->text(), QStringLiteral("Cid's turn."));
+        QCOMPARE(previewCells(), 0);
+    }
+
+    void aLongNameIsCutShortInItsHeaderAndWholeInItsTip()
+    {
+        const QString longName(NameLength, QLatin1Char('W'));
+        table->startGame({longName, QStringLiteral("Ann")});
+        openCard();
+        QCOMPARE(columnNames().last(), longName);
+        QCOMPARE(card()->Card->horizontalHeaderItem(1)->toolTip(), longName);
+        QVERIFY(card()->Card->columnWidth(1) <= 160);
+        QVERIFY(card()->frameGeometry().width() < view->screen()->availableGeometry().width());
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // A screen wide enough for the card beside the table, unless the tests run on a real one.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" ROLLA_SOURCE_DIR "/tests/support/wide-screen.json");
+    QApplication app(argc, argv);
+    ScoreCardTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_scorecard.moc"
