@@ -1,8 +1,10 @@
-// Renders the game's five windows offscreen and saves them as PNG pictures for the README.
+// Renders the game's windows offscreen and saves them as PNG pictures for the README.
 //
 //   scripts/screenshots                        (builds this and writes docs/*.png)
 //   rolla_screenshots DOCS ASSETS              every picture below, into the folder DOCS
-//   rolla_screenshots DOCS ASSETS NAME.png     only the main window during a game, as NAME.png
+//   rolla_screenshots DOCS ASSETS GAME.png [CARD.png]
+//                                              only the main window during a game, as GAME.png,
+//                                              and the score card beside a later turn, as CARD.png
 //
 // ASSETS is the folder holding Questions.Txt. The game runs in a scratch working folder, so the
 // player file it writes there goes with it. Faces and questions come from a fixed script and the
@@ -17,6 +19,7 @@
 #include "ui/AboutForm.h"
 #include "ui/Fonts.h"
 #include "ui/MainFormView.h"
+#include "ui/ScoreCardView.h"
 #include "ui/controls/Controls.h"
 #include "ui/controls/Lists.h"
 
@@ -24,6 +27,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -31,6 +35,7 @@
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <map>
 
 namespace {
 
@@ -75,14 +80,19 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: rolla_screenshots DOCS ASSETS [NAME.png]\n");
+        std::fprintf(stderr, "usage: rolla_screenshots DOCS ASSETS [GAME.png [CARD.png]]\n");
         return 2;
     }
     rolla::ui::installFontSubstitutes();
     const QDir out(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
     const QString questionFile = QStringLiteral("Questions.Txt");
     const QString questions = QDir(QString::fromLocal8Bit(argv[2])).absoluteFilePath(questionFile);
-    const QString onlyName = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    // The pictures asked for by name, when any are: the game in progress and the score card.
+    std::map<QString, QString> onlyNames;
+    if (argc > 3)
+        onlyNames[QStringLiteral("main-window-game")] = QString::fromLocal8Bit(argv[3]);
+    if (argc > 4)
+        onlyNames[QStringLiteral("score-card")] = QString::fromLocal8Bit(argv[4]);
 
     const QString startFolder = QDir::currentPath();
     QTemporaryDir scratch;
@@ -93,23 +103,44 @@ int main(int argc, char *argv[])
     }
 
     int failures = 0;
-    // Saves the window's picture as `name`.png; when one file name was asked for, only the main
-    // window during a game is saved, under that name.
-    auto save = [&](QWidget *window, const char *name) {
-        QCoreApplication::processEvents();
+    // Saves the picture as `name`.png; when file names were asked for, only the pictures named
+    // are saved, under those names.
+    auto savePicture = [&](const QPixmap &picture, const char *name) {
         QString file = QString::fromLatin1(name) + QStringLiteral(".png");
-        if (!onlyName.isEmpty()) {
-            if (qstrcmp(name, "main-window-game") != 0)
+        if (!onlyNames.empty()) {
+            const auto named = onlyNames.find(QString::fromLatin1(name));
+            if (named == onlyNames.end())
                 return;
-            file = onlyName;
+            file = named->second;
         }
         const QString path = out.filePath(file);
-        if (window->grab().save(path)) {
+        if (picture.save(path)) {
             std::printf("%s\n", qPrintable(path));
         } else {
             std::fprintf(stderr, "could not write %s\n", qPrintable(path));
             ++failures;
         }
+    };
+    auto save = [&](QWidget *window, const char *name) {
+        QCoreApplication::processEvents();
+        savePicture(window->grab(), name);
+    };
+    // Two windows side by side, as they stand on the screen, on a transparent ground.
+    auto saveBeside = [&](QWidget *left, QWidget *right, const char *name) {
+        QCoreApplication::processEvents();
+        const QPixmap first = left->grab();
+        const QPixmap second = right->grab();
+        const qreal ratio = first.devicePixelRatio();
+        constexpr int Gap = 12;
+        const QSize size(left->width() + Gap + right->width(), std::max(left->height(), right->height()));
+        QPixmap both(size * ratio);
+        both.setDevicePixelRatio(ratio);
+        both.fill(Qt::transparent);
+        QPainter painter(&both);
+        painter.drawPixmap(0, 0, first);
+        painter.drawPixmap(left->width() + Gap, 0, second);
+        painter.end();
+        savePicture(both, name);
     };
 
     ScriptedPlatform services;
@@ -175,6 +206,27 @@ int main(int argc, char *argv[])
     about.show();
     save(&about, "about");
     about.hide();
+
+    // Three more turns, then Bob's second hand on the table: the score card beside the table, his
+    // column previewing what each open row would bring.
+    auto turn = [&](std::initializer_list<int> faces, const char *category) {
+        queueShake(services, faces);
+        form.Shaker_Click();
+        view.Scoring->setCurrentIndex(view.Scoring->findText(QString::fromLatin1(category)));
+        form.EndIt_Click();
+    };
+    turn({6, 6, 6, 2, 3}, "Sixes");      // Bob
+    turn({1, 1, 2, 2, 3}, "Full House"); // Cleo: a pair uses it up for nothing
+    turn({6, 5, 4, 3, 1}, "Chance");     // Ann
+    queueShake(services, {4, 4, 4, 4, 1});
+    form.Shaker_Click();
+    form.mnuScoreCard_Click();
+    if (rolla::ui::ScoreCardView *card = form.loadedScoreCard()) {
+        saveBeside(&view, card, "score-card");
+    } else {
+        std::fprintf(stderr, "Info, Score Card opened nothing\n");
+        ++failures;
+    }
 
     for (const rolla::testing::ShownBox &box : services.boxes) {
         std::fprintf(stderr, "unexpected message box: %s\n", qPrintable(box.text));

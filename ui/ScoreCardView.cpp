@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -39,7 +40,7 @@ QTableWidget *plainTable(QWidget *parent, const char *name, const QString &acces
     table->verticalHeader()->setHighlightSections(false);
     table->horizontalHeader()->setMinimumSectionSize(MinimumColumnWidth);
     table->horizontalHeader()->setMaximumSectionSize(MaximumColumnWidth);
-    table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return table;
 }
 
@@ -59,7 +60,8 @@ QTableWidgetItem *item(const QString &text)
     return cell;
 }
 
-// Sizes a table to show every cell without scrolling, as far as `maxWidth` allows.
+// Sizes a table to show every cell without scrolling, as far as `maxWidth` allows; past it, the
+// table scrolls sideways.
 void fitTable(QTableWidget *table, int maxWidth)
 {
     table->resizeColumnsToContents();
@@ -69,9 +71,13 @@ void fitTable(QTableWidget *table, int maxWidth)
     const QHeaderView *side = table->verticalHeader();
     const int sideWidth = side->isHidden() ? 0 : side->sizeHint().width();
     const int topHeight = top->isHidden() ? 0 : top->sizeHint().height();
-    const int width = sideWidth + top->length() + frame;
-    const int height = topHeight + side->length() + frame;
-    table->setMinimumSize(std::min(width, maxWidth), height);
+    int width = sideWidth + top->length() + frame;
+    int height = topHeight + side->length() + frame;
+    if (width > maxWidth) {
+        width = maxWidth;
+        height += table->horizontalScrollBar()->sizeHint().height();
+    }
+    table->setFixedSize(width, height);
 }
 } // namespace
 
@@ -123,13 +129,13 @@ ScoreCardView::ScoreCardView(QWidget *owner) : QWidget(owner, Qt::Window)
     layout->addWidget(Status);
 
     buildCard();
-    layout->addWidget(Card);
+    layout->addWidget(Card, 0, Qt::AlignLeft);
     buildStanding();
     layout->addWidget(StandingTitle);
-    layout->addWidget(Standing);
+    layout->addWidget(Standing, 0, Qt::AlignLeft);
     buildKeys();
     layout->addWidget(KeysTitle);
-    layout->addWidget(Keys);
+    layout->addWidget(Keys, 0, Qt::AlignLeft);
     layout->addStretch();
     fitToContents();
 }
