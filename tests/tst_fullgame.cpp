@@ -36,7 +36,6 @@ struct Turn {
 class FullGameTest : public QObject, rolla::testing::TableTest {
     Q_OBJECT
 
-
     void playTurn(const Turn &turn)
     {
         if (turn.dice.isEmpty())

@@ -51,17 +51,9 @@ int row(Category c) { return static_cast<int>(c); }
 
 } // namespace
 
-class ScoreCardTest : public QObject {
+class ScoreCardTest : public QObject, rolla::testing::TableTest {
     Q_OBJECT
 
-    std::unique_ptr<rolla::testing::GameTable> fixture;
-    ScriptedPlatform *platform = nullptr;
-    MainForm *form = nullptr;
-    Table *table = nullptr;
-    ui::MainFormView *view = nullptr;
-
-    // The fixture's own game state, fresh for every test.
-    GameState &state() const { return fixture->state; }
     ui::ScoreCardView *card() const { return form->loadedScoreCard(); }
 
     QString cell(int r, int column) const
@@ -129,16 +121,11 @@ private slots:
 
     void init()
     {
-        fixture = std::make_unique<rolla::testing::GameTable>();
-        QVERIFY(fixture->isReady());
+        QVERIFY(openTable());
         QVERIFY(fixture->folder.write(QStringLiteral("Questions.Txt"), rolla::testing::ThreeQuestions));
-        platform = &fixture->platform;
-        form = &fixture->form;
-        table = &fixture->table;
-        view = &fixture->view;
     }
 
-    void cleanup() { fixture.reset(); }
+    void cleanup() { closeTable(); }
 
     void theCardOpensByItsKeyAndFromTheInfoMenuByKeys_data()
     {
