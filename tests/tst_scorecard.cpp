@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolTip>
@@ -87,7 +88,7 @@ class ScoreCardTest : public QObject, rolla::testing::TableTest {
         QVERIFY(QTest::qWaitForWindowExposed(view->Info));
         QTest::mouseClick(view->Info, Qt::LeftButton, {},
                           view->Info->actionGeometry(view->mnuScoreCard->action()).center());
-        QVERIFY(card());
+        QVERIFY(QTest::qWaitFor([&] { return card() && card()->isVisible(); })); // the entry runs queued
         QVERIFY(QTest::qWaitForWindowExposed(card()));
     }
 
@@ -148,7 +149,7 @@ private slots:
             QCOMPARE(view->Info->activeAction(), view->mnuScoreCard->action()); // the first entry
             QTest::keyClick(view->Info, Qt::Key_S);
         }
-        QVERIFY(card());
+        QVERIFY(QTest::qWaitFor([&] { return card() && card()->isVisible(); })); // the entry runs queued
         QVERIFY(QTest::qWaitForWindowExposed(card()));
         QCOMPARE(card()->windowTitle(), QStringLiteral("Score Card"));
         QVERIFY(!QApplication::activeModalWidget());
@@ -329,6 +330,10 @@ private slots:
         for (int r = 0; r < card()->Keys->rowCount(); ++r)
             keys << card()->Keys->item(r, 0)->text() + QStringLiteral(" = ") + card()->Keys->item(r, 1)->text();
         QVERIFY2(keys.contains(QStringLiteral("F2 = Opens this score card")), qPrintable(keys.join('\n')));
+        // The table's own keys, as the table has them.
+        QCOMPARE(view->ShakeKey->key(), QKeySequence(Qt::CTRL | Qt::Key_R));
+        QVERIFY(keys.contains(QStringLiteral("Ctrl+R = Shakes the dice, as a click on the dice cup does")));
+        QVERIFY(keys.contains(QStringLiteral("1 to 5 = Holds or frees die 1 to 5, as a click on the die does")));
         QVERIFY(keys.contains(QStringLiteral("Alt+N = End Turn: books the row picked")));
         QVERIFY(keys.contains(QStringLiteral("Esc = Puts this score card away")));
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(card()->Keys);
@@ -602,7 +607,7 @@ private slots:
         table->book(QStringLiteral("Sixes"));
         table->shakeTo({1, 2, 3, 4, 5});
         view->mnuStop->action()->trigger();
-        QCOMPARE(state().GameOn, std::int16_t(0));
+        QVERIFY(QTest::qWaitFor([&] { return state().GameOn == 0; })); // the entry runs queued
         // Stopped with the hand on the table: it may still be booked, and the card says so.
         QCOMPARE(card()->Status->text(), QStringLiteral("Game stopped. Bob may still book this hand."));
         QCOMPARE(card()->currentColumn(), 1);
