@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rolla {
+
+// A wave file (RIFF WAVE) with `seconds` of silence added after its last sample, or nothing when
+// the bytes are not a wave file this understands: PCM of 8 to 32 bits or 32-bit floats, the
+// format chunk before the sample data. The sizes in the headers are made to match; a chunk after
+// the samples stays where it was. Silence is the middle of the range: 128 for 8-bit samples,
+// zero for the others.
+std::optional<std::string> withTrailingSilence(std::string_view wave, double seconds);
+
+} // namespace rolla
