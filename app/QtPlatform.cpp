@@ -103,7 +103,7 @@ struct QtSound::BackEnd {
 #ifndef Q_OS_WIN
     bool opened = false;
     QLibrary library;
-    bool (*play)(const char16_t *path, qsizetype length) = nullptr;
+    bool (*play)(const char16_t *path, qsizetype length, qint64 size, qint64 modified) = nullptr;
     void (*release)() = nullptr;
 #endif
 };
@@ -168,7 +168,8 @@ bool QtSound::play(const QString &fileName, std::uint32_t flags)
     if (!file.isFile() || !openBackEnd())
         return false;
     const QString path = file.absoluteFilePath();
-    return m_backEnd->play(reinterpret_cast<const char16_t *>(path.utf16()), path.size());
+    return m_backEnd->play(reinterpret_cast<const char16_t *>(path.utf16()), path.size(),
+                           file.size(), file.lastModified().toMSecsSinceEpoch());
 #endif
 }
 

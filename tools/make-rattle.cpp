@@ -8,6 +8,9 @@
 // small, bright ring of the die itself and the lower, longer ring of the cup. Knocks bunch up at
 // each shake and die away at the end. The random numbers come from a fixed-seed generator written
 // out here, so the same source always gives the same samples. Output: mono, 16-bit PCM, 22050 Hz.
+// The rattle is followed by a quarter of a second of silence: a sound service that closes its
+// stream once it has handed over the last sample (Qt's sound effect does) then cuts silence, not
+// the rattle's end.
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +21,8 @@
 namespace {
 
 constexpr int SampleRate = 22050;
-constexpr double Seconds = 0.75;
+constexpr double Seconds = 0.75;        // the rattle
+constexpr double SilenceSeconds = 0.25; // and the silence after it
 constexpr double Pi = 3.14159265358979323846;
 
 // A small fixed-seed generator (SplitMix64), so the result does not depend on the library's
@@ -148,7 +152,8 @@ int main(int argc, char **argv)
         std::perror(argv[1]);
         return 1;
     }
-    const std::uint32_t dataBytes = std::uint32_t(sampleCount) * 2;
+    mix.resize(sampleCount + int(SilenceSeconds * SampleRate), 0.0);
+    const std::uint32_t dataBytes = std::uint32_t(mix.size()) * 2;
     std::fputs("RIFF", file);
     putLittleEndian(file, 36 + dataBytes, 4);
     std::fputs("WAVE", file);
