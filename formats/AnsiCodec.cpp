@@ -134,9 +134,24 @@ std::size_t StringByteSource::read(char *buffer, std::size_t max)
     return count;
 }
 
-std::size_t nextLineEnd(std::string_view text, std::size_t from)
+// The C library's byte search goes many bytes a step, where a search for either of two bytes
+// tests them one by one: a line of gigabytes (a sparse file) then takes seconds instead of a
+// minute. Each of CR and LF is kept until the reading passes it, so a chunk of many short lines
+// costs one search for each line end, not one to the chunk's end for every line.
+std::size_t LineReader::find(char c, std::size_t from) const
 {
-    return std::min(text.find_first_of("\r\n", from), text.size());
+    const void *hit = std::memchr(m_chunk.data() + from, c, m_chunk.size() - from);
+    return hit ? std::size_t(static_cast<const char *>(hit) - m_chunk.data()) : m_chunk.size();
+}
+
+// The first CR or LF at or after m_pos, or the chunk's size when there is none.
+std::size_t LineReader::nextLineEnd()
+{
+    if (m_cr < m_pos)
+        m_cr = find('\r', m_pos);
+    if (m_lf < m_pos)
+        m_lf = find('\n', m_pos);
+    return std::min(m_cr, m_lf);
 }
 
 bool LineReader::refill()
@@ -150,6 +165,8 @@ bool LineReader::refill()
         m_buffer = std::make_unique_for_overwrite<char[]>(ChunkSize);
     const std::size_t count = std::min(m_source.read(m_buffer.get(), ChunkSize), ChunkSize);
     m_chunk = std::string_view(m_buffer.get(), count);
+    m_cr = find('\r', 0);
+    m_lf = find('\n', 0);
     m_exhausted = m_chunk.empty();
     return !m_exhausted;
 }
@@ -163,7 +180,7 @@ void LineReader::take(std::string *line)
 {
     m_cut = false;
     while (!atEnd()) {
-        const std::size_t stop = nextLineEnd(m_chunk, m_pos);
+        const std::size_t stop = nextLineEnd();
         if (line) {
             const std::size_t piece = stop - m_pos;
             const std::size_t room = m_lineCap - line->size();

@@ -38,9 +38,6 @@ private:
     std::string_view m_bytes;
 };
 
-// The index of the first CR or LF at or after `from` in `text`, or the text's size when there is none.
-std::size_t nextLineEnd(std::string_view text, std::size_t from);
-
 // Splits a byte source into lines, reading it in chunks so that a file is never read much further
 // than the lines taken from it. A line ends at CR, at CR LF, or at a lone LF (hand-edited files);
 // the last line may also end at the end of the file. A line is held up to a cap, so the memory a
@@ -76,6 +73,8 @@ public:
 private:
     bool refill();
     void take(std::string *line);
+    std::size_t nextLineEnd();
+    std::size_t find(char c, std::size_t from) const;
 
     ByteSource &m_source;
     std::size_t m_lineCap;
@@ -84,6 +83,8 @@ private:
     std::string_view m_chunk;         // the part of m_buffer the last read filled
     std::uint64_t m_chunkStart = 0;   // the source offset of m_chunk's first byte
     std::size_t m_pos = 0;
+    std::size_t m_cr = 0; // the first CR of m_chunk at or after the last search's start
+    std::size_t m_lf = 0; // the same for LF
     bool m_exhausted = false;
 };
 

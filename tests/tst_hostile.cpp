@@ -856,6 +856,29 @@ private slots:
         QCOMPARE(rolla::testing::kindOf(PlayerFileName), thing.kind);
     }
 
+    void aSparseTwoGigabytePlayerFileIsOneNameAsLongAsTheFieldHoldsAndTheGameGoesOn()
+    {
+        // 2 GB of NULs and no line end: one line, read up to the field's 32767 bytes, the rest
+        // passed over at the load and at the save, in memory that does not grow with it.
+        if (!rolla::testing::makeSparseFile(PlayerFileName, TwoGiB))
+            QSKIP("this file system cannot hold a sparse file");
+        RosterVisit visit;
+        const Cost cost = measure([&] { visit = startGameNoting({QStringLiteral("Cid")}); });
+        qInfo("Game, New and accept over a 2 GB sparse Rolla.DAT: %lld ms, peak +%lld KiB", cost.ms,
+              cost.peakGrowthKiB);
+        verifyWithinMemoryBound(cost);
+        const QString nuls(qsizetype(NameCap), QChar(0));
+        QCOMPARE(visit.known, QStringList{nuls});
+        QVERIFY(visit.boxesAtLoad.isEmpty());
+        QVERIFY(platform->boxes.isEmpty());
+        QCOMPARE(state().NumPlayers, std::int16_t(1));
+        QCOMPARE(QString::fromStdU16String(state().Players[0].Name).trimmed(), QStringLiteral("Cid"));
+        // Written back as the name it was taken for.
+        QCOMPARE(QFileInfo(PlayerFileName).size(), qint64(NameCap) + 2);
+        QCOMPARE(fileBytes(PlayerFileName), QByteArray(qsizetype(NameCap), '\0') + "\r\n");
+        bookATurn();
+    }
+
     void aPipeADeviceOrASparseFileAsTheQuestionFileStillGivesAQuizTurn_data()
     {
         QTest::addColumn<QString>("what");
