@@ -36,6 +36,10 @@ Form::Form(QWidget *parent, Frame frame, const QString &title, int clientWidthTw
 bool Form::showModal()
 {
     const bool accepted = exec() == QDialog::Accepted;
+    // The window it was shown over takes the keys again, also where no window manager hands
+    // them back.
+    if (QWidget *owner = parentWidget())
+        owner->window()->activateWindow();
     if (m_unloaded) {
         deleteLater();
         return false;
