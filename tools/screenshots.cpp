@@ -15,6 +15,7 @@
 #include "bonus/frmWakDice.h"
 #include "core/MainForm.h"
 #include "roster/frmWhosPlaying.h"
+#include "support/NextModal.h"
 #include "support/ScriptedPlatform.h"
 #include "ui/AboutForm.h"
 #include "ui/Fonts.h"
@@ -30,7 +31,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -43,6 +43,7 @@ namespace {
 // every wait, and random numbers from a script. A message box would mean the script went wrong:
 // it is recorded, printed at the end and fails the run.
 using rolla::testing::ScriptedPlatform;
+using rolla::testing::onNextModal;
 
 // Queues a draw of floor(n x r) = value.
 void queue(ScriptedPlatform &platform, int value, int n)
@@ -56,22 +57,6 @@ void queueShake(ScriptedPlatform &platform, std::initializer_list<int> faces)
 {
     for (int pass = 0; pass < 100; ++pass)
         platform.queueFaces(faces);
-}
-
-// Runs `action` inside the next modal window's own event loop, once it is up.
-void onNextModal(std::function<void(QDialog *)> action)
-{
-    auto *poll = new QTimer(qApp);
-    poll->setInterval(0);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action = std::move(action)] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        action(dialog);
-    });
-    poll->start();
 }
 
 } // namespace

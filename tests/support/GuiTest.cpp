@@ -70,21 +70,6 @@ QWidget *widgetAt(QWidget *target, QPoint pos)
     return top->childAt(target->mapTo(top, pos));
 }
 
-void onNextModal(std::function<void(QDialog *)> action)
-{
-    auto *poll = new QTimer(qApp);
-    poll->setInterval(0);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action = std::move(action)] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        action(dialog);
-    });
-    poll->start();
-}
-
 std::unique_ptr<QWidget> cornerOwnerWindow()
 {
     auto owner = std::make_unique<QWidget>();

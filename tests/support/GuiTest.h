@@ -2,6 +2,8 @@
 
 // Helpers for driving the real windows as a player would.
 
+#include "support/NextModal.h"
+
 #include <QPoint>
 #include <QStringList>
 #include <functional>
@@ -46,9 +48,6 @@ void clickThroughWindow(QWidget *target, QPoint pos, bool doubleClick = false);
 
 // The control a click at `pos` of `target` would reach.
 QWidget *widgetAt(QWidget *target, QPoint pos);
-
-// Runs `action` as soon as the next modal dialog is up, inside its own event loop.
-void onNextModal(std::function<void(QDialog *)> action);
 
 // A window for a bonus window to open over, shown in the screen's corner with the game's icon, so
 // that neither the place nor the icon of the window opened over it can come from it; null when it
