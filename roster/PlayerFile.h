@@ -65,8 +65,9 @@ public:
     PlayerFileSave(const std::vector<std::string> &list,
                    std::optional<std::vector<std::string>> base);
 
-    // The first reading of the file on disk, which finds out which names it holds. Skipped when
-    // there is no file.
+    // The first reading of the file on disk, which finds out which of the names the roster started
+    // from it still holds; it stops as soon as it knows (for a file nobody else changed, after the
+    // first hundred lines). Skipped when there is no file.
     void look(ByteSource &disk);
     // Writes the new file to `out`, reading the file on disk (null when there is none) once more
     // from its start. False as soon as `out` fails.
@@ -79,10 +80,10 @@ private:
     struct Tally {
         int list = 0;
         int base = 0;
-        int disk = 0;
+        int disk = 0;    // lines of the file, counted up to `base`: whether the file still holds them
         int drop = 0;    // lines of the file this save takes off
-        int taken = 0;   // lines of the file the list's names stand for
         int written = 0; // how many of the list's entries of this name are written
+        int matched = 0; // lines of the file the written entries stand for
     };
 
     void settle();
@@ -90,6 +91,8 @@ private:
     std::vector<std::string> m_list;
     std::optional<std::vector<std::string>> m_base;
     std::unordered_map<std::string, Tally> m_tally;
+    int m_toMatch = 0;               // lines of the file still to drop or match while writing
+    std::vector<int> m_lengthToMatch; // of those, how many are of each line length
     bool m_settled = false;
 };
 

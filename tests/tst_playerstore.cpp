@@ -384,10 +384,13 @@ private slots:
     void twoGameProcessesSavingAtOnceKeepEveryNameOnce()
     {
         // Two programs with the game's player file code load one file of 150 lines, then save at
-        // the same moment, each with a name of its own, again and again.
+        // the same moment, each with a name of its own, again and again. The names are long (1.5 MB
+        // in all), so that each save takes long enough for the two to meet.
         const QString writer = QStringLiteral(ROLLA_PLAYER_FILE_WRITER);
-        writePlayerFile(numberedNames(150, 3));
-        QStringList expected = linesOf(numberedNames(150, 3));
+        QByteArray longNames = numberedNames(150, 3);
+        longNames.replace("\r\n", " " + QByteArray(10000, '=') + "\r\n");
+        writePlayerFile(longNames);
+        QStringList expected = linesOf(longNames);
         for (int round = 0; round < 10; ++round) {
             QProcess first, second;
             const QString a = QStringLiteral("A%1").arg(round), b = QStringLiteral("B%1").arg(round);
@@ -398,8 +401,10 @@ private slots:
                 QVERIFY(p->waitForReadyRead());
                 QCOMPARE(p->readLine(), QByteArray("loaded\n"));
             }
+            // Both hear "go" before either is waited for: QProcess writes only when asked to.
             first.write("go\n");
             second.write("go\n");
+            QVERIFY(first.waitForBytesWritten() && second.waitForBytesWritten());
             for (QProcess *p : {&first, &second}) {
                 QVERIFY(p->waitForFinished());
                 QCOMPARE(p->exitCode(), 0);
