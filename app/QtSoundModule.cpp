@@ -48,8 +48,11 @@ std::map<QString, Loaded> &effects()
 // memory; a file that is not a wave this understands is handed over as it is, for Qt to judge.
 QUrl paddedSource(const QString &fileName)
 {
+    // A file past any rattle's size is handed over as it is: padding it would hold it three
+    // times over in memory (the file, the padded copy and the data URL).
+    constexpr qint64 MaxPaddedFile = 16 << 20;
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (file.size() > MaxPaddedFile || !file.open(QIODevice::ReadOnly))
         return QUrl::fromLocalFile(fileName);
     const QByteArray bytes = file.readAll();
     const std::optional<std::string> padded = rolla::withTrailingSilence(

@@ -52,6 +52,8 @@ std::optional<std::string> withTrailingSilence(std::string_view wave, double sec
                 return std::nullopt;
             const std::uint64_t frames = std::uint64_t(std::llround(std::max(0.0, seconds) * rate));
             const std::uint64_t added = frames * blockAlign;
+            if (added > MaxSilenceBytes)
+                return std::nullopt;
             const std::uint64_t total = std::uint64_t(wave.size()) + added + (samples % 2);
             if (samples + added > 0xFFFFFFFFull || total - 8 > 0xFFFFFFFFull)
                 return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +11,10 @@ namespace rolla {
 // the bytes are not a wave file this understands: PCM of 8 to 32 bits or 32-bit floats, the
 // format chunk before the sample data. The sizes in the headers are made to match; a chunk after
 // the samples stays where it was. Silence is the middle of the range: 128 for 8-bit samples,
-// zero for the others.
+// zero for the others. A header whose rate and frame size would ask for more than
+// MaxSilenceBytes of silence is not a sound this pads (nothing comes back): real rates need a few
+// hundred kilobytes a second at most, and a hostile header must not make the game take gigabytes.
+constexpr std::size_t MaxSilenceBytes = 1 << 20;
 std::optional<std::string> withTrailingSilence(std::string_view wave, double seconds);
 
 } // namespace rolla

@@ -106,6 +106,8 @@ private slots:
         QTest::newRow("a format chunk cut short") << riff(chunk("fmt ", "\x01\x00\x01\x00"));
         QTest::newRow("samples not whole frames") << riff(format(1, 1, 8, 16) + chunk("data", "abc"));
         QTest::newRow("no sample rate") << riff(format(1, 1, 0, 16) + chunk("data", "abcd"));
+        // A quarter second at this rate would be gigabytes of silence.
+        QTest::newRow("a rate past any real sound") << riff(format(1, 1, 0x7FFFFFFF, 16) + chunk("data", "abcd"));
     }
 
     void whatIsNotAPlainWaveIsLeftAlone()
