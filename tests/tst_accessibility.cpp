@@ -46,7 +46,10 @@ void collectUnnamed(QAccessibleInterface *face, QStringList &unnamed)
 {
     if (!face || face->state().invisible)
         return;
-    if (face->role() != QAccessible::Separator && face->text(QAccessible::Name).isEmpty()) {
+    // The corner where a table's row and column headers meet is Qt's own, and names nothing.
+    const bool tableCorner = face->role() == QAccessible::Pane && face->parent()
+                             && face->parent()->role() == QAccessible::Table;
+    if (face->role() != QAccessible::Separator && !tableCorner && face->text(QAccessible::Name).isEmpty()) {
         const QObject *object = face->object();
         unnamed << (object ? QLatin1String(object->metaObject()->className()) + QLatin1Char(' ')
                                  + object->objectName()
@@ -87,6 +90,12 @@ class AccessibilityTest : public QObject, rolla::testing::TableTest {
                 QTest::mouseClick(roster.AddNewPlayer, Qt::LeftButton);
                 QTest::mouseClick(roster.AddPlayer, Qt::LeftButton);
             }
+        } else if (name == QLatin1String("score card during a game")) {
+            table->startGame({QStringLiteral("Ann"), QStringLiteral("Bob")});
+            table->shakeTo({6, 6, 6, 2, 1});
+            table->book(QStringLiteral("Sixes"));
+            table->shakeTo({1, 2, 3, 4, 5}); // Bob's column previews, Ann's shows her Sixes
+            return fixture->showWindow(QStringLiteral("Score Card"));
         } else if (name == QLatin1String("Wak-A-Die")) {
             ui::WakDiceView &wak = form->wakDice().view();
             wak.show();
@@ -110,7 +119,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         for (const char *name : {"main before a game", "main during a game", "roster", "Wak-A-Die",
-                                 "Pop Quiz", "About"})
+                                 "Pop Quiz", "About", "score card during a game"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 

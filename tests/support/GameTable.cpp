@@ -7,6 +7,7 @@
 #include "ui/AboutForm.h"
 #include "support/GuiTest.h"
 #include "ui/MainFormView.h"
+#include "ui/ScoreCardView.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +66,10 @@ QWidget *GameTable::showWindow(const QString &name)
         shown = &form.popQuiz().view();
     else if (name == QLatin1String("About"))
         shown = &form.aboutForm();
+    else if (name == QLatin1String("Score Card")) {
+        form.mnuScoreCard_Click();
+        shown = form.loadedScoreCard();
+    }
     shown->show();
     return QTest::qWaitForWindowExposed(shown) ? shown : nullptr;
 }

@@ -47,8 +47,8 @@ struct GameTable {
     bool isReady() const { return m_ready; }
     // Copies the shipped question file into the scratch folder.
     bool addShippedQuestions() const;
-    // The window of that name ("main", "roster", "Wak-A-Die", "Pop Quiz", "About"), loaded and
-    // shown (the secondary ones without a modal loop); null when it does not come up.
+    // The window of that name ("main", "roster", "Wak-A-Die", "Pop Quiz", "About", "Score Card"),
+    // loaded and shown (the secondary ones without a modal loop); null when it does not come up.
     QWidget *showWindow(const QString &name);
 
     ScratchFolder folder;
