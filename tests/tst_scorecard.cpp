@@ -50,6 +50,18 @@ QString text(Category c) { return QString::fromLatin1(categoryText(c).data(), qs
 
 int row(Category c) { return static_cast<int>(c); }
 
+// The names of a cell's header cells. Qt makes these afresh at each call and keeps no hold of them;
+// handing each to its accessibility cache (uniqueId) lets Qt free them with the rest.
+QStringList headerNames(const QList<QAccessibleInterface *> &cells)
+{
+    QStringList names;
+    for (QAccessibleInterface *cell : cells) {
+        QAccessible::uniqueId(cell);
+        names << cell->text(QAccessible::Name);
+    }
+    return names;
+}
+
 } // namespace
 
 class ScoreCardTest : public QObject, rolla::testing::TableTest {
@@ -267,9 +279,8 @@ private slots:
         QAccessibleInterface *sixes = grid->cellAt(row(Category::Sixes), 0);
         QVERIFY(sixes);
         QAccessibleTableCellInterface *sixesCell = sixes->tableCellInterface();
-        QCOMPARE(sixesCell->rowHeaderCells().size(), 1);
-        QCOMPARE(sixesCell->rowHeaderCells().first()->text(QAccessible::Name), QStringLiteral("Sixes"));
-        QCOMPARE(sixesCell->columnHeaderCells().first()->text(QAccessible::Name), QStringLiteral("Ann"));
+        QCOMPARE(headerNames(sixesCell->rowHeaderCells()), QStringList{QStringLiteral("Sixes")});
+        QCOMPARE(headerNames(sixesCell->columnHeaderCells()), QStringList{QStringLiteral("Ann")});
         // A preview is said for what it is, not only shown in another colour.
         QCOMPARE(sixes->text(QAccessible::Name), QStringLiteral("18 points if booked now"));
         QCOMPARE(grid->cellAt(row(Category::Sixes), 1)->text(QAccessible::Name), QStringLiteral("open"));
