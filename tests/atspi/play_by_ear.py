@@ -6,6 +6,7 @@ and actions the game shows, and the events it sends, on the way to the winner's 
 Run by scripts/test-screen-reader, which starts the game under Xvfb on a private D-Bus session with
 the AT-SPI registry. Prints one line per check and ends with "N passed, N failed"."""
 
+import os
 import sys
 import time
 
@@ -14,6 +15,10 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import GLib  # noqa: E402
 import pyatspi  # noqa: E402
+
+# Seconds to wait before each step, as a player listening to the screen reader would (ROLLA_PACE);
+# none by default.
+PACE = float(os.environ.get("ROLLA_PACE", "0"))
 
 passed = failed = 0
 events = []  # (kind, role, name, detail1)
@@ -253,6 +258,7 @@ def offered(scoring):
 
 
 def shake(table, cup, number):
+    pump(PACE)
     before = len(said())
     if number % 2:
         key(ord("r"), control=True)
@@ -266,6 +272,7 @@ def shake(table, cup, number):
 
 
 def hold_best(table, shake_number):
+    pump(PACE)
     dice = faces(table)
     counts = {}
     for face, _, _ in dice:
@@ -348,6 +355,7 @@ def play_whole_game(app, main_window, table, scoring, end_turn, cup):
                   "the announcement tells the faces and the shakes left")
             if number < 3:
                 dice = hold_best(table, number)
+        pump(PACE)
         category = pick(scoring, dice)
         entry = [e for e in offered(scoring) if e.name == category][0]
         act(entry, "Toggle")

@@ -19,6 +19,8 @@ if [ -n "${ORCA_LOG:-}" ]; then
     orca --replace --debug-file="$ORCA_LOG" >"$ROLLA_WORK/orca.log" 2>&1 &
     pids+=($!)
     sleep 3
+    # A player's pace, so that Orca has finished speaking before the next step.
+    export ROLLA_PACE=${ROLLA_PACE:-1.5}
 fi
 cd "$ROLLA_WORK"
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$ROLLA_GAME" >"$ROLLA_WORK/game.log" 2>&1 &
