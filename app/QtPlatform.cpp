@@ -163,9 +163,14 @@ bool QtSound::play(const QString &fileName, std::uint32_t flags)
     return sndPlaySoundA(fileName.toLocal8Bit().constData(), flags) != FALSE;
 #else
     Q_UNUSED(flags) // sound effects always play asynchronously
-    // A missing file skips the call before any back end is opened.
+    // The back end reads a wave into memory whole, several times over as it decodes it (a 2 GB
+    // file took 11 GB and the game with it). A shake's rattle is a second; a file past this size
+    // (six minutes of CD sound) is skipped, silent like one that cannot be played.
+    constexpr qint64 LargestWave = 64 * 1024 * 1024;
+    // A missing file (or a pipe or device: not a file) skips the call before any back end is
+    // opened.
     const QFileInfo file(fileName);
-    if (!file.isFile() || !openBackEnd())
+    if (!file.isFile() || file.size() > LargestWave || !openBackEnd())
         return false;
     const QString path = file.absoluteFilePath();
     return m_backEnd->play(reinterpret_cast<const char16_t *>(path.utf16()), path.size(),

@@ -8,6 +8,7 @@
 #include "app/QtPlatform.h"
 #include "core/MainForm.h"
 #include "support/GuiTest.h"
+#include "support/SpecialFiles.h"
 #include "ui/MainFormView.h"
 #include "ui/controls/Controls.h"
 
@@ -77,6 +78,18 @@ QByteArray toneWave(double seconds, double level)
     for (int i = 0; i < count; ++i)
         wave += le(quint32(qint16(std::lround(level * 32767 * std::sin(2 * M_PI * 440 * i / Rate)))), 2);
     return wave;
+}
+
+// The peak of this process's resident set, in KiB.
+qint64 residentPeakKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -319,6 +332,30 @@ private slots:
             QVERIFY(heard.rms > 0.02);
         else
             QCOMPARE(heard.rms, 0.0);
+    }
+
+    // A wave of 2 GB (a header, then a hole of NULs on the disk) would be read into memory whole:
+    // the shake is silent instead, as with a wave that cannot be played, and the next plays.
+    void aTwoGigabyteWaveIsNotReadAndTheShakeIsSilent()
+    {
+        QVERIFY(m_server->running() || m_server->start());
+        const QString path = m_folder.filePath(QStringLiteral("huge.wav"));
+        constexpr qint64 Size = qint64(2) * 1024 * 1024 * 1024;
+        QByteArray header = toneWave(0, 0);
+        const quint32 dataBytes = quint32(Size - header.size());
+        for (int i = 0; i < 4; ++i) {
+            header[4 + i] = char(((dataBytes + 36) >> (8 * i)) & 0xFF);
+            header[40 + i] = char((dataBytes >> (8 * i)) & 0xFF);
+        }
+        if (!rolla::testing::makeSparseFile(path, Size))
+            QSKIP("this file system cannot hold a sparse file");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.write(header) == header.size());
+        file.close();
+        const qint64 before = residentPeakKiB();
+        QVERIFY(!m_sound->play(path, 1));
+        QVERIFY2(residentPeakKiB() - before < 64 * 1024, qPrintable(QString::number(residentPeakKiB() - before)));
+        QVERIFY(m_sound->play(m_wave, 1));
     }
 
     void cleanupTestCase()
