@@ -256,10 +256,10 @@ SaveOutcome PlayerStore::SavePlayerFile(const QStringList &names)
             return problem(SaveProblem::NoPermission, file.errorString());
         if (failed.problem != SaveProblem::NoPermission || !haveOld)
             return failed;
-        failed = writeInPlace(saving, old);
-        if (failed)
+        const SaveOutcome inPlace = writeInPlace(saving, old);
+        if (inPlace)
             m_base = saving.nextBase();
-        return failed;
+        return inPlace;
     }
     FileSink sink(file);
     DeviceByteSource source(old);
