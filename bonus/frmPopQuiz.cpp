@@ -104,6 +104,7 @@ void frmPopQuiz::NextQuestion()
     v.Answer[0]->setPlainCaption(qs(question.Answer1));
     v.Answer[1]->setPlainCaption(qs(question.Answer2));
     v.Answer[2]->setPlainCaption(qs(question.Answer3));
+    v.sayQuestion(); // the next round's first question waits for the window to show
     ++QuestionsAsked;
 }
 

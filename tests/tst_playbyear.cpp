@@ -3,11 +3,13 @@
 // AT-SPI test (tests/atspi) checks those; here the announcer's own record shows what was said.
 
 #include "app/GameState.h"
+#include "bonus/frmPopQuiz.h"
 #include "core/MainForm.h"
 #include "roster/frmWhosPlaying.h"
 #include "support/GameTable.h"
 #include "support/GuiTest.h"
 #include "ui/MainFormView.h"
+#include "ui/PopQuizView.h"
 #include "ui/WhosPlayingView.h"
 #include "ui/controls/Controls.h"
 #include "ui/controls/Lists.h"
@@ -364,6 +366,26 @@ private slots:
         QCOMPARE(view->Scoring->Text(), QString());
         QCOMPARE(selectedEntries(view->Scoring), QStringList());
         QVERIFY(!scoringEntry(view->Scoring, QStringLiteral("Chance")));
+    }
+
+    void theQuizSaysEachQuestionWithItsAnswersWhileItIsUp()
+    {
+        QVERIFY(fixture->addShippedQuestions());
+        ui::PopQuizView &quiz = form->popQuiz().view();
+        QStringList quizSaid;
+        connect(quiz.Voice, &ui::Announcer::said, this, [&](const QString &text) { quizSaid << text; });
+        auto shown = [&] {
+            return QStringLiteral("%1 Answer 1: %2. Answer 2: %3. Answer 3: %4.")
+                .arg(quiz.lblQuestion->caption(), quiz.Answer[0]->caption(), quiz.Answer[1]->caption(),
+                     quiz.Answer[2]->caption());
+        };
+        QVERIFY(quizSaid.isEmpty()); // the first question is put up while the window is hidden
+        QVERIFY(fixture->showWindow(QStringLiteral("Pop Quiz")));
+        QCOMPARE(quizSaid, QStringList{shown()});
+        QTest::mouseClick(quiz.Answer[1], Qt::LeftButton);
+        QCOMPARE(quizSaid.size(), qsizetype(2));
+        QCOMPARE(quizSaid.last(), shown());
+        QCOMPARE(faceOf(quiz.Voice)->role(), QAccessible::Notification);
     }
 };
 

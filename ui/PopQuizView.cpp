@@ -4,6 +4,8 @@
 #include "ui/Pictures.h"
 #include "ui/controls/Controls.h"
 
+#include <QShowEvent>
+
 namespace rolla::ui {
 
 namespace {
@@ -50,6 +52,23 @@ PopQuizView::PopQuizView(QWidget *parent)
     setTabOrder(Answer[0], Answer[1]);
     setTabOrder(Answer[1], Answer[2]);
     Answer[0]->setFocus();
+    Voice = new Announcer(this);
+}
+
+void PopQuizView::sayQuestion()
+{
+    if (!isVisible())
+        return;
+    Voice->say(QStringLiteral("%1 Answer 1: %2. Answer 2: %3. Answer 3: %4.")
+                   .arg(lblQuestion->caption(), Answer[0]->caption(), Answer[1]->caption(),
+                        Answer[2]->caption()));
+}
+
+void PopQuizView::showEvent(QShowEvent *event)
+{
+    Form::showEvent(event);
+    if (!event->spontaneous())
+        sayQuestion();
 }
 
 void PopQuizView::closedWithoutCloseBox()

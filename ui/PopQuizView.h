@@ -11,6 +11,7 @@
 
 namespace rolla::ui {
 
+class Announcer;
 class Button;
 class Image;
 class Label;
@@ -23,12 +24,19 @@ public:
     Label *lblQuestion = nullptr;
     Image *Image1 = nullptr;
     std::array<Button *, 3> Answer{};
+    Announcer *Voice = nullptr;
+
+    // Tells a screen reader the question and its three answers while the window is up: the
+    // window shows them all at once, and a screen reader would otherwise read only the button
+    // that has the focus.
+    void sayQuestion();
 
     // Run when the platform closes the window (it has no close box).
     std::function<void()> onClosed;
 
 protected:
     void closedWithoutCloseBox() override;
+    void showEvent(QShowEvent *event) override;
 };
 
 } // namespace rolla::ui

@@ -340,6 +340,8 @@ def play_bonus(app, category):
                 wait_for(lambda: message_box(app), 5)
             pump(0.1)
         check(answered == 10, "ten questions answered by Press: %d" % answered)
+        questions = [s for s in said() if " Answer 1: " in s and " Answer 3: " in s]
+        check(len(questions) >= 10, "every question was said with its answers: %s" % (questions[:1],))
 
 
 def play_whole_game(app, main_window, table, scoring, end_turn, cup):

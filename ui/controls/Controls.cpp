@@ -149,7 +149,7 @@ void Label::setSunken()
     setLineWidth(1);
 }
 
-Announcer::Announcer(StatusBoard *board) : QWidget(board)
+Announcer::Announcer(QWidget *owner) : QWidget(owner)
 {
     installAccessibleInterfaces();
     setObjectName(QStringLiteral("Announcer"));

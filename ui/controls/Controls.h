@@ -74,7 +74,7 @@ public:
 class Announcer : public QWidget {
     Q_OBJECT
 public:
-    explicit Announcer(StatusBoard *board);
+    explicit Announcer(QWidget *owner);
     void say(const QString &text);
     QString lastSaid() const { return accessibleName(); }
 
