@@ -25,9 +25,10 @@ std::string chunk(const std::string &name, const std::string &body)
     return name + le(std::uint32_t(body.size()), 4) + body + (body.size() % 2 ? std::string(1, '\0') : "");
 }
 
-std::string format(int tag, int channels, int rate, int bits)
+std::string format(int tag, int channels, std::uint32_t rate, int bits)
 {
-    const int align = channels * ((bits + 7) / 8);
+    const std::uint32_t align = std::uint32_t(channels * ((bits + 7) / 8));
+    // The byte rate field wraps for the rates past any real sound, as a hostile header's would.
     return chunk("fmt ", le(tag, 2) + le(channels, 2) + le(rate, 4) + le(rate * align, 4) + le(align, 2)
                              + le(bits, 2));
 }
