@@ -90,6 +90,23 @@ class PlayerStoreTest : public QObject, rolla::testing::RosterFixture {
 
     void accept() { QTest::mouseClick(dialog->Accept, Qt::LeftButton); }
 
+    // Accepts the roster as a user without root while the folder takes no new file, then makes
+    // the folder writable again; false, with nothing accepted, where this process may write into
+    // any folder all the same.
+    [[nodiscard]] bool acceptAsNobodyWithTheFolderReadOnly()
+    {
+        setFolderWritable(false);
+        bool refused = false;
+        {
+            ActingAsNobody guard;
+            refused = ActingAsNobody::folderRefusesUs();
+            if (refused)
+                accept();
+        }
+        setFolderWritable(true);
+        return refused;
+    }
+
     void verifyNotSavedBox(const rolla::testing::ShownBox &box, SaveProblem why)
     {
         SaveOutcome outcome;
@@ -633,14 +650,8 @@ private slots:
         QVERIFY(QFile::setPermissions(FileName, QFile::Permissions(0x6666)));
         QVERIFY(open());
         addKnown(QStringLiteral("Ann"));
-        setFolderWritable(false);
-        {
-            ActingAsNobody guard;
-            if (!ActingAsNobody::folderRefusesUs())
-                QSKIP("this process may write into any folder");
-            accept();
-        }
-        setFolderWritable(true);
+        if (!acceptAsNobodyWithTheFolderReadOnly())
+            QSKIP("this process may write into any folder");
         QVERIFY(platform->boxes.size() == 1);
         QCOMPARE(playerFile(), "Ann\r\n" + numberedNames(100, 3) + "Zed past\r\n");
         QCOMPARE(folder(), QStringList{FileName});
@@ -726,14 +737,8 @@ private slots:
         QVERIFY(QFile::setPermissions(FileName, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         QVERIFY(open());
         addKnown(QStringLiteral("Ann"));
-        setFolderWritable(false);
-        {
-            ActingAsNobody guard;
-            if (!ActingAsNobody::folderRefusesUs())
-                QSKIP("this process may write into any folder");
-            accept();
-        }
-        setFolderWritable(true);
+        if (!acceptAsNobodyWithTheFolderReadOnly())
+            QSKIP("this process may write into any folder");
         QCOMPARE(platform->boxes.size(), 1);
         verifyNotSavedBox(platform->boxes.first(), SaveProblem::NoPermission);
         QCOMPARE(playerFile(), QByteArray("Old\r\n"));
