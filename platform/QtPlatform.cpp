@@ -25,7 +25,6 @@
 #endif
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <thread>
 #include <cmath>
@@ -200,12 +199,12 @@ double QtClock::monotonic()
 
 void QtRandom::seed(float seed)
 {
-    m_generator.seed(std::bit_cast<quint32>(seed));
+    m_generator.seed(seed);
 }
 
 double QtRandom::next()
 {
-    return m_generator.generateDouble();
+    return m_generator.next();
 }
 
 QtEventPump::QtEventPump(Clock &clock) : m_clock(clock)
