@@ -116,7 +116,8 @@ BookingAction Game::book(Category category)
 
 void Game::addBonusPoints(int points)
 {
-    if (PlayerRecord *player = record(m_bookingPlayer))
+    // A round opened without a booking (straight from its window) pays the player whose turn it is.
+    if (PlayerRecord *player = record(m_booking ? m_bookingPlayer : m_current))
         addPoints(player->Score, points);
 }
 

@@ -101,7 +101,8 @@ public:
     // round follows: its points through addBonusPoints(), then finishBonus() uses the row. The row
     // stays the booking under way (booking()) until the turn passes.
     BookingAction book(Category category);
-    // Adds a bonus round's points to the booking player's total (never past 32767).
+    // Adds a bonus round's points to the booking player's total (never past 32767); with no
+    // booking under way, to the total of the player whose turn it is.
     void addBonusPoints(int points);
     // Ends the bonus round of the booking under way: the row is used, with what the round brought.
     void finishBonus();
