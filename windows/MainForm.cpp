@@ -133,16 +133,15 @@ void MainForm::mnuScoreCard_Click()
 
 void MainForm::refreshCard()
 {
-    const GameState &g = m_state;
     ScoreCard::Moment moment;
     // A running game is somebody's turn; after Stop, it still is while the list lets the hand on
     // the table be booked.
     const bool bookable = m_game.bookable();
-    if (m_game.currentRecord() && (g.GameOn == 1 || bookable))
+    if (m_game.currentRecord() && (m_game.running() || bookable))
         moment.currentPlayer = m_game.current();
     // The preview shows once a shake has ended, until the booking begins.
     moment.handOnTable = moment.currentPlayer >= 0 && bookable && !m_game.busy()
-                         && g.Turn.RollsLeft < ShakesPerTurn;
+                         && m_game.shakesLeft() < ShakesPerTurn;
     moment.justBooked = m_game.booking();
     m_card.refresh(moment);
 }
@@ -192,7 +191,6 @@ void MainForm::Shaker_Click()
 
 void MainForm::shakeDice()
 {
-    const GameState &g = m_state;
     ui::MainFormView &v = *m_view;
     const bool counted = m_game.shake(
         [this](int n) { return m_platform.randomBelow(n); },
@@ -213,11 +211,11 @@ void MainForm::shakeDice()
     // The dice describe the faces they came to rest on, once: a screen reader is not flooded with
     // the 500 faces of the animation.
     for (int i = 0; i < DiceCount; ++i)
-        describeDie(v.Die[i], g.Dice[i]);
-    v.Rolls->setCaption(QStringLiteral("Rolls Left: %1").arg(g.Turn.RollsLeft));
+        describeDie(v.Die[i], m_game.dice()[std::size_t(i)]);
+    v.Rolls->setCaption(QStringLiteral("Rolls Left: %1").arg(m_game.shakesLeft()));
     v.Message_Board->setCaption(QStringLiteral("Let's see what we have here..."));
     // What a sighted player sees at a glance: the board, the faces, the shakes left.
-    v.Voice->say(v.Message_Board->caption() + QLatin1Char(' ') + sayDice(g.Dice) + QStringLiteral(". ")
+    v.Voice->say(v.Message_Board->caption() + QLatin1Char(' ') + sayDice(m_game.dice()) + QStringLiteral(". ")
                  + v.Rolls->caption());
 }
 
@@ -293,7 +291,7 @@ void MainForm::drawClearedTurn()
 {
     for (int i = 0; i < DiceCount; ++i) {
         m_view->Hold[i]->hide();
-        describeDie(m_view->Die[i], m_state.Dice[i]);
+        describeDie(m_view->Die[i], m_game.dice()[std::size_t(i)]);
     }
 }
 
@@ -309,7 +307,7 @@ void MainForm::mnuNew_Click()
     dialog.clearCurrentPlayers();
     if (!dialog.showModal())
         return; // cancelled, closed, or accepted without players: a running game goes on
-    if (m_state.GameOn != 1 || m_state.NumPlayers < 1)
+    if (!m_game.running() || m_game.playerCount() < 1)
         return;
     startGame();
 }
@@ -324,7 +322,7 @@ void MainForm::startGame()
     drawClearedTurn();
     v.Scoring->Clear();
     v.Scoring->setEnabled(false);
-    v.Message_Board->setCaption(qs(m_state.Players[0].Name));
+    v.Message_Board->setCaption(qs(m_game.currentRecord()->Name));
     listOpenCategories();
     v.ScrBoard->setCaption(QStringLiteral("0"));
     refreshCard();
