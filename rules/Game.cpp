@@ -14,14 +14,7 @@ bool hasOpenRow(const PlayerRecord &player)
 
 void Game::seat(const std::vector<std::u16string> &names)
 {
-    if (names.empty())
-        return;
-    // One record more than players: the roster has always left a blank one after the last.
-    m_state.Players.assign(names.size() + 1, PlayerRecord{});
-    for (std::size_t i = 0; i < names.size(); ++i)
-        m_state.Players[i].setName(names[i]);
-    m_state.NumPlayers = static_cast<std::int16_t>(names.size());
-    m_state.GameOn = 1;
+    seatPlayers(m_state, names);
 }
 
 void Game::start()

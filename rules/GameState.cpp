@@ -62,6 +62,17 @@ std::optional<int> bookedPoints(const GameState &state, int player, Category cat
     return state.Booked[std::size_t(player)].of(category);
 }
 
+void seatPlayers(GameState &state, const std::vector<std::u16string> &names)
+{
+    if (names.empty())
+        return;
+    state.Players.assign(names.size() + 1, PlayerRecord{});
+    for (std::size_t i = 0; i < names.size(); ++i)
+        state.Players[i].setName(names[i]);
+    state.NumPlayers = static_cast<std::int16_t>(names.size());
+    state.GameOn = 1;
+}
+
 void addPoints(std::int16_t &score, int points)
 {
     constexpr int Max = std::numeric_limits<std::int16_t>::max();

@@ -144,6 +144,24 @@ void aWholeGameOfTwoIsPlayedThroughTheGameAlone()
     CHECK(!game.canShake());
 }
 
+void seatingGivesFreshRecordsAndOneBlankAfterTheLast()
+{
+    GameState state;
+    Game game(state);
+    game.seat({});
+    CHECK(!game.running());
+    CHECK(state.Players.empty());
+    game.seat({u"Ann", u"Bob"});
+    state.Players[0].Score = 40;
+    game.seat({u"Cid", u"Dee"});
+    CHECK_EQ(state.Players.size(), std::size_t(3));
+    CHECK_EQ(state.NumPlayers, 2);
+    CHECK_EQ(state.Players[0].trimmedName(), std::u16string(u"Cid"));
+    CHECK_EQ(state.Players[0].Score, 0);
+    CHECK_EQ(state.Players[2].trimmedName(), std::u16string());
+    CHECK_EQ(game.playerCount(), 2);
+}
+
 void theShakesOfATurnRunOut()
 {
     GameState state;
@@ -241,6 +259,7 @@ int main()
 {
     return runCases("plain_game", {
         {"a whole game of two is played through the game alone", aWholeGameOfTwoIsPlayedThroughTheGameAlone},
+        {"seating gives fresh records and one blank after the last", seatingGivesFreshRecordsAndOneBlankAfterTheLast},
         {"the shakes of a turn run out", theShakesOfATurnRunOut},
         {"a shake interrupted by a new game is not counted", aShakeInterruptedByANewGameIsNotCounted},
         {"a bookable hand is taken after Stop", aBookableHandIsTakenAfterStop},

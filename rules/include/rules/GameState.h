@@ -162,6 +162,11 @@ void noteBooked(GameState &state, int player, Category category, int points);
 // (the record set up by other means) counts 0.
 std::optional<int> bookedPoints(const GameState &state, int player, Category category);
 
+// Seats fresh records for `names` in turn order and marks a game running, as the roster's
+// acceptance does: one record more than players (the blank one after the last takes no part in
+// the game). An empty list seats nobody and changes nothing.
+void seatPlayers(GameState &state, const std::vector<std::u16string> &names);
+
 // Adds points to a 16-bit total without wrapping: a sum past 32767 stops there.
 void addPoints(std::int16_t &score, int points);
 
