@@ -253,54 +253,64 @@ Strategy::Strategy(BonusPoints bonus, double turnCost, Passing passing, RowSet w
     const int handsBegin = t.sizeStart[DiceCount];
     const int handsEnd = t.sizeStart[DiceCount + 1];
 
+    // Each row's points for every hand, none where the hand leaves the row open; and for every
+    // hand the rows it leaves open.
+    std::array<std::array<double, N>, CategoryCount> rowPoints{};
+    std::array<int, N> staysOpen{};
+    for (int r = 0; r < CategoryCount; ++r) {
+        for (int h = handsBegin; h < handsEnd; ++h) {
+            if (!t.usesRow[h][r])
+                staysOpen[h] |= 1 << r;
+            rowPoints[std::size_t(r)][h] = !t.usesRow[h][r] ? NoValue
+                : t.bonusRound[h][r]                         ? bonusOf(bonus, Category(r))
+                                                             : double(t.points[h][r]);
+        }
+    }
+    std::array<double, N> taking{}, turnsTaking{};
+
     // The sets within `within_`, each after the sets it holds.
     for (int open = within_ & -within_; open != 0; open = (open - within_) & within_) {
         // The open rows with what is left after booking each.
         std::array<int, CategoryCount> rows{};
-        std::array<double, CategoryCount> after{}, turnsAfter{}, bonusPoints{};
+        std::array<double, CategoryCount> after{}, turnsAfter{};
         int rowCount = 0;
         for (int r = 0; r < CategoryCount; ++r) {
             if (open & (1 << r)) {
                 rows[rowCount] = r;
                 after[rowCount] = value_[open & ~(1 << r)];
                 turnsAfter[rowCount] = turns_[open & ~(1 << r)];
-                bonusPoints[rowCount] = bonusOf(bonus, Category(r));
                 ++rowCount;
             }
         }
 
-        // The best booking of each hand, `pass` the value of a turn that passes; whether some hand
-        // may pass.
-        auto book = [&](double pass) {
-            bool mayPass = false;
+        // The best booking of each hand that uses a row, row by row over the hands.
+        for (int h = handsBegin; h < handsEnd; ++h) {
+            taking[h] = NoValue;
+            turnsTaking[h] = 0;
+        }
+        for (int i = 0; i < rowCount; ++i) {
+            const double *points = rowPoints[std::size_t(rows[i])].data();
             for (int h = handsBegin; h < handsEnd; ++h) {
-                double best = NoValue;
-                double turnsLeft = 0;
-                bool canPass = false;
-                for (int i = 0; i < rowCount; ++i) {
-                    const int r = rows[i];
-                    if (t.usesRow[h][r]) {
-                        const double points = t.bonusRound[h][r] ? bonusPoints[i] : t.points[h][r];
-                        if (points + after[i] > best) {
-                            best = points + after[i];
-                            turnsLeft = turnsAfter[i];
-                        }
-                    } else {
-                        canPass = true;
-                    }
+                const double value = points[h] + after[i];
+                if (value > taking[h]) {
+                    taking[h] = value;
+                    turnsTaking[h] = turnsAfter[i];
                 }
-                // Every open row may stay open, or the player may pass at will.
-                bool passes = false;
-                if (canPass && (best == NoValue || passing_ == Passing::Free) && pass > best) {
-                    best = pass;
-                    passes = true;
-                }
-                mayPass = mayPass || canPass;
-                booked[h] = best;
-                passBooked[h] = passes ? 1.0 : 0.0;
-                turnsBooked[h] = passes ? 0.0 : turnsLeft;
             }
-            return mayPass;
+        }
+        bool mayPass = false;
+        for (int h = handsBegin; h < handsEnd; ++h)
+            mayPass = mayPass || (staysOpen[h] & open);
+        // With `pass` the value of a turn that passes: a hand passes where every open row may
+        // stay open, or where the player may pass at will and it pays.
+        auto book = [&](double pass) {
+            for (int h = handsBegin; h < handsEnd; ++h) {
+                const bool passes = (staysOpen[h] & open)
+                    && (taking[h] == NoValue || passing_ == Passing::Free) && pass > taking[h];
+                booked[h] = passes ? pass : taking[h];
+                passBooked[h] = passes ? 1.0 : 0.0;
+                turnsBooked[h] = passes ? 0.0 : turnsTaking[h];
+            }
         };
         // The set's value with this booking, the chance of a pass and the turns after this one
         // without the passes'.
@@ -319,8 +329,20 @@ Strategy::Strategy(BonusPoints bonus, double turnCost, Passing passing, RowSet w
             return value - turnCost_;
         };
 
-        if (!book(0)) {
-            value_[open] = turnValue();
+        book(0);
+        if (!mayPass) {
+            // No pass: only the turns follow the choices.
+            shake(t, booked.data(), keep.data(), handOne.data(),
+                  std::array<Follow, 1>{{{turnsBooked.data(), turnsKeep.data(), turnsOne.data()}}});
+            shake(t, handOne.data(), keep.data(), handTwo.data(),
+                  std::array<Follow, 1>{{{turnsOne.data(), turnsKeep.data(), turnsTwo.data()}}});
+            double value = 0;
+            turnsLeft = 0;
+            for (int h = handsBegin; h < handsEnd; ++h) {
+                value += t.chance[h] * handTwo[h];
+                turnsLeft += t.chance[h] * turnsTwo[h];
+            }
+            value_[open] = value - turnCost_;
             turns_[open] = 1 + turnsLeft;
             continue;
         }
@@ -329,13 +351,14 @@ Strategy::Strategy(BonusPoints bonus, double turnCost, Passing passing, RowSet w
             const double f = turnValue();
             const double next = (f - passChance * v) / (1 - passChance);
             const bool settled = std::abs(next - v) <= 1e-12 * std::max(1.0, std::abs(next));
-            v = std::max(v, next);
+            v = next;
             if (settled)
                 break;
             book(v);
         }
         value_[open] = v;
         turns_[open] = (1 + turnsLeft) / (1 - passChance);
+
     }
 }
 
