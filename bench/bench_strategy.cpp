@@ -45,6 +45,7 @@ double medianSeconds(int repeats, Build build)
 
 int main(int argc, char **argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each line as it comes, into a pipe or a file too
     int games = 100000;
     int repeats = 9;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -65,9 +66,9 @@ int main(int argc, char **argv)
     std::printf("  %-44s %8.3f s\n", "the game's planner (free pass, turn cost 2)", game);
     std::printf("  %-44s %8.3f s   ratio %.2f\n", "baseline: passes only when no row takes", baseline,
                 game / baseline);
-    std::printf("  %-44s %8.3f s   ratio %.2f of it\n", "target", 0.2, game / 0.2);
+    std::printf("  %-44s %8.3f s   the planner takes %.2f of it\n", "target", 0.2, game / 0.2);
     std::printf("  %-44s %8zu bytes\n", "table (values and turns)", Strategy::tableBytes());
-    std::printf("  %-44s %8ld kB (peak before %ld kB)\n", "peak memory growth while building", after - before,
+    std::printf("  %-44s %8ld kB (%ld kB before the first table)\n", "the whole program's peak memory", after,
                 before);
 
     const Strategy strategy(bonus);
