@@ -11,8 +11,8 @@
 // The rows' points come from `bookingRule`, the rule the booking and the score card share; the two
 // bonus rows score from skill, not dice, so their expected points are parameters.
 
-#include "app/GameState.h"
-#include "core/Scoring.h"
+#include "rules/GameState.h"
+#include "rules/Scoring.h"
 
 #include <array>
 #include <cstddef>
