@@ -62,7 +62,9 @@ constexpr double DefaultTurnCost = 2.0;
 
 class TurnPlan;
 
-// The points still to come for every set of open rows, under the best play.
+// The points still to come for every set of open rows, under the best play. Building the whole
+// table takes about a tenth of a second and 128 KB: make it when first needed (a computer seat,
+// the coach), not at start-up, and keep it while the bonus figures stay the same.
 class Strategy {
 public:
     // The table for every set of rows within `within` (the sets of a game over those rows only).
