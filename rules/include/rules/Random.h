@@ -12,6 +12,7 @@ namespace rolla {
 class SeededRandom {
 public:
     SeededRandom() { seed(0.0f); }
+    explicit SeededRandom(float value) { seed(value); }
 
     // Starts the sequence again from `value` (the time of day, when the game seeds it).
     void seed(float value);
