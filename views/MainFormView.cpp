@@ -215,7 +215,8 @@ void MainFormView::buildControls()
 
 void MainFormView::buildMenus()
 {
-    // The ampersands give the access keys; the score card's entry alone has a shortcut key too.
+    // The ampersands give the access keys; Play Again, Score Card and Best Totals have shortcut keys
+    // too.
     menuBar()->setAccessibleName(QStringLiteral("Menu bar"));
     mnuGame = menuBar()->addMenu(QStringLiteral("&Game"));
     mnuGame->setObjectName(QStringLiteral("mnuGame"));
@@ -229,6 +230,10 @@ void MainFormView::buildMenus()
     };
     mnuNew = entry(mnuGame, QStringLiteral("&New"), "mnuNew");
     mnuStop = entry(mnuGame, QStringLiteral("&Stop"), "mnuStop");
+    // A new game with the players of the last one, offered once a game is over.
+    mnuAgain = entry(mnuGame, QStringLiteral("Play &Again"), "mnuAgain");
+    mnuAgain->action()->setShortcut(QKeySequence(Qt::Key_F5));
+    mnuAgain->action()->setEnabled(false);
     mnuGame->addSeparator()->setObjectName(QStringLiteral("Seperator"));
     mnuExit = entry(mnuGame, QStringLiteral("E&xit"), "mnuExit");
     mnuGame->addSeparator()->setObjectName(QStringLiteral("mnuSep3"));
@@ -240,6 +245,8 @@ void MainFormView::buildMenus()
     Info->setAccessibleName(QStringLiteral("Info"));
     mnuScoreCard = entry(Info, QStringLiteral("&Score Card"), "mnuScoreCard");
     mnuScoreCard->action()->setShortcut(QKeySequence(Qt::Key_F2));
+    mnuBestTotals = entry(Info, QStringLiteral("&Best Totals"), "mnuBestTotals");
+    mnuBestTotals->action()->setShortcut(QKeySequence(Qt::Key_F3));
     About = entry(Info, QStringLiteral("&About..."), "About");
 }
 
@@ -254,9 +261,11 @@ QList<KeyHelp> MainFormView::keys() const
         {QStringLiteral("Tab"), QStringLiteral("Goes die 1 ... die 5, Scoring Options, the two table boxes, End Turn")},
         {QStringLiteral("Up, Down"), QStringLiteral("Pick a row in Scoring Options")},
         {QStringLiteral("Alt+N"), QStringLiteral("End Turn: books the row picked")},
-        {QStringLiteral("Alt+G"), QStringLiteral("The Game menu: New, Stop, Exit, Sound On/Off")},
-        {QStringLiteral("Alt+I"), QStringLiteral("The Info menu: Score Card, About...")},
+        {QStringLiteral("Alt+G"), QStringLiteral("The Game menu: New, Stop, Play Again, Exit, Sound On/Off")},
+        {QStringLiteral("Alt+I"), QStringLiteral("The Info menu: Score Card, Best Totals, About...")},
         {shown(mnuScoreCard->action()->shortcut()), QStringLiteral("Opens this score card")},
+        {shown(mnuBestTotals->action()->shortcut()), QStringLiteral("Opens the best totals and the players' records")},
+        {shown(mnuAgain->action()->shortcut()), QStringLiteral("Once a game is over, plays again with the same players")},
         {QStringLiteral("Esc"), QStringLiteral("Puts this score card away")},
     };
 }

@@ -6,12 +6,16 @@
 #include "windows/frmWakDice.h"
 #include "rules/Scoring.h"
 #include "windows/frmWhosPlaying.h"
+#include "storage/PlayerSettings.h"
 #include "views/AboutForm.h"
+#include "views/BestTotalsView.h"
 #include "views/Jokes.h"
 #include "views/MainFormView.h"
 #include "views/MessageBoard.h"
 #include "views/Pictures.h"
 
+#include <QDate>
+#include <QEvent>
 #include <QShortcut>
 
 namespace rolla {
@@ -60,7 +64,11 @@ MainForm::MainForm(const Platform &platform, GameState &state)
     Form_Load();
 }
 
-MainForm::~MainForm() = default;
+MainForm::~MainForm()
+{
+    // The windows going with the table are no choice of the player's.
+    m_leaving = true;
+}
 
 frmWhosPlaying &MainForm::whosPlaying() { return m_whosPlaying.get(); }
 frmWakDice &MainForm::wakDice() { return m_wakDice.get(); }
@@ -73,6 +81,37 @@ frmPopQuiz *MainForm::loadedPopQuiz() const { return m_popQuiz.loaded(); }
 void MainForm::show()
 {
     m_view->show();
+    restoreChoices();
+}
+
+void MainForm::restoreChoices()
+{
+    // One look at the settings file (none at a first start); the card comes back only if it was open.
+    const CardPlace place = PlayerSettings::cardPlace();
+    if (!place.open)
+        return;
+    refreshCard();
+    m_card.showAt(place);
+    if (ui::ScoreCardView *card = m_card.loaded())
+        card->installEventFilter(this);
+}
+
+void MainForm::keepChoices()
+{
+    if (!m_leaving)
+        PlayerSettings::keepCardPlace(m_card.place());
+}
+
+bool MainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // The card opened or put away is kept at once: the program ends without closing it.
+    if (watched == m_card.loaded() && (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+        && !m_leaving) {
+        CardPlace place = m_card.place();
+        place.open = event->type() == QEvent::Show;
+        PlayerSettings::keepCardPlace(place);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void MainForm::connectEvents()
@@ -88,6 +127,8 @@ void MainForm::connectEvents()
     connect(v.IntroTimer, &ui::Timer::Tick, this, &MainForm::IntroTimer_Timer);
     connect(v.mnuNew, &ui::MenuEntry::Click, this, &MainForm::mnuNew_Click);
     connect(v.mnuStop, &ui::MenuEntry::Click, this, &MainForm::mnuStop_Click);
+    connect(v.mnuAgain, &ui::MenuEntry::Click, this, &MainForm::mnuAgain_Click);
+    connect(v.mnuBestTotals, &ui::MenuEntry::Click, this, &MainForm::mnuBestTotals_Click);
     connect(v.mnuExit, &ui::MenuEntry::Click, this, &MainForm::mnuExit_Click);
     connect(v.mnuSound, &ui::MenuEntry::Click, this, &MainForm::mnuSound_Click);
     connect(v.mnuScoreCard, &ui::MenuEntry::Click, this, &MainForm::mnuScoreCard_Click);
@@ -108,7 +149,11 @@ void MainForm::Form_Unload(std::int16_t &Cancel)
     if (m_platform.messages.show(QStringLiteral("Go now?"), QStringLiteral("Leaving so soon?"),
                                  MsgBoxFlags::YesNo + MsgBoxFlags::Question)
         == MsgBoxResult::Yes) {
+        // Where the card stands now, moved since it opened or not.
+        keepChoices();
+        m_leaving = true;
         m_platform.terminator.endNow();
+        m_leaving = false;
         return;
     }
     Cancel = True;
@@ -129,6 +174,116 @@ void MainForm::mnuScoreCard_Click()
 {
     refreshCard();
     m_card.show();
+    m_card.loaded()->installEventFilter(this);
+    // Opened by the player: kept open for the next run.
+    keepChoices();
+}
+
+void MainForm::mnuBestTotals_Click()
+{
+    showBestTotals({}, {}, m_scores.trouble());
+    m_best->raise();
+    m_best->activateWindow();
+}
+
+void MainForm::showBestTotals(const std::vector<GameResult> &results, const BestPlaces &places,
+                              const QString &trouble)
+{
+    const bool first = !m_best;
+    if (first)
+        m_best = new ui::BestTotalsView(m_view.get());
+    const ScoreBook &book = m_scores.book();
+    auto lines = [&](bool computer) {
+        QList<ui::BestTotalsView::BestLine> shown;
+        const std::vector<BestTotal> &best = book.best(computer);
+        for (std::size_t i = 0; i < best.size(); ++i) {
+            const BestTotal &entry = best[i];
+            ui::BestTotalsView::BestLine line;
+            line.total = QString::number(entry.total);
+            line.name = QString::fromStdString(entry.name);
+            line.date = QString::fromStdString(entry.date);
+            line.players = QString::number(entry.players);
+            for (std::size_t r = 0; r < results.size() && r < places.size(); ++r)
+                line.isNew = line.isNew || (results[r].computer == computer && places[r] == int(i));
+            shown << line;
+        }
+        return shown;
+    };
+    m_best->setBest(lines(false), lines(true));
+
+    // Every name the roster knows and every player of the last game, in the roster's order.
+    QStringList names = whosPlaying().knownPlayers();
+    for (const QString &name : std::as_const(m_seated))
+        if (!names.contains(name))
+            names << name;
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    QList<ui::BestTotalsView::RecordLine> records;
+    auto recordLine = [](const QString &name, const PlayerTally *tally, bool computer) {
+        ui::BestTotalsView::RecordLine line;
+        line.name = name;
+        line.computer = computer;
+        line.played = QString::number(tally ? tally->played : 0);
+        line.won = QString::number(tally ? tally->won : 0);
+        line.best = tally ? QString::number(tally->best) : QStringLiteral("-");
+        line.average = tally ? QString::number(tally->average(), 'f', 1) : QStringLiteral("-");
+        return line;
+    };
+    for (const QString &name : std::as_const(names))
+        if (!name.isEmpty())
+            records << recordLine(name, book.tallyOf(name.toStdString()), false);
+    for (const PlayerTally &tally : book.tallies)
+        if (tally.computer)
+            records << recordLine(QString::fromStdString(tally.name), &tally, true);
+    m_best->setRecords(records);
+
+    m_best->setHeading(m_over && !m_game.running() ? m_overText : QString());
+    m_best->setTrouble(trouble);
+    if (first)
+        ui::placeBeside(m_best, m_view.get());
+    if (!m_best->isVisible()) {
+        // Shown beside the table, which keeps the keys: Play Again is one key away.
+        m_best->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        m_best->show();
+        m_best->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
+}
+
+void MainForm::recordFinishedGame()
+{
+    const int winner = m_game.winner();
+    const int players = m_game.playerCount();
+    const bool wholeNames = m_seated.size() == players;
+    std::vector<GameResult> results;
+    for (int p = 0; p < players; ++p) {
+        const PlayerRecord &record = m_game.player(p);
+        GameResult result;
+        result.name = (wholeNames ? m_seated[p] : qs(record.trimmedName())).toStdString();
+        result.total = record.Score;
+        result.won = p == winner;
+        results.push_back(std::move(result));
+    }
+    const ScoreStore::Recorded recorded
+        = m_scores.record(results, QDate::currentDate().toString(Qt::ISODate).toStdString());
+    const QString trouble = recorded.saved ? m_scores.trouble()
+                                           : scoresNotSavedMessage(recorded.saved) + QLatin1Char(' ') + m_scores.trouble();
+    showBestTotals(results, recorded.places, trouble.trimmed());
+}
+
+void MainForm::offerPlayAgain()
+{
+    m_view->mnuAgain->action()->setEnabled(!m_game.running() && !m_seated.isEmpty());
+}
+
+void MainForm::mnuAgain_Click()
+{
+    // One key starts the next game only between games: a game under way is never thrown away by it.
+    if (m_game.running() || m_seated.isEmpty())
+        return;
+    whosPlaying().seatAgain(m_seated);
+    if (!m_game.running() || m_game.playerCount() < 1)
+        return;
+    startGame();
 }
 
 void MainForm::refreshCard()
@@ -309,12 +464,15 @@ void MainForm::mnuNew_Click()
         return; // cancelled, closed, or accepted without players: a running game goes on
     if (!m_game.running() || m_game.playerCount() < 1)
         return;
+    m_seated = dialog.seatedNames();
     startGame();
 }
 
 void MainForm::startGame()
 {
     m_game.start();
+    m_over = false;
+    offerPlayAgain();
     ui::MainFormView &v = *m_view;
     // The table takes the keys again, whatever window the platform activates after the roster.
     v.activateWindow();
@@ -370,12 +528,23 @@ void MainForm::CheckForWinner()
                              QStringLiteral("We have a wiener! Uh, winner!"),
                              MsgBoxFlags::OkOnly + MsgBoxFlags::Critical);
     mnuStop_Click();
+    // The table's controls show the next player, as after every turn; the game says it is over
+    // elsewhere: the card's heading, the best totals' heading, and a line for the screen reader.
+    m_over = true;
+    const QString over = QStringLiteral("Game over: %1 wins with %2 points. ")
+                             .arg(qs(winner.trimmedName()))
+                             .arg(winner.Score)
+                         + PlayAgainHint;
+    m_overText = over;
+    recordFinishedGame();
+    m_view->Voice->say(over);
 }
 
 void MainForm::mnuStop_Click()
 {
     if (m_game.running()) {
         m_game.stop();
+        offerPlayAgain();
         refreshCard();
         return;
     }

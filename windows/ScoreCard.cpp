@@ -3,6 +3,8 @@
 #include "rules/Scoring.h"
 #include "views/controls/Controls.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStringList>
 
 namespace rolla {
@@ -73,6 +75,44 @@ void ScoreCard::show()
     m_view->show();
     m_view->raise();
     m_view->activateWindow();
+}
+
+void ScoreCard::showAt(const CardPlace &place)
+{
+    if (!m_view) {
+        m_view = new ui::ScoreCardView(m_owner);
+        m_view->setKeys(m_keys);
+    }
+    fill();
+    ui::placeBeside(m_view, m_owner);
+    // The kept place counts only on the very screen, at the very scale, it was kept on, and only
+    // while the whole card is on that screen; otherwise the first showing's rule places it.
+    if (place.frame) {
+        for (QScreen *screen : QGuiApplication::screens()) {
+            if (screen->geometry() == place.screen && qFuzzyCompare(screen->devicePixelRatio(), place.scale)
+                && screen->availableGeometry().contains(*place.frame)) {
+                m_view->move(place.frame->topLeft());
+                break;
+            }
+        }
+    }
+    m_view->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    m_view->show();
+    m_view->setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
+CardPlace ScoreCard::place() const
+{
+    CardPlace place;
+    if (!m_view)
+        return place;
+    place.open = m_view->isVisible();
+    if (const QScreen *screen = m_view->screen()) {
+        place.frame = m_view->frameGeometry();
+        place.screen = screen->geometry();
+        place.scale = screen->devicePixelRatio();
+    }
+    return place;
 }
 
 void ScoreCard::refresh(const Moment &moment)
@@ -160,8 +200,10 @@ QString ScoreCard::status() const
     }
     if (allCardsFull(m_state.Players, m_state.NumPlayers)) {
         const StandingPlace winner = finalStanding(m_state.Players, m_state.NumPlayers).front();
-        return QStringLiteral("Game over: %1 wins with %2.")
+        const QString over = QStringLiteral("Game over: %1 wins with %2.")
             .arg(nameOf(m_state, winner.player), pointsText(m_state.Players[std::size_t(winner.player)].Score));
+        // Once the winner is announced, the table waits for the next game.
+        return m_state.GameOn == 0 ? over + QLatin1Char(' ') + PlayAgainHint : over;
     }
     if (!someonesTurn)
         return QStringLiteral("Game stopped.");

@@ -54,10 +54,12 @@ public:
     QMenu *mnuGame = nullptr;
     MenuEntry *mnuNew = nullptr;
     MenuEntry *mnuStop = nullptr;
+    MenuEntry *mnuAgain = nullptr;
     MenuEntry *mnuExit = nullptr;
     MenuEntry *mnuSound = nullptr;
     QMenu *Info = nullptr;
     MenuEntry *mnuScoreCard = nullptr;
+    MenuEntry *mnuBestTotals = nullptr;
     MenuEntry *About = nullptr;
 
     // The keys of the table and what each does, as the score card lists them.

@@ -5,6 +5,7 @@
 // standing. It keeps no score of its own; the main window tells it when the game moved.
 
 #include "rules/GameState.h"
+#include "storage/PlayerSettings.h"
 #include "views/ScoreCardView.h"
 
 #include <QList>
@@ -14,6 +15,10 @@
 class QWidget;
 
 namespace rolla {
+
+// What the game says once a game is over: how to play the next one.
+inline const QString PlayAgainHint =
+    QStringLiteral("F5 plays again with the same players; Game, New picks new ones.");
 
 class ScoreCard {
 public:
@@ -29,6 +34,12 @@ public:
 
     // Info, Score Card: shows the card, beside the table the first time, and brings it to the front.
     void show();
+    // Shows the card at `frame` (its frame's rectangle) when that was kept on the screen and scale
+    // there are now, and else beside the table as the first showing places it; not brought to
+    // the front, so the table keeps the keys at the start.
+    void showAt(const CardPlace &place);
+    // Whether the card is open and where it stands, with its screen and scale.
+    CardPlace place() const;
     // The game moved: the card shows the state as it now is (when it has been opened at all).
     void refresh(const Moment &moment);
 
