@@ -181,6 +181,7 @@ void MainForm::mnuScoreCard_Click()
 
 void MainForm::mnuBestTotals_Click()
 {
+    m_scores.book();
     showBestTotals({}, {}, m_scores.trouble());
     m_best->raise();
     m_best->activateWindow();
@@ -211,11 +212,14 @@ void MainForm::showBestTotals(const std::vector<GameResult> &results, const Best
     };
     m_best->setBest(lines(false), lines(true));
 
-    // Every name the roster knows and every player of the last game, in the roster's order.
+    // Every name with a record, and every name the roster knows (with a record of nothing until
+    // it plays), in the roster's order; computer players after the people.
     QStringList names = whosPlaying().knownPlayers();
-    for (const QString &name : std::as_const(m_seated))
-        if (!names.contains(name))
-            names << name;
+    for (const PlayerTally &tally : book.tallies)
+        if (!tally.computer && !names.contains(QString::fromStdString(tally.name)))
+            names << QString::fromStdString(tally.name);
+    names.removeAll(QString());
+    names.removeDuplicates();
     std::stable_sort(names.begin(), names.end(),
                      [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     QList<ui::BestTotalsView::RecordLine> records;
@@ -230,8 +234,7 @@ void MainForm::showBestTotals(const std::vector<GameResult> &results, const Best
         return line;
     };
     for (const QString &name : std::as_const(names))
-        if (!name.isEmpty())
-            records << recordLine(name, book.tallyOf(name.toStdString()), false);
+        records << recordLine(name, book.tallyOf(name.toStdString()), false);
     for (const PlayerTally &tally : book.tallies)
         if (tally.computer)
             records << recordLine(QString::fromStdString(tally.name), &tally, true);
@@ -246,6 +249,7 @@ void MainForm::showBestTotals(const std::vector<GameResult> &results, const Best
         m_best->setAttribute(Qt::WA_ShowWithoutActivating, true);
         m_best->show();
         m_best->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        m_view->activateWindow();
     }
 }
 

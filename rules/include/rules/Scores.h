@@ -11,9 +11,10 @@
 // two players, as the roster has them), not the 100 characters of the game's record. A computer
 // player's record and best totals are kept apart from people's, so a name may have both.
 //
-// Forgetting a player in the roster does not forget the record: it stays in the file, is shown
-// again when the name comes back, and no longer shows while the roster does not know the name. A
-// best total stays in the list whatever becomes of the name.
+// Forgetting a player in the roster does not forget the record: the games were played, so the
+// record stays in the file and in the records shown, and goes on when the name plays again. A
+// best total stays in the list whatever becomes of the name. The records shown are every name with
+// a record and every name the roster knows, a name that has not played yet with a record of nothing.
 //
 // The scores file, "Rolla.Scores", UTF-8 text, lines ended by CR LF:
 //
