@@ -392,13 +392,48 @@ DropDownList::DropDownList(QWidget *parent) : QComboBox(parent)
     setEditable(false);
     setInsertPolicy(QComboBox::InsertAtBottom);
     connect(this, &QComboBox::currentIndexChanged, this, &DropDownList::selectChosen);
-    connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+}
+
+QAbstractItemView *DropDownList::list()
+{
+    QAbstractItemView *entries = view();
+    if (m_listBuilt)
+        return entries;
+    m_listBuilt = true;
+    if (m_hasListPalette) {
+        entries->window()->setPalette(m_listPalette);
+        entries->setPalette(m_listPalette);
+    }
+    connect(entries->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &DropDownList::chooseSelected);
+    selectChosen();
+    return entries;
+}
+
+bool DropDownList::isListShown() const
+{
+    return m_listBuilt && const_cast<DropDownList *>(this)->view()->isVisible();
+}
+
+void DropDownList::setListPalette(const QPalette &palette)
+{
+    m_listPalette = palette;
+    m_hasListPalette = true;
+    if (m_listBuilt) {
+        view()->window()->setPalette(palette);
+        view()->setPalette(palette);
+    }
+}
+
+void DropDownList::showPopup()
+{
+    list();
+    QComboBox::showPopup();
 }
 
 void DropDownList::selectChosen()
 {
-    if (m_syncing || view()->isVisible())
+    if (m_syncing || !m_listBuilt || view()->isVisible())
         return;
     QScopedValueRollback guard(m_syncing, true);
     QItemSelectionModel *selection = view()->selectionModel();
