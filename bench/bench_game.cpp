@@ -102,6 +102,8 @@ int main(int argc, char *argv[])
             mainForm.mnuScoreCard_Click();
             bench::stayIdle(1.0);
             bench::print("card_rss_kb", double(bench::statusKb("VmRSS")));
+            if (options.smaps)
+                bench::writeSmaps();
         }
         if (options.idleSeconds > 0)
             bench::measureIdle(options.idleSeconds);

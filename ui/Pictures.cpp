@@ -1,5 +1,8 @@
 #include "ui/Pictures.h"
 
+#include "ui/SvgDrawing.h"
+
+#include <QFile>
 #include <QGuiApplication>
 #include <QHash>
 #include <QIconEngine>
@@ -197,11 +200,7 @@ private:
 
 QImage svgImage(QSvgRenderer &renderer, QSize size, qreal ratio)
 {
-    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    painter.end();
+    QImage image = drawSvg(renderer, size * ratio);
     image.setDevicePixelRatio(ratio);
     return image;
 }
@@ -216,9 +215,10 @@ QList<qreal> iconRatios(qreal ratio)
 QString svgResource(const QString &name) { return QStringLiteral(":/%1.svg").arg(name); }
 
 // An icon drawn from one of the SVGs of assets/, each size when it is first asked for, at the size
-// asked for in device pixels, and kept. It offers the design size alone, 32 x 32: a platform that
-// takes every size an icon offers (X11's window icon) draws one picture at start-up, not four, and
-// nothing is read or drawn for a window icon the platform never shows.
+// asked for in device pixels, and kept. The usual sizes were drawn at build time by the same code
+// (tools/draw-icons.cpp) and are read from their PNGs. It offers the design size alone, 32 x 32: a
+// platform that takes every size an icon offers (X11's window icon) draws one picture at start-up,
+// not four, and nothing is read or drawn for a window icon the platform never shows.
 class SvgIconEngine final : public QIconEngine {
 public:
     explicit SvgIconEngine(QString name) : m_name(std::move(name)) {}
@@ -230,7 +230,7 @@ public:
         const quint64 key = quint64(quint32(size.width())) << 32 | quint32(size.height());
         auto found = m_pixmaps.find(key);
         if (found == m_pixmaps.end())
-            found = m_pixmaps.insert(key, QPixmap::fromImage(svgImage(renderer(), size, 1.0)));
+            found = m_pixmaps.insert(key, draw(size));
         return *found;
     }
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
@@ -249,6 +249,16 @@ public:
     QString key() const override { return QStringLiteral("rolla-svg"); }
 
 private:
+    QPixmap draw(QSize size)
+    {
+        const QString drawn = QStringLiteral(":/window-icons/%1-%2.png").arg(m_name).arg(size.width());
+        if (size.width() == size.height() && QFile::exists(drawn)) {
+            QPixmap picture(drawn);
+            if (picture.size() == size)
+                return picture;
+        }
+        return QPixmap::fromImage(drawSvg(renderer(), size));
+    }
     QSvgRenderer &renderer()
     {
         if (!m_renderer)
