@@ -78,6 +78,14 @@ private slots:
         QVERIFY(!view->windowIcon().isNull());
     }
 
+    void theShakerShowsItsPicturePixelForPixel()
+    {
+        // Drawn in bands, the shown cup is still the picture, with no seam between the bands.
+        const QImage::Format format = QImage::Format_RGB32;
+        QCOMPARE(view->Shaker->grab().toImage().convertToFormat(format),
+                 ui::Pictures::shakerImage(1.0).convertToFormat(format));
+    }
+
     void theWindowIconOffersItsDesignSizeAndDrawsAnySizeAskedFor_data()
     {
         QTest::addColumn<int>("size");

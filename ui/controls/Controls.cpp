@@ -262,6 +262,22 @@ void DieBox::keyPressEvent(QKeyEvent *event)
     PictureBox::keyPressEvent(event);
 }
 
+namespace {
+// Draws a picture at its own size in bands of at most 64 device rows. Qt's raster engine hands a
+// taller blit to its pool of threads, which a picture this small gains nothing from, and the threads
+// it starts stay up and wake again half a minute later.
+void drawInBands(QPainter &painter, QPoint at, const QPixmap &picture)
+{
+    constexpr int Band = 64;
+    const qreal ratio = picture.devicePixelRatio();
+    for (int top = 0; top < picture.height(); top += Band) {
+        const int rows = std::min(Band, picture.height() - top);
+        painter.drawPixmap(QPointF(at) + QPointF(0, top / ratio), picture,
+                           QRectF(0, top, picture.width(), rows));
+    }
+}
+} // namespace
+
 Image::Image(QWidget *parent) : QWidget(parent)
 {
     installAccessibleInterfaces();
@@ -304,7 +320,7 @@ void Image::paintEvent(QPaintEvent *)
         if (m_stretch)
             painter.drawPixmap(inside, m_picture);
         else
-            painter.drawPixmap(inside.topLeft(), m_picture);
+            drawInBands(painter, inside.topLeft(), m_picture);
     }
     if (m_border) {
         // Four filled strips rather than a stroked rectangle: a stroke straddles the edge, and at
