@@ -70,6 +70,9 @@ void measureWaits(rolla::QtPlatform &real, rolla::MainForm &realForm, rolla::Gam
     spinForm->view().move(0, 0);
     spinForm->show();
     QCoreApplication::processEvents();
+    // The first shake of a run opens the sound back end, once: not what a shake costs.
+    shake(realForm, realState);
+    shake(*spinForm, spinState);
     for (int i = 0; i < rounds; ++i) {
         print("shake_real", shakeCountedReal(realForm, realState));
         print("shake_spin", shakeCountedSpin(*spinForm, spinState));

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 #include <algorithm>
 
@@ -214,9 +215,25 @@ void PictureBox::setFlatBorder(bool on)
 
 void PictureBox::paintEvent(QPaintEvent *event)
 {
-    QFrame::paintEvent(event);
+    // At a fractional ratio the style's outline falls between device pixels its own way: it is
+    // left to draw it.
+    const qreal ratio = devicePixelRatioF();
+    if (frameStyle() != (QFrame::Box | QFrame::Plain) || lineWidth() != 1 || ratio != std::floor(ratio)) {
+        QFrame::paintEvent(event);
+        if (!m_picture.isNull())
+            QPainter(this).drawPixmap(contentsRect().topLeft(), m_picture);
+        return;
+    }
+    // The flat border as four filled strips, the pixels the style's plain box gives: a die is
+    // repainted at every frame of a shake, and a stroked outline costs many times a fill.
+    QPainter painter(this);
     if (!m_picture.isNull())
-        QPainter(this).drawPixmap(contentsRect().topLeft(), m_picture);
+        painter.drawPixmap(contentsRect().topLeft(), m_picture);
+    const QColor edge = palette().color(foregroundRole());
+    const int w = width(), h = height();
+    for (const QRect &strip : {QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 1, 1, h - 2),
+                               QRect(w - 1, 1, 1, h - 2)})
+        painter.fillRect(strip, edge);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent *event) { m_clicks.press(event); }
