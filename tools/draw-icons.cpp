@@ -7,7 +7,7 @@
 // is shown at one of these sizes. Exits non-zero with a message when the source cannot be read or a
 // file cannot be written.
 
-#include "ui/SvgDrawing.h"
+#include "views/SvgDrawing.h"
 
 #include <QCoreApplication>
 #include <QDir>
