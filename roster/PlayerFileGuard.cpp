@@ -246,6 +246,8 @@ bool SaveJournal::restoreIfCutOff(int descriptor, const QString &file)
     const QString path = journalName(descriptor);
     if (path.isEmpty())
         return true;
+    // A journal cut off while it was written: the file was not touched yet.
+    QFile::remove(path + QStringLiteral(".part"));
     QFile journal(path);
     if (!journal.open(QIODevice::ReadOnly))
         return true;
