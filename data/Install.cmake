@@ -36,8 +36,9 @@ if(TARGET tst_launcher)
     target_link_libraries(tst_launcher PRIVATE rolla_launcher_seed)
     target_compile_definitions(tst_launcher PRIVATE
         ROLLA_LAUNCHER_PATH="$<TARGET_FILE:rolla-launcher>"
+        ROLLA_GAME_PATH="$<TARGET_FILE:rolla>"
         ROLLA_SHIPPED_RELATIVE="${ROLLA_SHIPPED_RELATIVE}")
-    add_dependencies(tst_launcher rolla-launcher)
+    add_dependencies(tst_launcher rolla-launcher rolla)
 endif()
 
 # The theme's PNG icons, rendered from the window icon's SVG at build time into the build folder.
