@@ -525,7 +525,7 @@ SaveOutcome PlayerStore::SavePlayerFile(const QStringList &names)
     }
 }
 
-std::optional<SaveOutcome> PlayerStore::saveLocked(const QStringList &names, bool made)
+std::optional<SaveOutcome> PlayerStore::saveLocked(const QStringList &names, bool made, bool inPlace)
 {
     const QFileInfo info(PlayerFileName);
     const bool exists = info.exists() && !made;
@@ -573,6 +573,11 @@ std::optional<SaveOutcome> PlayerStore::saveLocked(const QStringList &names, boo
         return outcome;
     };
 
+    if (inPlace) {
+        if (!unchanged())
+            return std::nullopt;
+        return done(writeInPlace(saving, old, encoding));
+    }
     QSaveFile file(PlayerFileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         SaveOutcome failed = systemProblem(file);
@@ -622,9 +627,12 @@ std::optional<SaveOutcome> PlayerStore::saveLocked(const QStringList &names, boo
 #endif
     if (!file.commit()) {
         const int error = errno;
-        // A file bind-mounted onto the name cannot be replaced by a rename: it is written in place.
-        if (error == EBUSY && haveOld)
-            return done(writeInPlace(saving, old, encoding));
+        // A file bind-mounted onto the name cannot be replaced by a rename: it is written in place,
+        // from a plan of its own (this one is spent).
+        if (error == EBUSY && haveOld) {
+            old.close();
+            return saveLocked(names, made, true);
+        }
         return errnoProblem(error, file.errorString());
     }
     return done({});

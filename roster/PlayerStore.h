@@ -80,7 +80,9 @@ public:
     static constexpr int LockWaitMs = 1500;
 
 private:
-    std::optional<SaveOutcome> saveLocked(const QStringList &names, bool made);
+    // One save under the lock; none when the file changed since it planned, and it must plan again.
+    // `inPlace` writes over the file where it lies.
+    std::optional<SaveOutcome> saveLocked(const QStringList &names, bool made, bool inPlace = false);
 
     PlayerFileEncoding m_encoding = PlayerFileEncoding::Ansi;
     // What the roster last read from or wrote to the file, in m_encoding's bytes (the code page's,

@@ -38,7 +38,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <grp.h>
+#include <cstring>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -903,6 +905,39 @@ private slots:
             QCOMPARE(QDir(QString::fromLatin1(where)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
                      QStringList{FileName});
         }
+    }
+
+    void aFileBindMountedOntoTheNameIsSavedInPlaceAndLockedAsTheFileItIs()
+    {
+        // A rename cannot replace a file mounted onto the name (EBUSY): the save writes over it
+        // where it lies, and a copy that reaches the same file by its own name waits for the lock.
+        QVERIFY(QDir::current().mkdir(QStringLiteral("shared")));
+        QVERIFY(rolla::testing::writeFile(QStringLiteral("shared/real.DAT"), "Old\r\n"));
+        writePlayerFile("");
+        const QByteArray source = QFile::encodeName(QDir::current().filePath(QStringLiteral("shared/real.DAT")));
+        const QByteArray target = QFile::encodeName(QDir::current().filePath(FileName));
+        if (::mount(source.constData(), target.constData(), nullptr, MS_BIND, nullptr) != 0)
+            QSKIP(qPrintable(QStringLiteral("no bind mount here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)))));
+        struct Unmount {
+            QByteArray path;
+            ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+        } unmount{target};
+        QVERIFY(open());
+        QCOMPARE(entries(dialog->AvailablePlayers), QStringList{"Old"});
+        addKnown(QStringLiteral("Ann"));
+        {
+            const int other = ::open("shared/real.DAT", O_RDONLY | O_CLOEXEC);
+            QVERIFY(other >= 0 && ::flock(other, LOCK_EX) == 0);
+            accept();
+            ::close(other);
+        }
+        QCOMPARE(platform->boxes.size(), 1);
+        QCOMPARE(platform->boxes.first().text, playerFileBusyMessage(false));
+        dialog->show();
+        accept();
+        QCOMPARE(platform->boxes.size(), 1);
+        QCOMPARE(rolla::testing::fileBytes(QStringLiteral("shared/real.DAT")), QByteArray("Ann\r\nOld\r\n"));
+        QCOMPARE(folder(), (QStringList{FileName, QStringLiteral("shared")}));
     }
 
     void aStoppedSaveKeepsTheLockAndTheOtherCopyWaitsForItWithoutLosingAName()
