@@ -116,10 +116,15 @@ bool lockHeldOn(const QString &path)
 {
     if (!writer.start(QDir::currentPath(), {name}))
         return false;
+    // The writer's load took the lock and let it go; the save takes it again.
     writer.go();
-    while (!lockHeldOn(FileName))
-        if (writer.process.state() != QProcess::Running || writer.process.canReadLine())
-            return false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!lockHeldOn(FileName)) {
+        writer.process.waitForReadyRead(0);
+        if (writer.process.canReadLine() || waited.elapsed() > 20000)
+            return false; // saved before it was caught at it
+    }
     ::kill(pid_t(writer.process.processId()), SIGSTOP);
     return lockHeldOn(FileName);
 }
