@@ -110,8 +110,8 @@ bool lockHeldOn(const QString &path)
     return held;
 }
 
-// Starts a save of `name` and stops it (SIGSTOP) while it holds the lock: 40 MB past the
-// hundredth name make the save last long enough to be caught at it.
+// Starts a save of `name` and stops it (SIGSTOP) while it writes its new file, holding the lock:
+// 40 MB past the hundredth name make the save last long enough to be caught at it.
 [[nodiscard]] bool stopWhileSaving(Writer &writer, const QString &name)
 {
     if (!writer.start(QDir::currentPath(), {name}))
@@ -120,7 +120,23 @@ bool lockHeldOn(const QString &path)
     writer.go();
     QElapsedTimer waited;
     waited.start();
-    while (!lockHeldOn(FileName)) {
+    // Caught while it writes its new file: the plan is made, the old file not yet replaced.
+    // The new file is made unnamed (O_TMPFILE) until it replaces the old one: it shows among the
+    // writer's open files only, as a file of the folder that has no name yet.
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(writer.process.processId());
+    const QString unnamed = QDir::currentPath() + QStringLiteral("/#");
+    const auto writing = [&] {
+        if (!lockHeldOn(FileName))
+            return false;
+        const QStringList open = QDir(fds).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        for (const QString &fd : open) {
+            const QString target = QFileInfo(fds + QLatin1Char('/') + fd).symLinkTarget();
+            if (target.startsWith(unnamed) || target.endsWith(QLatin1String(" (deleted)")))
+                return true;
+        }
+        return false;
+    };
+    while (!writing()) {
         writer.process.waitForReadyRead(0);
         if (writer.process.canReadLine() || waited.elapsed() > 20000)
             return false; // saved before it was caught at it
