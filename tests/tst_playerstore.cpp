@@ -131,7 +131,7 @@ bool lockHeldOn(const QString &path)
         const QStringList open = QDir(fds).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
         for (const QString &fd : open) {
             const QString target = QFileInfo(fds + QLatin1Char('/') + fd).symLinkTarget();
-            if (target.startsWith(unnamed) || target.endsWith(QLatin1String(" (deleted)")))
+            if (target.startsWith(unnamed))
                 return true;
         }
         return false;
