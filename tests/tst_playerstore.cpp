@@ -1086,7 +1086,7 @@ private slots:
         // point of that save; whatever it left, the next load finds every old name or every new one.
         if (geteuid() != 0)
             QSKIP("needs root, to run the writer as a player whom the folder refuses");
-        const QByteArray old = numberedNames(100, 3) + longTail(600);
+        const QByteArray old = numberedNames(100, 3) + longTail(1200);
         writePlayerFile(old);
         QVERIFY(QFile::setPermissions(FileName, QFile::Permissions(0x6666)));
         QTemporaryDir state;
@@ -1116,18 +1116,38 @@ private slots:
         QCOMPARE(sortedLinesOf(playerFile()), newLines);
         QCOMPARE(QDir(journals).entryList(QDir::Files), QStringList{});
 
-        int oldOnes = 0, newOnes = 0, restored = 0;
-        constexpr int Points = 40;
-        for (int point = 0; point < Points; ++point) {
+        // Kills spread over the whole save by the clock, then kills as soon as the file's first
+        // new byte lands (its time of change moves) and a little after: there the file on disk
+        // is half new, half old.
+        int oldOnes = 0, newOnes = 0, restored = 0, midWrite = 0;
+        constexpr int Spread = 16, AtTheWrite = 12;
+        for (int point = 0; point < Spread + AtTheWrite; ++point) {
             setFolderWritable(true);
             writePlayerFile(old);
             setFolderWritable(false);
+            struct stat before {};
+            QVERIFY(::stat("Rolla.DAT", &before) == 0);
             Writer writer;
             QVERIFY(writer.start(QDir::currentPath(), {QStringLiteral("Ann")}, environment));
             writer.go();
-            ::usleep(useconds_t(saveUs * point / (Points - 8)));
+            qint64 delayUs = 0;
+            if (point < Spread) {
+                delayUs = saveUs * point / (Spread - 4);
+                ::usleep(useconds_t(delayUs));
+            } else {
+                struct stat now {};
+                QElapsedTimer waited;
+                waited.start();
+                while (::stat("Rolla.DAT", &now) == 0 && now.st_mtim.tv_sec == before.st_mtim.tv_sec
+                       && now.st_mtim.tv_nsec == before.st_mtim.tv_nsec && waited.elapsed() < 10000) {
+                }
+                delayUs = (point - Spread) * 150;
+                ::usleep(useconds_t(delayUs));
+            }
             ::kill(pid_t(writer.process.processId()), SIGKILL);
             writer.process.waitForFinished();
+            const QStringList left = sortedLinesOf(playerFile());
+            midWrite += left != oldLines && left != newLines;
             restored += !QDir(journals).entryList(QDir::Files).isEmpty();
             // The next load, by the same player, as the roster makes it.
             QProcess reader;
@@ -1137,13 +1157,18 @@ private slots:
             QVERIFY(reader.readAll().endsWith("end\n"));
             const QStringList lines = sortedLinesOf(playerFile());
             QVERIFY2(lines == oldLines || lines == newLines,
-                     qPrintable(QStringLiteral("killed at %1 us: %2 lines").arg(saveUs * point / (Points - 8)).arg(lines.size())));
+                     qPrintable(QStringLiteral("killed %1 us %2: %3 lines")
+                                    .arg(delayUs)
+                                    .arg(point < Spread ? "after the start" : "after the first byte")
+                                    .arg(lines.size())));
             (lines == oldLines ? oldOnes : newOnes) += 1;
             QCOMPARE(QDir(journals).entryList(QDir::Files), QStringList{});
         }
-        qInfo("a save in place of %lld us killed at %d points: %d left the old names, %d the new, %d "
-              "left a journal that the next load put back",
-              saveUs, Points, oldOnes, newOnes, restored);
+        qInfo("a save in place of %lld us killed at %d points: %d left the old names, %d the new; %d "
+              "left a journal, %d of them a file half written, that the next load put back",
+              saveUs, Spread + AtTheWrite, oldOnes, newOnes, restored, midWrite);
+        // The kills met the file half written at least once, or they prove little.
+        QVERIFY(midWrite > 0);
         QVERIFY(oldOnes > 0 && newOnes > 0);
         setFolderWritable(true);
     }
