@@ -48,7 +48,9 @@ SaveOutcome errnoProblem(int error, QString text)
     outcome.systemText = std::move(text);
     switch (error) {
     case ENOSPC:
+#ifdef EDQUOT
     case EDQUOT:
+#endif
         outcome.problem = SaveProblem::NoSpace;
         break;
     case EACCES:
