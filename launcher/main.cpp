@@ -6,9 +6,9 @@
 // starts the game there. The shipped files are found at ROLLA_SHIPPED_RELATIVE from the launcher's
 // own folder, and the game beside the launcher.
 
-#include "app/Platform.h"
-#include "app/QtPlatform.h"
-#include "app/WindowSystem.h"
+#include "platform/Platform.h"
+#include "platform/QtPlatform.h"
+#include "platform/WindowSystem.h"
 #include "launcher/GameFolder.h"
 
 #include <QApplication>

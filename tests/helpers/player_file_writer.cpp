@@ -10,7 +10,7 @@
 // With ROLLA_WRITER_AS_NOBODY set, a writer started by root gives up root for good first and runs
 // as the user "nobody".
 
-#include "roster/PlayerStore.h"
+#include "storage/PlayerStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
