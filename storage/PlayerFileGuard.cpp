@@ -171,13 +171,13 @@ PlayerFileLock::Result PlayerFileLock::take(const QString &path, int waitMs, boo
             std::this_thread::sleep_for(std::chrono::milliseconds(LockPollMs));
         if (locked != 0) {
             const bool held = errno == EWOULDBLOCK || errno == EINTR;
-            ::close(fd);
             // A file system that has no locks at all (some network ones) is saved to without.
             if (!held) {
-                m_descriptor = openForLock(name, makeIfMissing, made);
+                m_descriptor = fd;
                 m_made = made;
-                return m_descriptor >= 0 ? Result::Taken : Result::NoFile;
+                return Result::Taken;
             }
+            ::close(fd);
             return Result::Held;
         }
         // The lock is the file's: if the name leads to another file by now (a save of another

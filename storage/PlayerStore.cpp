@@ -508,8 +508,8 @@ SaveOutcome PlayerStore::SavePlayerFile(const QStringList &names)
         switch (lock.take(PlayerFileName, LockWaitMs, true)) {
         case PlayerFileLock::Result::Held:
             return problem(SaveProblem::Busy);
-        case PlayerFileLock::Result::NotAFile:
-            continue; // something took the file's place just now: looked at again above
+        case PlayerFileLock::Result::NotAFile: // something took the file's place just now
+            return problem(QFileInfo(PlayerFileName).isDir() ? SaveProblem::FolderInPlace : SaveProblem::NotAFile);
         case PlayerFileLock::Result::NoFile: // the save meets what kept the file from opening
         case PlayerFileLock::Result::Taken:
             break;
