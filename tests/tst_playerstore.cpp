@@ -961,23 +961,39 @@ private slots:
         QCOMPARE(folder(), (QStringList{FileName, QStringLiteral("shared")}));
     }
 
+    void aStoppedSaveKeepsTheLockAndTheOtherCopyWaitsForItWithoutLosingAName_data()
+    {
+        QTest::addColumn<int>("stoppedSeconds");
+        QTest::newRow("stopped for three tries") << 0;
+        // Longer than the 30 s after which a lock file is commonly taken for stale. It runs on
+        // its own (ctest's tst_playerstore_long_stop), with the time it needs.
+        QTest::newRow("stopped for longer than 30 seconds") << 33;
+    }
+
     void aStoppedSaveKeepsTheLockAndTheOtherCopyWaitsForItWithoutLosingAName()
     {
-        // Copy A is stopped in the middle of its save, for longer than any lock of a fixed stale
-        // time would live in the test (several of the other copy's waits); copy B is told, each
-        // time it tries, that another copy is saving, and never saves around it. Once A goes on,
-        // B's next try saves after it: both names are in.
+        // Copy A is stopped in the middle of its save; copy B is told, each time it tries, that
+        // another copy is saving, and never saves around it, however long A stays stopped. Once A
+        // goes on, B's next try saves after it: both names are in.
+        QFETCH(int, stoppedSeconds);
+        if (stoppedSeconds > 0 && qEnvironmentVariableIsEmpty("ROLLA_LONG_STOP"))
+            QSKIP("a long stop runs on its own, with ROLLA_LONG_STOP set");
         const QByteArray old = numberedNames(100, 3) + longTail(4000);
         writePlayerFile(old);
         Writer a;
         QVERIFY(stopWhileSaving(a, QStringLiteral("Ada")));
+        QElapsedTimer stopped;
+        stopped.start();
         Writer b;
         QVERIFY(b.start(QDir::currentPath(), {QStringLiteral("Bea")}));
-        for (int attempt = 0; attempt < 3; ++attempt) {
+        int tries = 0;
+        while (tries < 3 || stopped.elapsed() < stoppedSeconds * 1000) {
             b.go();
             QCOMPARE(b.answer(), QByteArray("busy"));
             QVERIFY(lockHeldOn(FileName));
+            ++tries;
         }
+        qInfo("copy A stopped for %lld ms: copy B tried %d times and was told each time", stopped.elapsed(), tries);
         QCOMPARE(playerFile(), old);
         ::kill(pid_t(a.process.processId()), SIGCONT);
         QCOMPARE(a.answer(), QByteArray("saved"));
