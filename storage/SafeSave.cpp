@@ -16,29 +16,15 @@
 namespace rolla {
 
 // The error the system gave for the file operation that failed just now, in the game's terms.
-// Read before anything else can change it.
-SaveOutcome systemProblem(const QFileDevice &device)
+SaveOutcome errnoProblem(int error, QString text)
 {
     SaveOutcome outcome;
-    outcome.systemText = device.errorString();
-#ifdef _WIN32
-    switch (GetLastError()) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        outcome.problem = SaveProblem::NoSpace;
-        break;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
-    case ERROR_SHARING_VIOLATION:
-        outcome.problem = SaveProblem::NoPermission;
-        break;
-    default:
-        outcome.problem = SaveProblem::Other;
-    }
-#else
-    switch (errno) {
+    outcome.systemText = std::move(text);
+    switch (error) {
     case ENOSPC:
+#ifdef EDQUOT
     case EDQUOT:
+#endif
         outcome.problem = SaveProblem::NoSpace;
         break;
     case EACCES:
@@ -52,8 +38,33 @@ SaveOutcome systemProblem(const QFileDevice &device)
     default:
         outcome.problem = SaveProblem::Other;
     }
-#endif
     return outcome;
+}
+
+// The same for a Qt file device. Read before anything else can change it.
+SaveOutcome systemProblem(const QFileDevice &device)
+{
+#ifdef _WIN32
+    SaveOutcome outcome;
+    outcome.systemText = device.errorString();
+    switch (GetLastError()) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        outcome.problem = SaveProblem::NoSpace;
+        break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_SHARING_VIOLATION:
+        outcome.problem = SaveProblem::NoPermission;
+        break;
+    default:
+        outcome.problem = SaveProblem::Other;
+    }
+    return outcome;
+#else
+    const int error = errno;
+    return errnoProblem(error, device.errorString());
+#endif
 }
 
 SaveOutcome problem(SaveProblem kind, QString text)

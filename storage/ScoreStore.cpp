@@ -1,11 +1,11 @@
 #include "storage/ScoreStore.h"
 
 #include "storage/DeviceByteSource.h"
+#include "storage/PlayerFileGuard.h"
 #include "storage/SafeSave.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSaveFile>
 
 namespace rolla {
@@ -78,10 +78,29 @@ ScoreStore::Recorded ScoreStore::record(const std::vector<GameResult> &results, 
 {
     Recorded recorded;
     m_waiting.push_back({results, date});
-    // Copies of the game saving at once take turns, each adding its games to the file the last
-    // one wrote. Where no lock can be had (a folder that takes no new file), the save goes ahead.
-    QLockFile lock(ScoresFileName + QStringLiteral(".lock"));
-    lock.tryLock(LockWaitMs);
+    // Copies of the game saving at once take turns by the player file's lock, on the scores file
+    // itself, each adding its games to the file the last one wrote. A file is made to hold the lock
+    // if there is none yet (an empty file reads as no games). Where none can be made (a folder that
+    // takes no new file) the save goes on, to fail as that folder makes it fail; where another copy
+    // holds the lock all the while, the games wait for the next save.
+    PlayerFileLock lock;
+    if (lock.take(ScoresFileName, LockWaitMs, true) == PlayerFileLock::Result::Held) {
+        book();
+        addGame(*m_book, results, date);
+        recorded.saved = problem(SaveProblem::Busy);
+        return recorded;
+    }
+
+    // A file made only to hold the lock goes again when nothing could be saved in it.
+    struct MadeFile {
+        PlayerFileLock &lock;
+        bool saved = false;
+        ~MadeFile()
+        {
+            if (!saved && lock.madeFile())
+                lock.removeMadeFile(ScoresFileName);
+        }
+    } made{lock};
 
     const QFileInfo info(ScoresFileName);
     const std::optional<ScoresRead> read = readFile();
@@ -140,6 +159,7 @@ ScoreStore::Recorded ScoreStore::record(const std::vector<GameResult> &results, 
         putBack();
         return recorded;
     }
+    made.saved = true;
     m_waiting.clear();
     if (!recorded.keptAsideAs.isEmpty())
         m_trouble = QStringLiteral("%1 was damaged: it is kept as %2, and its good entries are saved with this game.")
@@ -162,6 +182,9 @@ QString scoresNotSavedMessage(const SaveOutcome &outcome)
         break;
     case SaveProblem::NotAFile:
         why = QStringLiteral("something that is not a file is called %1").arg(ScoresFileName);
+        break;
+    case SaveProblem::Busy:
+        why = QStringLiteral("another copy of the game kept %1 to itself").arg(ScoresFileName);
         break;
     default:
         why = outcome.systemText.isEmpty() ? QStringLiteral("the system refused it") : outcome.systemText;

@@ -13,6 +13,9 @@
 
 namespace rolla {
 
+// The system's error number `error` in the game's terms, told in `text`.
+SaveOutcome errnoProblem(int error, QString text);
+
 // The error the system gave for the file operation on `device` that failed just now. Read before
 // anything else can change it.
 SaveOutcome systemProblem(const QFileDevice &device);
