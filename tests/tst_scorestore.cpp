@@ -87,9 +87,11 @@ private slots:
         Writer one, two;
         QVERIFY(one.start(QStringLiteral("One"), Games));
         QVERIFY(two.start(QStringLiteral("Two"), Games));
-        // Both hear "go" before either is waited for.
+        // Both hear "go" before either is waited for: QProcess writes only when asked to.
         one.process.write("go\n");
         two.process.write("go\n");
+        QVERIFY(one.process.waitForBytesWritten(5000));
+        QVERIFY(two.process.waitForBytesWritten(5000));
         for (Writer *w : {&one, &two}) {
             QVERIFY(w->process.waitForFinished(60000));
             QCOMPARE(w->process.exitCode(), 0);

@@ -11,9 +11,11 @@
 #include <QDir>
 #include <QStringList>
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <thread>
 
 int main(int argc, char *argv[])
 {
@@ -39,6 +41,9 @@ int main(int argc, char *argv[])
         }
         std::printf("saved %d\n", n);
         std::fflush(stdout);
+        // A moment between games, as between real ones, so two writers' saves take turns.
+        if (games > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
     }
     return 0;
 }
