@@ -15,6 +15,7 @@
 #include "views/MainFormView.h"
 #include "views/ScoreCardView.h"
 #include "views/WhosPlayingView.h"
+#include "views/controls/Lists.h"
 #include "windows/MainForm.h"
 
 #include <QDir>
@@ -23,6 +24,8 @@
 #include <QLabel>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QAbstractItemView>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
 
@@ -201,6 +204,43 @@ private slots:
         QCOMPARE(recordOf(best->Records, "Cid"), (QStringList{"Cid", "0", "0", "-", "-"}));
         QCOMPARE(recordOf(best->Records, "cid"), (QStringList{"cid", "0", "0", "-", "-"}));
         QVERIFY(scoresOnDisk().book.tallyOf(longName.toStdString()));
+    }
+
+    void aDeletedPlayersRecordIsKept()
+    {
+        table->newGame([&](ui::WhosPlayingView *dialog) {
+            rolla::testing::Table::type(dialog, QStringLiteral("Ann"));
+            QTest::mouseClick(dialog->AddNewPlayer, Qt::LeftButton);
+            QTest::mouseClick(dialog->AddPlayer, Qt::LeftButton);
+            QTest::mouseClick(dialog->Accept, Qt::LeftButton);
+        });
+        while (state().GameOn != 0) {
+            const QString category = table->offered().first();
+            table->shakeTo({6, 6, 6, 6, 6});
+            if (category == QStringLiteral("Wak-A-Die"))
+                rolla::testing::playNextWakADie(0);
+            else if (category == QStringLiteral("Pop Quiz"))
+                rolla::testing::playNextPopQuiz(0);
+            table->book(category);
+        }
+        // Ann is forgotten by the roster, through its drop-down and Delete Player, and saved so.
+        table->newGame([&](ui::WhosPlayingView *dialog) {
+            QTest::mouseClick(dialog->AvailablePlayers->lineEdit(), Qt::LeftButton);
+            QTest::keyClick(dialog->AvailablePlayers, Qt::Key_F4);
+            QAbstractItemView *list = dialog->AvailablePlayers->view();
+            QVERIFY(list->isVisible());
+            const QRect place = list->visualRect(list->model()->index(0, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+            QTest::mouseClick(dialog->DelPlayer, Qt::LeftButton);
+            QTest::mouseClick(dialog->Accept, Qt::LeftButton);
+        });
+        QCOMPARE(contents(PlayerFileName), QByteArray());
+        Restart next(*platform);
+        rolla::testing::choose(next.form.view().mnuBestTotals);
+        ui::BestTotalsView *best = next.form.loadedBestTotals();
+        QVERIFY(best);
+        QCOMPARE(recordOf(best->Records, "Ann").value(1), QStringLiteral("1"));
+        QCOMPARE(best->People->item(0, 2)->text(), QStringLiteral("Ann"));
     }
 
     void aStoppedGameCountsForNobody()
