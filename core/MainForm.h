@@ -85,6 +85,8 @@ private:
     PlayerRecord *currentRecord();
     const PlayerRecord *currentRecord() const;
     void refreshCard();
+    // The table's keys that are its window's own, for the score card to take as well.
+    void lendKeysTo(ui::ScoreCardView &card);
 
     const Platform &m_platform;
     GameState &m_state;

@@ -491,14 +491,15 @@ private slots:
         auto row = [](const char *name, QList<int> dice, int start, QStringList preview) {
             QTest::newRow(name) << dice << start << preview;
         };
+        // "open": nothing, and the row stays open; "0": nothing, and the row is used up.
         row("66621", {6, 6, 6, 2, 1}, 0,
-            {"1", "2", "0", "0", "0", "18", "21", "nothing", "25", "bonus", "bonus", "nothing", "21"});
+            {"1", "2", "0", "0", "0", "18", "21", "open", "25", "bonus", "bonus", "0", "21"});
         row("44442", {4, 4, 4, 4, 2}, 0,
-            {"0", "2", "0", "16", "0", "0", "18", "18", "25", "bonus", "bonus", "nothing", "18"});
+            {"0", "2", "0", "16", "0", "0", "18", "18", "25", "bonus", "bonus", "0", "18"});
         row("11223 a pair", {1, 1, 2, 2, 3}, 0,
-            {"2", "4", "3", "0", "0", "0", "nothing", "nothing", "nothing", "bonus", "bonus", "nothing", "9"});
+            {"2", "4", "3", "0", "0", "0", "open", "open", "0", "bonus", "bonus", "0", "9"});
         row("12346 nothing alike", {1, 2, 3, 4, 6}, 0,
-            {"1", "2", "3", "4", "0", "6", "nothing", "nothing", "nothing", "bonus", "bonus", "nothing", "16"});
+            {"1", "2", "3", "4", "0", "6", "open", "open", "open", "bonus", "bonus", "0", "16"});
         row("55555 five alike", {5, 5, 5, 5, 5}, 0,
             {"0", "0", "0", "0", "25", "0", "25", "25", "25", "bonus", "bonus", "0", "25"});
         row("66666 near the top", {6, 6, 6, 6, 6}, 32760,
@@ -538,9 +539,10 @@ private slots:
             if (before == QLatin1String("bonus")) {
                 QVERIFY(bonusRound);
                 QCOMPARE(after, QStringLiteral("5"));
-            } else if (before == QLatin1String("nothing")) {
-                // Nothing either way; the tool tip said whether the row stays open.
-                QCOMPARE(after, tip.endsWith(QLatin1String("the row stays open")) ? QString() : QStringLiteral("0"));
+            } else if (before == QLatin1String("open")) {
+                // Nothing, and the row stays open, as the tool tip said.
+                QVERIFY(tip.endsWith(QLatin1String("the row stays open")));
+                QCOMPARE(after, QString());
                 QCOMPARE(state().Players[0].Score, std::int16_t(startTotal));
             } else {
                 QCOMPARE(after, before);

@@ -70,8 +70,12 @@ void placeBeside(QWidget *window, const QWidget *owner)
     if (!screen)
         return;
     QSize outer = window->size();
-    if (const QWindow *handle = window->windowHandle())
-        outer = outer.grownBy(handle->frameMargins());
+    // A window not shown yet has no frame on X11; the owner's, from the same window manager,
+    // stands in for it.
+    QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull() && owner->windowHandle())
+        frame = owner->windowHandle()->frameMargins();
+    outer = outer.grownBy(frame);
     // Placing the frame: move() takes the frame's top-left corner for a top-level window.
     window->move(besidePosition(owner->frameGeometry(), outer, screen->availableGeometry()));
 }
