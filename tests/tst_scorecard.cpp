@@ -8,8 +8,10 @@
 #include "support/GuiTest.h"
 #include "support/ScriptedPlatform.h"
 #include "support/Table.h"
+#include "ui/controls/Lists.h"
 #include "ui/MainFormView.h"
 #include "ui/ScoreCardView.h"
+#include "ui/WhosPlayingView.h"
 #include "ui/controls/Controls.h"
 
 #include <QAccessible>
@@ -22,6 +24,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QShortcut>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolTip>
@@ -671,6 +674,93 @@ private slots:
         QCOMPARE(card()->currentColumn(), 0);
         QCOMPARE(card()->Status->text(), QStringLiteral("Cid's turn."));
         QCOMPARE(previewCells(), 0);
+    }
+
+    void theTablesKeysWorkOnTheTableAndInTheCard_data()
+    {
+        QTest::addColumn<bool>("inCard");
+        QTest::newRow("table focused") << false;
+        QTest::newRow("card focused") << true;
+    }
+
+    void theTablesKeysWorkOnTheTableAndInTheCard()
+    {
+        QFETCH(bool, inCard);
+        table->startGame({QStringLiteral("Ann"), QStringLiteral("Bob")});
+        openCard();
+        QWidget *focused = inCard ? static_cast<QWidget *>(card()) : static_cast<QWidget *>(view);
+        auto takeTheKeys = [&] {
+            QVERIFY(QTest::qWaitFor([&] {
+                if (QApplication::activeWindow() != focused)
+                    focused->activateWindow();
+                return QApplication::activeWindow() == focused;
+            }));
+            if (inCard) {
+                card()->Card->setFocus();
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(card()->Card));
+            }
+        };
+        takeTheKeys();
+        auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        };
+
+        press(Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(state().Turn.RollsLeft, std::int16_t(2));
+        press(Qt::Key_1);
+        press(Qt::Key_3, Qt::KeypadModifier);
+        QCOMPARE(state().Dice[0].Held, True);
+        QCOMPARE(state().Dice[2].Held, True);
+        QCOMPARE(state().Dice[1].Held, False);
+        QCOMPARE(previewCells(), 13);
+
+        // Alt+N presses End Turn: with no row picked, the table's own answer.
+        press(Qt::Key_N, Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([&] { return !platform->boxes.isEmpty(); })); // the button's click is animated
+        QCOMPARE(platform->boxes.size(), qsizetype(1));
+        QCOMPARE(platform->boxes.last().text, QStringLiteral("Pick a scoring criteria, stupid!"));
+
+        // The row picked on the table is marked on the card; Alt+N from where the keys are books it.
+        QVERIFY(table->choose(QStringLiteral("Chance")));
+        QCOMPARE(card()->pickedRow(), row(Category::Chance));
+        takeTheKeys();
+        press(Qt::Key_N, Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([&] { return card()->pickedRow() == -1; }));
+        QVERIFY(cell(row(Category::Chance), 0) != QString());
+        QCOMPARE(state().Players[0].ChanceUsed, True);
+        QCOMPARE(card()->Status->text(), QStringLiteral("Bob's turn."));
+
+        // F2 keeps the card up; the menus open from the card too, on the table's menu bar.
+        press(Qt::Key_F2);
+        QVERIFY(card()->isVisible());
+        press(Qt::Key_G, Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([&] { return view->mnuGame->isVisible(); }));
+        QTest::keyClick(view->mnuGame, Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&] { return !view->mnuGame->isVisible(); }));
+    }
+
+    void theRostersFieldKeepsItsKeysWhileTheCardIsUp()
+    {
+        openCard();
+        QSignalSpy cardKey(view->mnuScoreCard->action(), &QAction::triggered);
+        bool ran = false;
+        rolla::testing::duringNextModal(
+            [&](QDialog *dialog) {
+                auto *roster = qobject_cast<ui::WhosPlayingView *>(dialog);
+                QVERIFY(roster);
+                Table::type(roster, QStringLiteral("R2 D2"));
+                QTest::keyClick(roster->AvailablePlayers, Qt::Key_R, Qt::ControlModifier);
+                QCOMPARE(roster->AvailablePlayers->Text(), QStringLiteral("R2 D2"));
+                QTest::keyClick(roster->AvailablePlayers, Qt::Key_F2);
+                QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget *>(dialog));
+                QCOMPARE(cardKey.count(), 0);
+                roster->Cancel->click();
+            },
+            &ran);
+        rolla::testing::choose(view->mnuNew);
+        QVERIFY(ran);
+        QCOMPARE(state().Dice[1].Held, False);
+        QCOMPARE(platform->boxes.size(), qsizetype(0)); // Ctrl+R shook no cup and told no joke
     }
 
     void aLongNameIsCutShortInItsHeaderAndWholeInItsTip()
