@@ -138,7 +138,14 @@ private slots:
         QCOMPARE(screen.height(), qRound(spec.height / spec.scale));
     }
 
-    void init() { QVERIFY(openTable()); }
+    void init()
+    {
+        QVERIFY(openTable());
+        // A player opens the card once the table is up, its frame drawn.
+        if (onX11())
+            QVERIFY(QTest::qWaitFor([&] { return !view->windowHandle()->frameMargins().isNull(); }));
+        settledFrame(view);
+    }
     void cleanup() { closeTable(); }
 
     void theCardLeavesTheTablesControlsFree_data()

@@ -76,8 +76,10 @@ void placeBeside(QWidget *window, const QWidget *owner)
     if (frame.isNull() && owner->windowHandle())
         frame = owner->windowHandle()->frameMargins();
     outer = outer.grownBy(frame);
-    // Placing the frame: move() takes the frame's top-left corner for a top-level window.
-    window->move(besidePosition(owner->frameGeometry(), outer, screen->availableGeometry()));
+    // The client area is placed inside the frame's corner: move() would take the corner for the
+    // client's where the window's own frame is not known yet.
+    const QPoint corner = besidePosition(owner->frameGeometry(), outer, screen->availableGeometry());
+    window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window->size()));
 }
 
 void setGround(QWidget *widget, const QColor &colour)
