@@ -159,6 +159,9 @@ int main(int argc, char *argv[])
     // --seed-only); only a failure to tell the player about makes one, for its message box.
     if (box.held() && canShowWindows()) {
         QApplication gui(argc, argv);
+        // The box is the game's: on Wayland its app id ties it to the game's menu entry and icon,
+        // not to a program of its own.
+        QGuiApplication::setDesktopFileName(QStringLiteral("io.github.rolla.Rolla"));
         rolla::QtMessageBoxes boxes;
         box.showNow(boxes);
     }
