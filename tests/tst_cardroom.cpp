@@ -8,12 +8,12 @@
 // the X server has that size, Qt runs at that scale, and the frames are the window manager's own,
 // read from the X server (xwininfo and the frame extents the window manager sets).
 
-#include "core/MainForm.h"
+#include "windows/MainForm.h"
 #include "support/GameTable.h"
 #include "support/GuiTest.h"
 #include "support/Table.h"
-#include "ui/MainFormView.h"
-#include "ui/ScoreCardView.h"
+#include "views/MainFormView.h"
+#include "views/ScoreCardView.h"
 
 #include <QApplication>
 #include <QGuiApplication>

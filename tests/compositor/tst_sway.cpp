@@ -5,14 +5,14 @@
 // own tree (swaymsg) tells what it made of the windows, grim shows the screen, and the keys come
 // from wtype, a virtual keyboard of the compositor's seat, as a player's keyboard would.
 
-#include "core/MainForm.h"
+#include "windows/MainForm.h"
 #include "support/GameTable.h"
 #include "support/GuiTest.h"
-#include "support/ScriptedPlatform.h"
+#include "scripted/ScriptedPlatform.h"
 #include "support/Table.h"
-#include "ui/MainFormView.h"
-#include "ui/WhosPlayingView.h"
-#include "ui/controls/Lists.h"
+#include "views/MainFormView.h"
+#include "views/WhosPlayingView.h"
+#include "views/controls/Lists.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
