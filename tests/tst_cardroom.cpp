@@ -144,7 +144,15 @@ private slots:
         // A player opens the card once the table is up, its frame drawn.
         if (onX11())
             QVERIFY(QTest::qWaitFor([&] { return !view->windowHandle()->frameMargins().isNull(); }));
-        settledFrame(view);
+        // ... and the program knows where the window manager put it.
+        const QRect placed = settledFrame(view);
+        // (within the pixel that rounding at a scale may take)
+        auto near = [](const QRect &a, const QRect &b) {
+            return std::abs(a.left() - b.left()) <= 1 && std::abs(a.top() - b.top()) <= 1
+                   && std::abs(a.right() - b.right()) <= 1 && std::abs(a.bottom() - b.bottom()) <= 1;
+        };
+        QVERIFY2(QTest::qWaitFor([&] { return near(view->frameGeometry(), placed); }, 10000),
+                 qPrintable(show(view->frameGeometry()) + QStringLiteral(" is not ") + show(placed)));
     }
     void cleanup() { closeTable(); }
 
@@ -178,7 +186,12 @@ private slots:
         const int room = roomBeside();
         qInfo("room beside the table %d; table %s, card %s", room, qPrintable(show(tableFrame)),
               qPrintable(show(cardFrame)));
-        const QString where = show(cardFrame) + QStringLiteral(" beside ") + show(tableFrame);
+        const QString where = show(cardFrame) + QStringLiteral(" beside ") + show(tableFrame)
+                              + QStringLiteral(" (card %1x%2, at most %3x%4)")
+                                    .arg(card()->width())
+                                    .arg(card()->height())
+                                    .arg(card()->mostClientSize().width())
+                                    .arg(card()->mostClientSize().height());
         QVERIFY2(area.contains(cardFrame), qPrintable(where));
 
         const bool roomy = room >= ui::ScoreCardView::NarrowestWidth;
