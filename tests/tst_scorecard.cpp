@@ -463,7 +463,7 @@ private slots:
         QCOMPARE(card()->currentColumn(), -1);
     }
 
-    void theStandingIsUpWhileTheWinnersBoxIs()
+    void theStandingShowsWithTheWinnersBoxNotBefore()
     {
         table->startGame({QStringLiteral("Ann")});
         openCard();
@@ -477,8 +477,13 @@ private slots:
                 standingDuringBox << card()->Standing->item(0, 0)->text() << card()->Standing->item(0, 1)->text();
         };
         table->shakeTo({6, 6, 6, 6, 6});
+        // The two seconds after the last booking show the booking, not yet who won.
+        bool standingDuringWait = false;
+        platform->onWait = [&] { standingDuringWait = standingDuringWait || card()->Standing->isVisible(); };
         table->book(QStringLiteral("Chance"));
         platform->onBox = nullptr;
+        platform->onWait = nullptr;
+        QVERIFY2(!standingDuringWait, "the standing showed before the winner's box");
         QCOMPARE(platform->boxes.last().text, QStringLiteral("Ann wins! Haha, sweet victory!"));
         QCOMPARE(standingDuringBox, (QStringList{"Winner", "Ann"}));
         QCOMPARE(cell(row(Category::Chance), 0), QStringLiteral("30"));
