@@ -281,7 +281,7 @@ class HostileTest : public QObject, rolla::testing::TableTest {
     void bookATurn()
     {
         QCOMPARE(state().GameOn, std::int16_t(1));
-        const std::int16_t player = form->CurrentPlayer;
+        const int player = form->game().current();
         const int before = state().Players[std::size_t(player)].Score;
         table->shakeTo({1, 2, 3, 4, 5});
         QVERIFY(view->Scoring->isEnabled());
@@ -289,14 +289,14 @@ class HostileTest : public QObject, rolla::testing::TableTest {
         QCOMPARE(int(state().Players[std::size_t(player)].Score), before + 15);
         QCOMPARE(state().Players[std::size_t(player)].ChanceUsed, True);
         QCOMPARE(state().Turn.RollsLeft, std::int16_t(3));
-        QVERIFY(!table->offered().contains(QStringLiteral("Chance")) || form->CurrentPlayer != player);
+        QVERIFY(!table->offered().contains(QStringLiteral("Chance")) || form->game().current() != player);
     }
 
     // A turn of the running game booked as Pop Quiz, answering `pick` until the round ends. Returns
     // the number of answers the round took.
     int bookAQuizTurn(const std::function<int()> &pick)
     {
-        const std::int16_t player = form->CurrentPlayer;
+        const int player = form->game().current();
         int answers = 0;
         bool shown = false;
         table->shake();

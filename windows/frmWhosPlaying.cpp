@@ -6,6 +6,9 @@
 #include "views/controls/Controls.h"
 #include "views/controls/Lists.h"
 
+#include <string>
+#include <vector>
+
 namespace rolla {
 
 namespace {
@@ -167,14 +170,11 @@ void frmWhosPlaying::Accept_Click()
         m_view->hide();
         return;
     }
-    GameState &g = m_state;
-    // One more record than players: the blank one after the last takes no part in the game.
-    g.Players.assign(std::size_t(n) + 1, PlayerRecord{});
-    SavePlayerFile();
-    g.NumPlayers = std::int16_t(n);
-    g.GameOn = 1;
+    std::vector<std::u16string> names;
     for (int i = 0; i < n; ++i)
-        g.Players[std::size_t(i)].setName(playing.List(i).toStdU16String());
+        names.push_back(playing.List(i).toStdU16String());
+    SavePlayerFile();
+    seatPlayers(m_state, names);
     m_view->hideAccepted();
 }
 
