@@ -88,11 +88,10 @@ void ScoreCard::place()
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    const QRect table = m_owner->frameGeometry();
+    const QRect table = ui::outerFrame(m_owner);
     // The card's frame is not known before it is shown; the table's, drawn by the same window
     // system, is the best guess for it.
-    const QWindow *tableWindow = m_owner->windowHandle();
-    const QMargins frame = tableWindow ? tableWindow->frameMargins() : QMargins();
+    const QMargins frame = ui::frameOf(m_owner);
     const int room = std::max(area.right() - table.right(), table.left() - area.left());
     // Decided here: where the room beside the table is too narrow for even one player's column,
     // the card takes what the screen gives but never more than half its width, at the screen's
