@@ -98,13 +98,15 @@ QString ScoreCardView::ruleOf(Category category)
     return QString::fromLatin1(rule.data(), qsizetype(rule.size()));
 }
 
-ScoreCardView::ScoreCardView(QWidget *owner) : QWidget(owner, Qt::Window)
+ScoreCardView::ScoreCardView(QWidget *owner) : QWidget(owner, Qt::Dialog)
 {
     setObjectName(QStringLiteral("ScoreCard"));
     setWindowTitle(QStringLiteral("Score Card"));
     setWindowIcon(Pictures::mainIcon());
     // Title, system menu and close box; closing only hides it, as for any window that is not deleted.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    // A dialog of the table's, never modal: a tiling window manager floats it beside the table
+    // rather than giving it a tile behind it (sway, through XWayland, filled the screen with it).
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(defaultFont());
 

@@ -28,6 +28,7 @@
 #include <QWindow>
 
 using namespace rolla;
+using rolla::testing::choose;
 
 namespace {
 
@@ -166,6 +167,15 @@ private slots:
         QVERIFY2(swayWindow(QStringLiteral("Rolla")).floating, "sway tiled the table");
         QVERIFY(settles([&] { return swayWindow(QStringLiteral("Rolla")).content == view->frameGeometry().size(); }));
         QCOMPARE(view->size(), view->minimumSize());
+    }
+
+    void theScoreCardFloatsBesideTheTable()
+    {
+        table->startGame({QStringLiteral("Ann"), QStringLiteral("Bob")});
+        choose(view->mnuScoreCard);
+        QVERIFY(settles([&] { return swayWindow(QStringLiteral("Score Card")).found; }));
+        QVERIFY2(swayWindow(QStringLiteral("Score Card")).floating, "sway tiled the score card");
+        QVERIFY2(swayWindow(QStringLiteral("Rolla")).floating, "sway tiled the table");
     }
 
     void theOpenScoringListIsOnTheScreen()
