@@ -172,7 +172,7 @@ void ScoreCardView::buildCard()
     QTableWidgetItem *total = item(QStringLiteral("Total"));
     total->setToolTip(QStringLiteral("Total: every point so far, bonus rounds included"));
     total->setData(Qt::AccessibleDescriptionRole, total->toolTip());
-    QFont bold = total->font();
+    QFont bold = Card->font();
     bold.setBold(true);
     total->setFont(bold);
     Card->setVerticalHeaderItem(TotalRow, total);
@@ -308,7 +308,8 @@ void ScoreCardView::restyle()
 {
     for (int column = 0; column < Card->columnCount(); ++column) {
         if (QTableWidgetItem *header = Card->horizontalHeaderItem(column)) {
-            QFont font = header->font();
+            // From the card's face: an item's own font() is the application's default face.
+            QFont font = Card->font();
             font.setBold(column == m_currentColumn);
             header->setFont(font);
         }
@@ -318,7 +319,7 @@ void ScoreCardView::restyle()
     }
     for (int row = 0; row < CategoryCount; ++row) {
         QTableWidgetItem *header = Card->verticalHeaderItem(row);
-        QFont font = header->font();
+        QFont font = Card->font();
         font.setBold(row == m_markedRow || row == m_pickedRow);
         header->setFont(font);
         header->setBackground(row == m_markedRow   ? QBrush(MarkedRowGround)
