@@ -16,6 +16,8 @@
 
 #include <QDate>
 #include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QShortcut>
 
 namespace rolla {
@@ -99,7 +101,7 @@ void MainForm::restoreChoices()
 void MainForm::keepChoices()
 {
     if (!m_leaving)
-        PlayerSettings::keepCardPlace(m_card.place());
+        PlayerSettings::keepCardPlace(m_card.where());
 }
 
 bool MainForm::eventFilter(QObject *watched, QEvent *event)
@@ -107,7 +109,7 @@ bool MainForm::eventFilter(QObject *watched, QEvent *event)
     // The card opened or put away is kept at once: the program ends without closing it.
     if (watched == m_card.loaded() && (event->type() == QEvent::Show || event->type() == QEvent::Hide)
         && !m_leaving) {
-        CardPlace place = m_card.place();
+        CardPlace place = m_card.where();
         place.open = event->type() == QEvent::Show;
         PlayerSettings::keepCardPlace(place);
     }
@@ -133,6 +135,8 @@ void MainForm::connectEvents()
     connect(v.mnuSound, &ui::MenuEntry::Click, this, &MainForm::mnuSound_Click);
     connect(v.mnuScoreCard, &ui::MenuEntry::Click, this, &MainForm::mnuScoreCard_Click);
     connect(v.About, &ui::MenuEntry::Click, this, &MainForm::About_Click);
+    connect(v.Scoring, &QComboBox::currentIndexChanged, this, [this] { refreshCard(); });
+    m_card.whenMade([this](ui::ScoreCardView &card) { lendKeysTo(card); });
     v.onUnload = [this](std::int16_t &Cancel) { Form_Unload(Cancel); };
 }
 
@@ -290,6 +294,22 @@ void MainForm::mnuAgain_Click()
     startGame();
 }
 
+void MainForm::lendKeysTo(ui::ScoreCardView &card)
+{
+    // Ctrl+R, 1 to 5, F2, F3 and F5 are the whole program's already; the table's access keys are its
+    // window's own, so the card gets keys of its own that do the same.
+    ui::MainFormView *v = m_view.get();
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_N), &card), &QShortcut::activated, v->EndIt,
+            &QPushButton::click);
+    for (QMenu *menu : {v->mnuGame, v->Info}) {
+        const QKeySequence key = QKeySequence::mnemonic(menu->title());
+        connect(new QShortcut(key, &card), &QShortcut::activated, v, [v, menu] {
+            v->activateWindow();
+            v->menuBar()->setActiveAction(menu->menuAction());
+        });
+    }
+}
+
 void MainForm::refreshCard()
 {
     ScoreCard::Moment moment;
@@ -302,6 +322,9 @@ void MainForm::refreshCard()
     moment.handOnTable = moment.currentPlayer >= 0 && bookable && !m_game.busy()
                          && m_game.shakesLeft() < ShakesPerTurn;
     moment.justBooked = m_game.booking();
+    Category picked;
+    if (categoryFromText(m_view->Scoring->Text().toStdU16String(), picked))
+        moment.picked = picked;
     m_card.refresh(moment);
 }
 

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -27,25 +28,30 @@ public:
         int currentPlayer = -1;            // the player whose turn it is; -1 when nobody may play
         bool handOnTable = false;          // that player has shaken and may book: open rows preview
         std::optional<Category> justBooked; // the row of the booking under way, bonus round included
+        std::optional<Category> picked;     // the row chosen in Scoring Options, not yet booked
     };
 
     // The card's window is owned by `owner` (the game table) and made when it is first opened.
     ScoreCard(GameState &state, QWidget *owner, QList<ui::KeyHelp> keys);
 
     // Info, Score Card: shows the card, beside the table the first time, and brings it to the front.
+    // The first time, it is sized to the room beside the table: see place().
     void show();
-    // Shows the card at `frame` (its frame's rectangle) when that was kept on the screen and scale
-    // there are now, and else beside the table as the first showing places it; not brought to
+    // Shows the card where `kept` says it stood, when that was on a screen and at a scale
+    // there are now, and else as its first showing places it (place()); not brought to
     // the front, so the table keeps the keys at the start.
-    void showAt(const CardPlace &place);
+    void showAt(const CardPlace &kept);
     // Whether the card is open and where it stands, with its screen and scale.
-    CardPlace place() const;
+    CardPlace where() const;
+    // Runs once, when the card's window is made: for the table to lend it its keys.
+    void whenMade(std::function<void(ui::ScoreCardView &)> made) { m_made = std::move(made); }
     // The game moved: the card shows the state as it now is (when it has been opened at all).
     void refresh(const Moment &moment);
 
     ui::ScoreCardView *loaded() const { return m_view.data(); }
 
 private:
+    void place();
     void fill();
     void fillColumn(int player);
     void fillStanding();
@@ -56,6 +62,7 @@ private:
     QList<ui::KeyHelp> m_keys;
     Moment m_moment;
     QPointer<ui::ScoreCardView> m_view;
+    std::function<void(ui::ScoreCardView &)> m_made;
 };
 
 } // namespace rolla
