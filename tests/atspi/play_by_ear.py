@@ -380,7 +380,12 @@ def play_whole_game(app, main_window, table, scoring, end_turn, cup):
     winner = wait_for(lambda: message_box(app, "Ann wins! Haha, sweet victory!"), 15)
     check(winner is not None, "the winner's box says: Ann wins! Haha, sweet victory! (%d turns)" % turn)
     if winner:
+        before = len(said())
         press_button(winner[0], "OK")
+        # The table shows the next turn's board, as the layout has it: the game says it is over.
+        over = wait_for(lambda: [s for s in said()[before:] if s.startswith("Game over: Ann wins with ")], 15)
+        check(bool(over) and "F5 plays again with the same players" in over[0],
+              "the end of the game was said, with the key that plays again: %r" % (over[:1],))
     check(len(used) == len(CATEGORIES), "every row used: %d of %d" % (len(used), len(CATEGORIES)))
 
 
