@@ -303,6 +303,8 @@ private slots:
         const QRect screen = card->screen()->availableGeometry();
         const QPoint spot = screen.topLeft() + QPoint(13, 17);
         card->move(spot);
+        // Under a window manager the move lands a moment later.
+        QTRY_COMPARE(card->frameGeometry().topLeft(), spot);
         // Leaving keeps where it stands.
         platform->answers.push_back(6);
         rolla::testing::choose(view->mnuExit);
@@ -312,16 +314,18 @@ private slots:
         QVERIFY(contents(PlayerSettings::path()).contains("[ScoreCard]"));
         {
             Restart next(*platform);
+            QVERIFY(QTest::qWaitFor([&] { return next.form.loadedScoreCard(); }));
             ui::ScoreCardView *again = next.form.loadedScoreCard();
-            QVERIFY(again);
             QVERIFY(again->isVisible());
-            QCOMPARE(again->frameGeometry().topLeft(), card->frameGeometry().topLeft());
+            QTRY_COMPARE(again->frameGeometry().topLeft(), card->frameGeometry().topLeft());
             // Put away: the next start has it closed.
             QTest::keyClick(again, Qt::Key_Escape);
             QVERIFY(again->isHidden());
         }
         {
             Restart next(*platform);
+            QVERIFY(QTest::qWaitForWindowExposed(&next.form.view()));
+            QTest::qWait(50);
             QVERIFY(!next.form.loadedScoreCard());
         }
         // The sound switch is on at every start, whatever was chosen before.
@@ -350,11 +354,17 @@ private slots:
                                + "\nscale=" + scale.toLatin1() + "\n";
         QVERIFY(rolla::testing::writeFile(PlayerSettings::path(), ini));
         Restart next(*platform);
+        QVERIFY(QTest::qWaitFor([&] { return next.form.loadedScoreCard(); }));
         ui::ScoreCardView *card = next.form.loadedScoreCard();
-        QVERIFY(card && card->isVisible());
-        const QPoint beside = ui::besidePosition(next.form.view().frameGeometry(), card->frameGeometry().size(),
-                                                 card->screen()->availableGeometry());
-        QCOMPARE(card->frameGeometry().topLeft(), beside);
+        QVERIFY(card->isVisible());
+        // Where F2 puts the card at its first showing, with no place kept.
+        QVERIFY(QFile::remove(PlayerSettings::path()));
+        Restart fresh(*platform);
+        QVERIFY(!fresh.form.loadedScoreCard());
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh.form.view()));
+        rolla::testing::choose(fresh.form.view().mnuScoreCard);
+        QVERIFY(QTest::qWaitFor([&] { return fresh.form.loadedScoreCard() && fresh.form.loadedScoreCard()->isVisible(); }));
+        QTRY_COMPARE(card->frameGeometry(), fresh.form.loadedScoreCard()->frameGeometry());
     }
 
     void hostileSettingsLetTheGameStartAtOnce_data()
@@ -390,6 +400,7 @@ private slots:
         {
             Restart next(*platform);
             QVERIFY(QTest::qWaitForWindowExposed(&next.form.view()));
+            QTest::qWait(20);
             QVERIFY(!next.form.loadedScoreCard());
             // Opening and closing the card keeps nothing in a file the game may not read.
             rolla::testing::choose(next.form.view().mnuScoreCard);

@@ -16,6 +16,8 @@
 
 #include <QDate>
 #include <QEvent>
+#include <QTimer>
+#include <QWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
@@ -83,7 +85,14 @@ frmPopQuiz *MainForm::loadedPopQuiz() const { return m_popQuiz.loaded(); }
 void MainForm::show()
 {
     m_view->show();
-    restoreChoices();
+    // The card comes back once the table is on the screen: under a window manager only then are
+    // the table's frame and place known, which the card's fitting rules go by.
+    if (QWindow *table = m_view->windowHandle()) {
+        if (table->isExposed())
+            QTimer::singleShot(0, this, &MainForm::restoreChoices);
+        else
+            table->installEventFilter(this);
+    }
 }
 
 void MainForm::restoreChoices()
@@ -106,6 +115,10 @@ void MainForm::keepChoices()
 
 bool MainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_view->windowHandle() && event->type() == QEvent::Expose && m_view->windowHandle()->isExposed()) {
+        m_view->windowHandle()->removeEventFilter(this);
+        QTimer::singleShot(0, this, &MainForm::restoreChoices);
+    }
     // The card opened or put away is kept at once: the program ends without closing it.
     if (watched == m_card.loaded() && (event->type() == QEvent::Show || event->type() == QEvent::Hide)
         && !m_leaving) {

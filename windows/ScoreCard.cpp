@@ -121,7 +121,13 @@ void ScoreCard::showAt(const CardPlace &kept)
         for (QScreen *screen : QGuiApplication::screens()) {
             if (screen->geometry() == kept.screen && qFuzzyCompare(screen->devicePixelRatio(), kept.scale)
                 && screen->availableGeometry().contains(*kept.frame)) {
-                m_view->move(kept.frame->topLeft());
+                // The client area goes inside the kept frame's corner, as placeBeside() puts it: the
+                // card's own frame is not known before it is shown, the table's stands in for it.
+                m_view->winId();
+                const QWindow *handle = m_view->windowHandle();
+                const QMargins margins
+                    = handle && !handle->frameMargins().isNull() ? handle->frameMargins() : ui::frameOf(m_owner);
+                m_view->setGeometry(QRect(kept.frame->topLeft() + QPoint(margins.left(), margins.top()), m_view->size()));
                 break;
             }
         }
