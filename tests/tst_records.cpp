@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 
 using namespace rolla;
 using rolla::testing::padded;
@@ -362,9 +363,14 @@ private slots:
         Restart fresh(*platform);
         QVERIFY(!fresh.form.loadedScoreCard());
         QVERIFY(QTest::qWaitForWindowExposed(&fresh.form.view()));
+        // Under a window manager, once the table's frame is known, as a player's F2 comes.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QTRY_VERIFY(!fresh.form.view().windowHandle()->frameMargins().isNull());
         rolla::testing::choose(fresh.form.view().mnuScoreCard);
         QVERIFY(QTest::qWaitFor([&] { return fresh.form.loadedScoreCard() && fresh.form.loadedScoreCard()->isVisible(); }));
-        QTRY_COMPARE(card->frameGeometry(), fresh.form.loadedScoreCard()->frameGeometry());
+        // Each beside its own table (the window manager may put the tables apart).
+        QTRY_COMPARE(card->frameGeometry().translated(-next.form.view().frameGeometry().topLeft()),
+                     fresh.form.loadedScoreCard()->frameGeometry().translated(-fresh.form.view().frameGeometry().topLeft()));
     }
 
     void hostileSettingsLetTheGameStartAtOnce_data()

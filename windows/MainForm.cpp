@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
 #include <QMenu>
@@ -97,6 +98,15 @@ void MainForm::show()
 
 void MainForm::restoreChoices()
 {
+    // A window manager tells the table's frame a moment after the table shows; the card waits
+    // for it up to a second (offscreen there is none to wait for).
+    const QWindow *table = m_view->windowHandle();
+    if (table && table->frameMargins().isNull() && QGuiApplication::platformName() != QLatin1String("offscreen")
+        && m_frameWaits < 50) {
+        ++m_frameWaits;
+        QTimer::singleShot(20, this, &MainForm::restoreChoices);
+        return;
+    }
     // One look at the settings file (none at a first start); the card comes back only if it was open.
     const CardPlace place = PlayerSettings::cardPlace();
     if (!place.open)

@@ -147,6 +147,8 @@ private:
     QString m_overText;
     // Set while the program ends: the windows closing then are no choice of the player's.
     bool m_leaving = false;
+    // How often the card's return has waited for the table's frame.
+    int m_frameWaits = 0;
 };
 
 } // namespace rolla
