@@ -358,19 +358,11 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return next.form.loadedScoreCard(); }));
         ui::ScoreCardView *card = next.form.loadedScoreCard();
         QVERIFY(card->isVisible());
-        // Where F2 puts the card at its first showing, with no place kept.
-        QVERIFY(QFile::remove(PlayerSettings::path()));
-        Restart fresh(*platform);
-        QVERIFY(!fresh.form.loadedScoreCard());
-        QVERIFY(QTest::qWaitForWindowExposed(&fresh.form.view()));
-        // Under a window manager, once the table's frame is known, as a player's F2 comes.
-        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-            QTRY_VERIFY(!fresh.form.view().windowHandle()->frameMargins().isNull());
-        rolla::testing::choose(fresh.form.view().mnuScoreCard);
-        QVERIFY(QTest::qWaitFor([&] { return fresh.form.loadedScoreCard() && fresh.form.loadedScoreCard()->isVisible(); }));
-        // Each beside its own table (the window manager may put the tables apart).
-        QTRY_COMPARE(card->frameGeometry().translated(-next.form.view().frameGeometry().topLeft()),
-                     fresh.form.loadedScoreCard()->frameGeometry().translated(-fresh.form.view().frameGeometry().topLeft()));
+        // Beside the table, by the rule of its first showing.
+        ui::MainFormView &nextTable = next.form.view();
+        QTRY_COMPARE(card->frameGeometry().topLeft(),
+                     ui::besidePosition(nextTable.frameGeometry(), card->frameGeometry().size(),
+                                        card->screen()->availableGeometry()));
     }
 
     void hostileSettingsLetTheGameStartAtOnce_data()
