@@ -39,6 +39,21 @@ QString sayDice(const std::array<DieRecord, DiceCount> &dice)
     return faces.join(QStringLiteral(", "));
 }
 
+// Why a row's test failed, for the rows whose failed test leaves them open.
+QString whyStillOpen(Category category)
+{
+    switch (category) {
+    case Category::ThreeOfAKind:
+        return QStringLiteral("no three alike");
+    case Category::FourOfAKind:
+        return QStringLiteral("no four alike");
+    case Category::FullHouse:
+        return QStringLiteral("not even a pair");
+    default:
+        return QStringLiteral("the dice do not fit it");
+    }
+}
+
 bool hasOpenCategory(const PlayerRecord &player)
 {
     for (Category c : AllCategories)
@@ -92,7 +107,15 @@ void MainForm::connectEvents()
     connect(v.EndIt, &ui::Button::Click, this, &MainForm::EndIt_Click);
     connect(v.ShakeKey, &QShortcut::activated, this, &MainForm::Shaker_Click);
     for (int i = 0; i < DiceCount; ++i)
-        connect(v.HoldKey[i], &QShortcut::activated, this, [this, i] { Die_Click(std::int16_t(i)); });
+        connect(v.HoldKey[i], &QShortcut::activated, this, [this, i] {
+            // A digit meant for a bonus round that has just ended holds nothing during the
+            // booking's wait; a click on the die still does.
+            if (!m_booking)
+                Die_Click(std::int16_t(i));
+        });
+    // The row picked is said with what it would bring, whether the list is open or closed.
+    connect(v.Scoring, &QComboBox::currentIndexChanged, this, &MainForm::sayPickedRow);
+    connect(v.Scoring, &QComboBox::highlighted, this, &MainForm::sayPickedRow);
     connect(v.IntroTimer, &ui::Timer::Tick, this, &MainForm::IntroTimer_Timer);
     connect(v.mnuNew, &ui::MenuEntry::Click, this, &MainForm::mnuNew_Click);
     connect(v.mnuStop, &ui::MenuEntry::Click, this, &MainForm::mnuStop_Click);
@@ -153,6 +176,28 @@ void MainForm::refreshCard()
                          && g.Turn.RollsLeft < ShakesPerTurn;
     moment.justBooked = m_booked;
     m_card.refresh(moment);
+}
+
+void MainForm::sayPickedRow(int index)
+{
+    ui::DropDownList &list = *m_view->Scoring;
+    const PlayerRecord *player = currentRecord();
+    if (index < 0) {
+        m_spokenRow.clear();
+        return;
+    }
+    // While the list fills, and during a shake or a booking, a row is no player's pick.
+    if (!list.isEnabled() || isBusy() || !player)
+        return;
+    const QString text = list.itemText(index);
+    Category category;
+    if (!categoryFromText(text.toStdU16String(), category))
+        return;
+    const QString words = QStringLiteral("%1: %2").arg(text, previewWords(category, m_state.Dice, *player));
+    if (words == m_spokenRow)
+        return;
+    m_spokenRow = words;
+    m_view->Voice->say(words);
 }
 
 void MainForm::About_Click()
@@ -279,6 +324,9 @@ void MainForm::EndIt_Click()
     const std::int16_t player = CurrentPlayer;
     const int before = g.Players[player].Score;
     m_booked = category;
+    // Keys pressed from here to the next turn (as a bonus round ends, say) go to End Turn, which
+    // ignores them, instead of picking a row or holding a die over what the booking says.
+    m_view->EndIt->setFocus(Qt::OtherFocusReason);
     refreshCard();
     switch (bookCategory(category, g.Dice, g.Turn, g.Players[player])) {
     case BookingAction::WakADie:
@@ -299,10 +347,11 @@ void MainForm::EndIt_Click()
     if (g.Players[player].used(category) == True)
         noteBooked(g, player, category, g.Players[player].Score - before);
     m_view->ScrBoard->setCaption(QString::number(g.Players[player].Score));
-    m_view->Voice->say(QStringLiteral("%1: %2 points. Total: %3")
-                           .arg(text)
-                           .arg(g.Players[player].Score - before)
-                           .arg(g.Players[player].Score));
+    const QString total = QStringLiteral("Total: %1").arg(g.Players[player].Score);
+    if (g.Players[player].used(category) == True)
+        m_view->Voice->say(QStringLiteral("%1: %2. %3").arg(text, pointsText(g.Players[player].Score - before), total));
+    else
+        m_view->Voice->say(QStringLiteral("%1 stays open: %2. %3").arg(text, whyStillOpen(category), total));
     refreshCard();
     Pause(m_platform, 2.0f);
     // A new game accepted during the wait has prepared its own first turn: leave it alone.
@@ -337,6 +386,7 @@ void MainForm::clearTurn()
 
 void MainForm::listOpenCategories()
 {
+    m_spokenRow.clear();
     if (const PlayerRecord *player = currentRecord())
         for (Category c : AllCategories)
             if (player->used(c) == False)
@@ -414,6 +464,9 @@ void MainForm::NextPlayer()
     if (g.GameOn != 0)
         sayWhoseTurn();
     refreshCard();
+    // The next player starts at the first die, the start of the tab order.
+    if (v.Die[0]->isVisible())
+        v.Die[0]->setFocus(Qt::OtherFocusReason);
 }
 
 void MainForm::CheckForWinner()
@@ -436,6 +489,9 @@ void MainForm::mnuStop_Click()
     if (m_state.GameOn != 0) {
         m_state.GameOn = 0;
         refreshCard();
+        m_view->Voice->say(m_view->Scoring->isEnabled()
+                               ? QStringLiteral("Game stopped. The hand on the table may still be booked.")
+                               : QStringLiteral("Game stopped."));
         return;
     }
     ui::showStopJoke(m_platform.messages, StopJokeCount, [this] { mnuNew_Click(); });

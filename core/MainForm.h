@@ -79,6 +79,8 @@ private:
     void listOpenCategories();
     // Tells a screen reader whose turn it is and that player's total, as the boards show them.
     void sayWhoseTurn();
+    // Tells a screen reader the row picked in Scoring Options and what it would bring now.
+    void sayPickedRow(int index);
     void shakeDice();
     void flickerDice();
     void addToCurrentPlayer(int points);
@@ -96,6 +98,8 @@ private:
     ScoreCard m_card;
     // The row of the booking under way, from its bonus round to the end of its two-second wait.
     std::optional<Category> m_booked;
+    // What sayPickedRow said last, so a row picked twice over (highlighted, then chosen) is said once.
+    QString m_spokenRow;
     bool m_shaking = false;
     bool m_booking = false;
     // Counts the games started, so a wait that a new game interrupted does not touch that game.

@@ -11,11 +11,6 @@ namespace {
 QString qs(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
 QString qs(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
-QString pointsText(int points)
-{
-    return points == 1 ? QStringLiteral("1 point") : QStringLiteral("%1 points").arg(points);
-}
-
 int playersOfGame(const GameState &state)
 {
     return std::clamp(int(state.NumPlayers), 0, int(state.Players.size()));
@@ -52,6 +47,28 @@ PreviewCell previewCell(Category category, const BookingPreview &preview)
             QStringLiteral("Booking %1 now brings %2").arg(row, pointsText(preview.points))};
 }
 } // namespace
+
+QString pointsText(int points)
+{
+    return points == 1 || points == -1 ? QStringLiteral("%1 point").arg(points)
+                                       : QStringLiteral("%1 points").arg(points);
+}
+
+QString previewWords(Category category, const std::array<DieRecord, DiceCount> &dice,
+                     const PlayerRecord &player)
+{
+    const BookingPreview preview = previewBooking(category, dice, player);
+    switch (preview.kind) {
+    case BookingPreview::Kind::Bonus:
+        return QStringLiteral("bonus round if booked now");
+    case BookingPreview::Kind::Nothing:
+        return preview.usesRow ? QStringLiteral("nothing if booked now, and the row is used up")
+                               : QStringLiteral("nothing if booked now: the row stays open");
+    case BookingPreview::Kind::Points:
+        break;
+    }
+    return QStringLiteral("%1 if booked now").arg(pointsText(preview.points));
+}
 
 ScoreCard::ScoreCard(GameState &state, QWidget *owner, QList<ui::KeyHelp> keys)
     : m_state(state), m_owner(owner), m_keys(std::move(keys))

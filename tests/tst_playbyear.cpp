@@ -217,8 +217,10 @@ private slots:
         table->shakeTo({4, 4, 4, 4});
         QCOMPARE(announcements().last(),
                  QStringLiteral("Let's see what we have here... 4, 3 held, 4, 4, 4. Rolls Left: 1"));
+        QVERIFY(table->choose(QStringLiteral("Fours")));
+        QCOMPARE(announcements().last(), QStringLiteral("Fours: 16 points if booked now"));
         said.clear();
-        table->book(QStringLiteral("Fours"));
+        table->pressEndTurn();
         QCOMPARE(announcements(), (QStringList{QStringLiteral("Fours: 16 points. Total: 16"),
                                                QStringLiteral("Bob's turn. Total: 0")}));
     }
@@ -229,7 +231,9 @@ private slots:
         QTest::addColumn<QString>("told");
         QTest::newRow("Sixes") << "Sixes" << "Sixes: 18 points. Total: 18";
         QTest::newRow("Full House") << "Full House" << "Full House: 25 points. Total: 25";
-        QTest::newRow("Four-Of-A-Kind, which stays open") << "Four-Of-A-Kind" << "Four-Of-A-Kind: 0 points. Total: 0";
+        QTest::newRow("Four-Of-A-Kind, which stays open")
+            << "Four-Of-A-Kind" << "Four-Of-A-Kind stays open: no four alike. Total: 0";
+        QTest::newRow("Ones, a single one") << "Ones" << "Ones: 1 point. Total: 1";
         QTest::newRow("Rolla, used for nothing") << "Rolla" << "Rolla: 0 points. Total: 0";
     }
 
@@ -239,8 +243,9 @@ private slots:
         QFETCH(QString, told);
         table->startGame({QStringLiteral("Ann")});
         table->shakeTo({6, 6, 6, 2, 1});
+        QVERIFY(table->choose(category));
         said.clear();
-        table->book(category);
+        table->pressEndTurn();
         QCOMPARE(announcements(), (QStringList{told, QStringLiteral("Ann's turn. Total: %1")
                                                          .arg(state().Players[0].Score)}));
     }
