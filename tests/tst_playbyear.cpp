@@ -15,6 +15,7 @@
 #include "ui/controls/Lists.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDialog>
 #include <QMenu>
 #include <QTest>
@@ -223,6 +224,65 @@ private slots:
         table->pressEndTurn();
         QCOMPARE(announcements(), (QStringList{QStringLiteral("Fours: 16 points. Total: 16"),
                                                QStringLiteral("Bob's turn. Total: 0")}));
+    }
+
+    void theRowPickedIsSaidWithWhatItWouldBring()
+    {
+        table->startGame({QStringLiteral("Ann")});
+        // Listing the rows for the turn picks none.
+        QCOMPARE(announcements(), QStringList{QStringLiteral("Ann's turn. Total: 0")});
+        table->shakeTo({6, 6, 6, 2, 1});
+        said.clear();
+        view->Scoring->setFocus();
+        // Arrows on the closed list.
+        for (int n = 0; n < 6; ++n)
+            QTest::keyClick(view->Scoring, Qt::Key_Down);
+        QTest::keyClick(view->Scoring, Qt::Key_Down);
+        QTest::keyClick(view->Scoring, Qt::Key_Down);
+        QTest::keyClick(view->Scoring, Qt::Key_Down);
+        QTest::keyClick(view->Scoring, Qt::Key_Down);
+        QCOMPARE(announcements(), (QStringList{
+            QStringLiteral("Ones: 1 point if booked now"), QStringLiteral("Twos: 2 points if booked now"),
+            QStringLiteral("Threes: 0 points if booked now"), QStringLiteral("Fours: 0 points if booked now"),
+            QStringLiteral("Fives: 0 points if booked now"), QStringLiteral("Sixes: 18 points if booked now"),
+            QStringLiteral("Three-Of-A-Kind: 21 points if booked now"),
+            QStringLiteral("Four-Of-A-Kind: nothing if booked now: the row stays open"),
+            QStringLiteral("Full House: 25 points if booked now"),
+            QStringLiteral("Wak-A-Die: bonus round if booked now")}));
+        // The open list says the row under the keys, once, and choosing it says nothing more.
+        said.clear();
+        view->Scoring->showPopup();
+        QTRY_VERIFY(view->Scoring->view()->isVisible());
+        QTest::keyClick(view->Scoring->view(), Qt::Key_Up);
+        QTest::keyClick(view->Scoring->view(), Qt::Key_Return);
+        QTRY_VERIFY(!view->Scoring->view()->isVisible());
+        QCOMPARE(view->Scoring->Text(), QStringLiteral("Full House"));
+        QCOMPARE(announcements(), QStringList{QStringLiteral("Full House: 25 points if booked now")});
+    }
+
+    void stopSaysTheGameStopped()
+    {
+        table->startGame({QStringLiteral("Ann")});
+        said.clear();
+        rolla::testing::choose(view->mnuStop);
+        QTRY_COMPARE(announcements(), QStringList{QStringLiteral("Game stopped.")});
+        table->startGame({QStringLiteral("Ann")});
+        table->shakeTo({6, 6, 6, 2, 1});
+        said.clear();
+        rolla::testing::choose(view->mnuStop);
+        QTRY_COMPARE(announcements(),
+                     QStringList{QStringLiteral("Game stopped. The hand on the table may still be booked.")});
+    }
+
+    void afterABookingTheFocusIsWhereTheNextPlayerStarts()
+    {
+        table->startGame({QStringLiteral("Ann"), QStringLiteral("Bob")});
+        table->shakeTo({6, 6, 6, 2, 1});
+        view->Scoring->setFocus();
+        QVERIFY(table->choose(QStringLiteral("Sixes")));
+        QTest::keyClick(view->windowHandle(), Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(form->CurrentPlayer, std::int16_t(1));
+        QCOMPARE(QApplication::focusWidget(), view->Die[0]);
     }
 
     void aBookingTellsThePointsItGaveEvenNone_data()
