@@ -154,6 +154,8 @@ void MainForm::mnuExit_Click()
 void MainForm::mnuSound_Click()
 {
     m_view->mnuSound->setChecked(!m_view->mnuSound->Checked());
+    // The menu closes as the entry is chosen, so its new state is said as well.
+    m_view->Voice->say(m_view->mnuSound->Checked() ? QStringLiteral("Sound on.") : QStringLiteral("Sound off."));
 }
 
 void MainForm::mnuScoreCard_Click()

@@ -366,23 +366,31 @@ private slots:
             QCOMPARE(platform->boxes.size(), qsizetype(1));
     }
 
-    void soundOnOffIsACheckBoxThatTellsItsMark()
+    void soundOnOffIsACheckableMenuItemInItsPlaceThatTellsItsMark()
     {
         QAction *sound = view->mnuSound->action();
         QAccessibleInterface *entry = faceOf(sound);
         QVERIFY(entry);
-        QCOMPARE(entry->role(), QAccessible::CheckBox);
+        QCOMPARE(entry->role(), QAccessible::MenuItem);
         QCOMPARE(entry->text(QAccessible::Name), QStringLiteral("Sound On/Off"));
         QVERIFY(entry->state().checkable);
         QVERIFY(entry->state().checked);
-        QCOMPARE(entry->parent()->object(), view->mnuGame);
+        // It has its place among the menu's entries, both ways round: a screen reader that asks
+        // the entry for its index gets the one the menu gives it.
+        QAccessibleInterface *menu = entry->parent();
+        QCOMPARE(menu->object(), view->mnuGame);
+        const int place = int(view->mnuGame->actions().indexOf(sound));
+        QCOMPARE(menu->indexOfChild(entry), place);
+        QCOMPARE(menu->child(place), entry);
         act(sound, QAccessibleActionInterface::toggleAction());
         QVERIFY(entry->state().checked); // the handler has not run yet
         QCoreApplication::sendPostedEvents(view->mnuSound, QEvent::MetaCall);
         QVERIFY(!view->mnuSound->Checked());
         QVERIFY(!entry->state().checked);
+        QCOMPARE(announcements(), QStringList{QStringLiteral("Sound off.")});
         rolla::testing::choose(view->mnuSound);
         QVERIFY(entry->state().checked);
+        QCOMPARE(announcements().last(), QStringLiteral("Sound on."));
     }
 
     void listsAreNamedByTheirLabelsNotByTheirEntries()
