@@ -4,6 +4,7 @@
 #include "ui/controls/Accessible.h"
 
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QLineEdit>
 #include <QValidator>
 
@@ -175,6 +176,7 @@ void ListBox::RemoveItem(int index)
 {
     if (index < 0 || index >= count())
         return;
+    QScopedValueRollback removing(m_removing, true);
     delete takeItem(index);
     setCurrentItem(nullptr);
     clearSelection();
