@@ -3,6 +3,7 @@
 #include "core/Scoring.h"
 #include "ui/controls/Controls.h"
 
+#include <QLabel>
 #include <QStringList>
 
 namespace rolla {
@@ -90,6 +91,7 @@ void ScoreCard::show()
     m_view->show();
     m_view->raise();
     m_view->activateWindow();
+    m_view->Voice->say(QStringLiteral("Score card. ") + m_view->Status->text());
 }
 
 void ScoreCard::refresh(const Moment &moment)

@@ -281,13 +281,31 @@ private slots:
         QAccessibleTableCellInterface *sixesCell = sixes->tableCellInterface();
         QCOMPARE(headerNames(sixesCell->rowHeaderCells()), QStringList{QStringLiteral("Sixes")});
         QCOMPARE(headerNames(sixesCell->columnHeaderCells()), QStringList{QStringLiteral("Ann")});
-        // A preview is said for what it is, not only shown in another colour.
-        QCOMPARE(sixes->text(QAccessible::Name), QStringLiteral("18 points if booked now"));
-        QCOMPARE(grid->cellAt(row(Category::Sixes), 1)->text(QAccessible::Name), QStringLiteral("open"));
+        // A preview is said for what it is, not only shown in another colour, and every cell
+        // with its row and its player, as a sighted player reads them off the card's edges.
+        QCOMPARE(sixes->text(QAccessible::Name), QStringLiteral("Sixes, Ann: 18 points if booked now"));
+        QCOMPARE(grid->cellAt(row(Category::Sixes), 1)->text(QAccessible::Name), QStringLiteral("Sixes, Bob: open"));
 
         table->book(QStringLiteral("Sixes"));
-        QCOMPARE(grid->cellAt(row(Category::Sixes), 0)->text(QAccessible::Name), QStringLiteral("18"));
-        QCOMPARE(grid->cellAt(13, 0)->text(QAccessible::Name), QStringLiteral("18"));
+        QCOMPARE(grid->cellAt(row(Category::Sixes), 0)->text(QAccessible::Name), QStringLiteral("Sixes, Ann: 18"));
+        QCOMPARE(grid->cellAt(13, 0)->text(QAccessible::Name), QStringLiteral("Total, Ann: 18"));
+    }
+
+    void tabReachesEveryTableOfTheCardAndOpeningItSaysItsHeading()
+    {
+        table->startGame({QStringLiteral("Ann")});
+        QStringList said;
+        openCard();
+        connect(card()->Voice, &ui::Announcer::said, this, [&](const QString &text) { said << text; });
+        // Opened again, it says its heading again.
+        QTest::keyClick(card()->windowHandle(), Qt::Key_Escape);
+        openCard();
+        QCOMPARE(said, QStringList{QStringLiteral("Score card. Ann's turn.")});
+        card()->Card->setFocus();
+        QTest::keyClick(card()->Card, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), card()->Keys);
+        QTest::keyClick(card()->Keys, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), card()->Card);
     }
 
     void eachRowNameTellsItsRuleInTheReadmesWords()

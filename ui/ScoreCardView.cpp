@@ -2,6 +2,7 @@
 
 #include "ui/Fonts.h"
 #include "ui/Pictures.h"
+#include "ui/controls/Controls.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -41,6 +42,8 @@ QTableWidget *plainTable(QWidget *parent, const char *name, const QString &acces
     table->horizontalHeader()->setMinimumSectionSize(MinimumColumnWidth);
     table->horizontalHeader()->setMaximumSectionSize(MaximumColumnWidth);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab leaves the table for the next one, so every table of the card can be reached by keys.
+    table->setTabKeyNavigation(false);
     return table;
 }
 
@@ -127,6 +130,7 @@ ScoreCardView::ScoreCardView(QWidget *owner) : QWidget(owner, Qt::Window)
     Status->setFont(smallBoldFont());
     Status->setWordWrap(true);
     layout->addWidget(Status);
+    Voice = new Announcer(this);
 
     buildCard();
     layout->addWidget(Card, 0, Qt::AlignLeft);
@@ -216,7 +220,11 @@ void ScoreCardView::setCell(int row, int column, const QString &text, Look look,
     }
     cell->setText(text);
     cell->setData(LookRole, static_cast<int>(look));
-    cell->setData(Qt::AccessibleTextRole, spoken);
+    // Said with its row and its player, as a sighted player reads it off the card's edges.
+    const QTableWidgetItem *rowHeader = Card->verticalHeaderItem(row);
+    const QString player = column < m_names.size() ? m_names[column] : QString();
+    cell->setData(Qt::AccessibleTextRole, QStringLiteral("%1, %2: %3")
+                                              .arg(rowHeader ? rowHeader->text() : QString(), player, spoken));
     cell->setToolTip(tip);
     cell->setData(Qt::AccessibleDescriptionRole, tip);
     QFont font = Card->font();

@@ -16,6 +16,8 @@ class QTableWidgetItem;
 
 namespace rolla::ui {
 
+class Announcer;
+
 // A key of the game and what it does, as the card lists it.
 struct KeyHelp {
     QString keys;
@@ -50,6 +52,8 @@ public:
     QTableWidget *Standing = nullptr;
     QLabel *KeysTitle = nullptr;
     QTableWidget *Keys = nullptr;
+    // Says the card's heading, the status line, when the card is opened.
+    Announcer *Voice = nullptr;
 
     // One column a player, in this order, headed by the names. The columns are made afresh only when
     // the names differ from the ones shown.
