@@ -3,6 +3,7 @@
 #include "ui/Fonts.h"
 #include "ui/Pictures.h"
 #include "ui/Twips.h"
+#include "ui/controls/FocusRing.h"
 #include "ui/controls/FrameKeeper.h"
 #include "ui/controls/FramePacer.h"
 
@@ -77,6 +78,7 @@ const QString &dieDescription(int value, bool held)
 
 MainFormView::MainFormView(QWidget *parent) : QMainWindow(parent)
 {
+    installFocusRing();
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Rolla"));
     setWindowIcon(Pictures::mainIcon());

@@ -3,6 +3,7 @@
 #include "ui/Fonts.h"
 #include "ui/Pictures.h"
 #include "ui/controls/Controls.h"
+#include "ui/controls/FocusRing.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -114,6 +115,7 @@ QString ScoreCardView::ruleOf(Category category)
 
 ScoreCardView::ScoreCardView(QWidget *owner) : QWidget(owner, Qt::Window)
 {
+    installFocusRing();
     setObjectName(QStringLiteral("ScoreCard"));
     setWindowTitle(QStringLiteral("Score Card"));
     setWindowIcon(Pictures::mainIcon());

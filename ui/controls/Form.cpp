@@ -3,6 +3,7 @@
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
 #include "ui/controls/Controls.h"
+#include "ui/controls/FocusRing.h"
 #include "ui/controls/FrameKeeper.h"
 
 #include <QCloseEvent>
@@ -25,6 +26,7 @@ Form::Form(QWidget *parent, Frame frame, const QString &title, int clientWidthTw
            int clientHeightTwips)
     : QDialog(parent, flagsFor(frame)), m_frame(frame)
 {
+    installFocusRing();
     setWindowTitle(title);
     setFont(defaultFont());
     setSizeGripEnabled(false);
