@@ -49,8 +49,13 @@ frmWakDice::frmWakDice(const Platform &platform, std::function<void(int)> award,
     v.onShown = [this] {
         m_roundPoints = 0;
         m_view->DieTimer->setEnabled(true);
-        m_view->Voice->say(QStringLiteral("Wak-A-Die, eleven seconds: press 3 or 5 when that die is up, "
-                                          "or Space for the only die up."));
+        // Dice left up by the last round are up from the start: they are said with the keys.
+        QString words = QStringLiteral("Wak-A-Die, eleven seconds: press 3 or 5 when that die is up, "
+                                       "or Space for the only die up.");
+        for (int i = 0; i < DiceInPlay; ++i)
+            if (!m_view->Die[i]->isHidden())
+                words += QStringLiteral(" %1 up, %2.").arg(faceName(i), whereOn(m_view->Die[i]->geometry(), m_view->width()));
+        m_view->Voice->say(words);
     };
     v.onHidden = [this] { m_view->DieTimer->setEnabled(false); };
     v.onClosed = [this] { closedEarly(); };

@@ -445,6 +445,14 @@ private slots:
             // The last tick's moves happen on the hidden window and are not said.
             QVERIFY(said.isEmpty());
         });
+        // The five the last tick left up is up from the next round's start, and said so.
+        said.clear();
+        playRound([&](QDialog *) {
+            QCOMPARE(said, QStringList{QStringLiteral("Wak-A-Die, eleven seconds: press 3 or 5 when that die "
+                                                      "is up, or Space for the only die up. Five up, left.")});
+            while (form->isVisible())
+                tick();
+        });
     }
 
     void theKeysAreShownAlongTheBottomUnderTheStrip()

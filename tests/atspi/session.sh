@@ -14,11 +14,20 @@ for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1
 pids+=($!)
 sleep 1
 if [ -n "${ORCA_LOG:-}" ]; then
-    # Orca reads what the game tells it; its debug log records every line it speaks.
-    gsettings set org.gnome.desktop.a11y.applications screen-reader-enabled true 2>/dev/null || true
-    orca --replace --debug-file="$ORCA_LOG" >"$ROLLA_WORK/orca.log" 2>&1 &
+    # Orca reads what the game tells it; its debug log records every line it speaks. It runs in a
+    # PID namespace of its own: Orca will neither start beside nor spare another Orca of the same
+    # user that it can see, and there it sees none, so a screen reader already running goes on.
+    # Its settings live in memory and in a private config folder, so the user's are never touched.
+    # Its debug file is the terminal that `script` gives it, so Python writes it line by line and
+    # the log can be read while Orca runs.
+    mkdir -p "$ROLLA_WORK/orca-config" "$ROLLA_WORK/orca-data"
+    namespace=(unshare --pid --fork --mount-proc --kill-child)
+    [ "$(id -u)" = 0 ] || namespace=(unshare --user --map-current-user --pid --fork --mount-proc --kill-child)
+    GSETTINGS_BACKEND=memory XDG_CONFIG_HOME="$ROLLA_WORK/orca-config" XDG_DATA_HOME="$ROLLA_WORK/orca-data" \
+        "${namespace[@]}" script --quiet --flush --return --command "orca --debug-file=/dev/stdout" /dev/null \
+        >"$ORCA_LOG" 2>"$ROLLA_WORK/orca.log" &
     pids+=($!)
-    sleep 3
+    sleep 5
     # A player's pace, so that Orca has finished speaking before the next step.
     export ROLLA_PACE=${ROLLA_PACE:-1.5}
 fi
