@@ -1,6 +1,7 @@
 #include "ui/MainFormView.h"
 
 #include "ui/Fonts.h"
+#include "ui/KeyMap.h"
 #include "ui/Pictures.h"
 #include "ui/Twips.h"
 #include "ui/controls/FocusRing.h"
@@ -247,20 +248,13 @@ void MainFormView::buildMenus()
 
 QList<KeyHelp> MainFormView::keys() const
 {
-    auto shown = [](const QKeySequence &keys) { return keys.toString(QKeySequence::NativeText); };
-    return {
-        {shown(ShakeKey->key()), QStringLiteral("Shakes the dice, as a click on the dice cup does")},
-        {shown(HoldKey[0]->key()) + QStringLiteral(" to ") + shown(HoldKey[4]->key()),
-         QStringLiteral("Holds or frees die 1 to 5, as a click on the die does")},
-        {QStringLiteral("Space, Enter"), QStringLiteral("Holds or frees the die that has the focus")},
-        {QStringLiteral("Tab"), QStringLiteral("Goes die 1 ... die 5, Scoring Options, the two table boxes, End Turn")},
-        {QStringLiteral("Up, Down"), QStringLiteral("Pick a row in Scoring Options")},
-        {QStringLiteral("Alt+N"), QStringLiteral("End Turn: books the row picked")},
-        {QStringLiteral("Alt+G"), QStringLiteral("The Game menu: New, Stop, Exit, Sound On/Off")},
-        {QStringLiteral("Alt+I"), QStringLiteral("The Info menu: Score Card, About...")},
-        {shown(mnuScoreCard->action()->shortcut()), QStringLiteral("Opens this score card")},
-        {QStringLiteral("Esc"), QStringLiteral("Puts this score card away")},
-    };
+    // The one key map, every window's keys, the table's own first.
+    QList<KeyHelp> rows;
+    for (const KeyMapEntry &entry : keyMap())
+        rows << KeyHelp{entry.keys, entry.window == KeyWindows().front()
+                                        ? entry.does
+                                        : entry.window + QStringLiteral(": ") + entry.does};
+    return rows;
 }
 
 void MainFormView::closeEvent(QCloseEvent *event)
