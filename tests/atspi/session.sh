@@ -37,4 +37,6 @@ pids+=($!)
 /usr/bin/python3 "$ROLLA_SCRIPT"
 status=$?
 [ $status -ne 0 ] && tail -20 "$ROLLA_WORK/game.log" >&2
+# Beside Orca's log, the game's own: what the accessibility bridge reported meanwhile.
+[ -n "${ORCA_LOG:-}" ] && cp "$ROLLA_WORK/game.log" "$ORCA_LOG.game"
 exit $status
