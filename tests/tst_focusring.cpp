@@ -2,11 +2,11 @@
 // an outline at least 2 device pixels wide that contrasts at least 3:1 with the pixels on both sides
 // of it, on all four sides of the control. Run at scale 1 and, as tst_focusring_scale2, at scale 2.
 
-#include "core/MainForm.h"
+#include "windows/MainForm.h"
 #include "support/GameTable.h"
 #include "support/GuiTest.h"
-#include "ui/MainFormView.h"
-#include "ui/controls/FocusRing.h"
+#include "views/MainFormView.h"
+#include "views/controls/FocusRing.h"
 
 #include <QApplication>
 #include <QTest>

@@ -2,17 +2,17 @@
 // show, which the windows' own shortcuts and access keys are held to, and in which no key has two
 // jobs in one window.
 
-#include "bonus/frmWakDice.h"
-#include "core/MainForm.h"
+#include "windows/frmWakDice.h"
+#include "windows/MainForm.h"
 #include "support/GameTable.h"
 #include "support/GuiTest.h"
-#include "ui/AboutForm.h"
-#include "ui/KeyMap.h"
-#include "ui/MainFormView.h"
-#include "ui/PopQuizView.h"
-#include "ui/ScoreCardView.h"
-#include "ui/WhosPlayingView.h"
-#include "ui/controls/Controls.h"
+#include "views/AboutForm.h"
+#include "views/KeyMap.h"
+#include "views/MainFormView.h"
+#include "views/PopQuizView.h"
+#include "views/ScoreCardView.h"
+#include "views/WhosPlayingView.h"
+#include "views/controls/Controls.h"
 
 #include <QFile>
 #include <QMenu>
