@@ -114,10 +114,13 @@ private slots:
         QWidget *card = fixture->showWindow(QStringLiteral("Score Card"));
         QVERIFY(card);
         QTableWidget *keys = static_cast<ui::ScoreCardView *>(card)->Keys;
-        QCOMPARE(keys->rowCount(), int(ui::keyMap().size()));
+        QList<ui::KeyMapEntry> listed;
+        for (const QString &window : ui::CardKeyWindows())
+            listed << ui::keysOf(window);
+        QCOMPARE(keys->rowCount(), int(listed.size()));
         for (int row = 0; row < keys->rowCount(); ++row) {
-            QCOMPARE(keys->item(row, 0)->text(), ui::keyMap()[row].keys);
-            QVERIFY(keys->item(row, 1)->text().endsWith(ui::keyMap()[row].does));
+            QCOMPARE(keys->item(row, 0)->text(), listed[row].keys);
+            QVERIFY(keys->item(row, 1)->text().endsWith(listed[row].does));
         }
     }
 

@@ -358,13 +358,15 @@ private slots:
         QStringList keys;
         for (int r = 0; r < card()->Keys->rowCount(); ++r)
             keys << card()->Keys->item(r, 0)->text() + QStringLiteral(" = ") + card()->Keys->item(r, 1)->text();
-        QVERIFY2(keys.contains(QStringLiteral("F2 = Opens this score card")), qPrintable(keys.join('\n')));
+        QVERIFY2(keys.contains(QStringLiteral("F2 = opens the score card")), qPrintable(keys.join('\n')));
         // The table's own keys, as the table has them.
         QCOMPARE(view->ShakeKey->key(), QKeySequence(Qt::CTRL | Qt::Key_R));
-        QVERIFY(keys.contains(QStringLiteral("Ctrl+R = Shakes the dice, as a click on the dice cup does")));
-        QVERIFY(keys.contains(QStringLiteral("1 to 5 = Holds or frees die 1 to 5, as a click on the die does")));
+        QVERIFY(keys.contains(QStringLiteral(
+            "Ctrl+R = shakes the dice, as a click on the dice cup does (and jokes when no game runs)")));
+        QVERIFY(keys.contains(QStringLiteral(
+            "1 to 5 = holds or frees die 1 to 5 (main keys or keypad), as a click on the die does")));
         QVERIFY(keys.contains(QStringLiteral("Alt+N = End Turn: books the row picked")));
-        QVERIFY(keys.contains(QStringLiteral("Esc = Puts this score card away")));
+        QVERIFY(keys.contains(QStringLiteral("Esc = Score Card: puts the score card away")));
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(card()->Keys);
         QCOMPARE(iface->role(), QAccessible::Table);
         QCOMPARE(iface->tableInterface()->columnDescription(0), QStringLiteral("Key"));

@@ -12,6 +12,12 @@ const QStringList &KeyWindows()
     return windows;
 }
 
+const QStringList &CardKeyWindows()
+{
+    static const QStringList windows = {KeyWindows()[0], KeyWindows()[1]};
+    return windows;
+}
+
 const QList<KeyMapEntry> &keyMap()
 {
     static const QList<KeyMapEntry> map = [] {

@@ -248,12 +248,14 @@ void MainFormView::buildMenus()
 
 QList<KeyHelp> MainFormView::keys() const
 {
-    // The one key map, every window's keys, the table's own first.
+    // From the one key map: the keys of the table and of the card itself (the README lists the
+    // other windows' keys too).
     QList<KeyHelp> rows;
     for (const KeyMapEntry &entry : keyMap())
-        rows << KeyHelp{entry.keys, entry.window == KeyWindows().front()
-                                        ? entry.does
-                                        : entry.window + QStringLiteral(": ") + entry.does};
+        if (CardKeyWindows().contains(entry.window))
+            rows << KeyHelp{entry.keys, entry.window == KeyWindows().front()
+                                            ? entry.does
+                                            : entry.window + QStringLiteral(": ") + entry.does};
     return rows;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Every key of every window of the game, in one table: the README's table of keys and the score
-// card's list of keys are both this table, and a test holds the windows' own shortcuts and access
+// Every key of every window of the game, in one table: the README's table of keys is this table,
+// and the score card lists its rows for the table and the card, and a test holds the windows' own shortcuts and access
 // keys to it, so a key cannot be added, changed or given a second job in one window unnoticed.
 //
 // A window that gains a key adds its row here, under its window's name (a new window adds its
@@ -24,6 +24,9 @@ struct KeyMapEntry {
 const QStringList &KeyWindows();
 
 const QList<KeyMapEntry> &keyMap();
+
+// The windows whose keys the score card lists: the table and the card.
+const QStringList &CardKeyWindows();
 
 // The rows of one window.
 QList<KeyMapEntry> keysOf(const QString &window);
