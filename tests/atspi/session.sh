@@ -3,7 +3,16 @@
 # game, and the script that plays it. Everything started here is stopped on the way out.
 set -uo pipefail
 pids=()
-stop() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/null; }
+orca_pid=
+stop() {
+    # Orca's namespace ends with its first process, which takes only SIGKILL from outside; unshare
+    # itself ignores SIGTERM while it waits.
+    if [ -n "$orca_pid" ]; then
+        kill -KILL $(ps -o pid= --ppid "$orca_pid") 2>/dev/null
+    fi
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    wait 2>/dev/null
+}
 trap stop EXIT
 display=:$((90 + RANDOM % 400))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$ROLLA_WORK/xvfb.log" 2>&1 &
@@ -20,12 +29,26 @@ if [ -n "${ORCA_LOG:-}" ]; then
     # Its settings live in memory and in a private config folder, so the user's are never touched.
     # Its debug file is the terminal that `script` gives it, so Python writes it line by line and
     # the log can be read while Orca runs.
-    mkdir -p "$ROLLA_WORK/orca-config" "$ROLLA_WORK/orca-data"
+    # Its cache and runtime folders are private as well.
+    mkdir -p "$ROLLA_WORK/orca-config" "$ROLLA_WORK/orca-data" "$ROLLA_WORK/orca-cache" "$ROLLA_WORK/orca-runtime"
+    chmod 700 "$ROLLA_WORK/orca-runtime"
+    # Orca's own settings, in the private folder: speech output is off, so no speech server is
+    # started (under Xvfb, with no sound output, Orca waits for one for good); the debug log still
+    # records every line Orca speaks, as SPEECH OUTPUT.
+    mkdir -p "$ROLLA_WORK/orca-data/orca"
+    cat >"$ROLLA_WORK/orca-data/orca/user-settings.conf" <<'SETTINGS'
+{"general": {"enableSpeech": false, "startingProfile": ["Default", "default"]},
+ "profiles": {"default": {"profile": ["Default", "default"], "enableSpeech": false,
+                          "pronunciations": {}, "keybindings": {}}},
+ "pronunciations": {}, "keybindings": {}}
+SETTINGS
     namespace=(unshare --pid --fork --mount-proc --kill-child)
     [ "$(id -u)" = 0 ] || namespace=(unshare --user --map-current-user --pid --fork --mount-proc --kill-child)
     GSETTINGS_BACKEND=memory XDG_CONFIG_HOME="$ROLLA_WORK/orca-config" XDG_DATA_HOME="$ROLLA_WORK/orca-data" \
+        XDG_CACHE_HOME="$ROLLA_WORK/orca-cache" XDG_RUNTIME_DIR="$ROLLA_WORK/orca-runtime" \
         "${namespace[@]}" script --quiet --flush --return --command "orca --debug-file=/dev/stdout" /dev/null \
         >"$ORCA_LOG" 2>"$ROLLA_WORK/orca.log" &
+    orca_pid=$!
     pids+=($!)
     sleep 5
     # A player's pace, so that Orca has finished speaking before the next step.
