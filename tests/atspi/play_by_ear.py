@@ -397,7 +397,9 @@ def pick_by_arrows(scoring, category):
     before = len(said())
     key(KEY_HOME)
     for _ in range(rows.index(category)):
-        pump(0.05)
+        # At a player's pace: Orca drops a notification whose words have changed again by the time
+        # it comes to read them.
+        pump(max(0.05, PACE / 3))
         key(KEY_DOWN)
     return heard(category + ": ", before)
 
