@@ -502,6 +502,8 @@ private slots:
         QCOMPARE(table.state.Players[0].Score, std::int16_t(12));
         QCOMPARE(table.state.Dice[0].Held, False);
         QVERIFY(view.Hold[0]->isHidden());
+        // Booked from the table, the round speaks through the table's voice.
+        QVERIFY(said.contains(QStringLiteral("Hit! Round: 5.")));
         // Nothing said over the round's result: no hold, no row picked.
         const qsizetype result = said.indexOf(QStringLiteral("Wak-A-Die: 5 points. Total: 12"));
         QVERIFY(result >= 0);

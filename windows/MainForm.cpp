@@ -70,7 +70,7 @@ MainForm::MainForm(const Platform &platform, GameState &state)
       m_whosPlaying([this] { return new frmWhosPlaying(m_platform, m_state, m_view.get()); }),
       m_wakDice([this] {
           return new frmWakDice(m_platform, [this](int points) { addToCurrentPlayer(points); },
-                                m_view.get());
+                                m_view.get(), m_view->Voice);
       }),
       m_popQuiz([this] {
           return new frmPopQuiz(m_platform, m_state,

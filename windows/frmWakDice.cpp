@@ -38,8 +38,9 @@ QString whereOn(const QRect &die, int width)
 }
 } // namespace
 
-frmWakDice::frmWakDice(const Platform &platform, std::function<void(int)> award, QWidget *parent)
-    : m_platform(platform), m_award(std::move(award)), m_view(new ui::WakDiceView(parent))
+frmWakDice::frmWakDice(const Platform &platform, std::function<void(int)> award, QWidget *parent,
+                       ui::Announcer *voice)
+    : m_platform(platform), m_award(std::move(award)), m_view(new ui::WakDiceView(parent)), m_voice(voice)
 {
     ui::WakDiceView &v = *m_view;
     connect(v.DieTimer, &ui::Timer::Tick, this, &frmWakDice::DieTimer_Timer);
@@ -55,7 +56,7 @@ frmWakDice::frmWakDice(const Platform &platform, std::function<void(int)> award,
         for (int i = 0; i < DiceInPlay; ++i)
             if (!m_view->Die[i]->isHidden())
                 words += QStringLiteral(" %1 up, %2.").arg(faceName(i), whereOn(m_view->Die[i]->geometry(), m_view->width()));
-        m_view->Voice->say(words);
+        this->voice().say(words);
     };
     v.onHidden = [this] { m_view->DieTimer->setEnabled(false); };
     v.onClosed = [this] { closedEarly(); };
@@ -63,6 +64,11 @@ frmWakDice::frmWakDice(const Platform &platform, std::function<void(int)> award,
         return Form_KeyDown(event->key(), event->modifiers(), event->isAutoRepeat());
     };
     Form_Load();
+}
+
+ui::Announcer &frmWakDice::voice() const
+{
+    return m_voice ? *m_voice : *m_view->Voice;
 }
 
 bool frmWakDice::showModal()
@@ -126,7 +132,7 @@ void frmWakDice::sayMoves(const std::array<bool, 2> &wasUp, const std::array<QRe
             words << QStringLiteral("%1 jumps %2.").arg(faceName(i), where);
     }
     if (!words.isEmpty())
-        m_view->Voice->say(words.join(QLatin1Char(' ')));
+        voice().say(words.join(QLatin1Char(' ')));
 }
 
 bool frmWakDice::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat)
@@ -164,7 +170,7 @@ void frmWakDice::Die_Click(std::int16_t Index)
     // Hidden, it takes no second click until a later tick shows it again.
     m_view->Die[Index]->hide();
     m_platform.sound.beep();
-    m_view->Voice->say(QStringLiteral("Hit! Round: %1.").arg(m_roundPoints));
+    voice().say(QStringLiteral("Hit! Round: %1.").arg(m_roundPoints));
 }
 
 void frmWakDice::closedEarly()

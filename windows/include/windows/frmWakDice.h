@@ -17,15 +17,25 @@ namespace rolla {
 
 struct Platform;
 
+namespace ui {
+class Announcer;
+}
+
 class frmWakDice : public QObject {
     Q_OBJECT
 public:
     // `award` adds points to the total of the player whose turn it is. The round owns its view, a
-    // window over `parent`.
-    frmWakDice(const Platform &platform, std::function<void(int)> award, QWidget *parent);
+    // window over `parent`. What the round says goes to `voice` when given, else to the window's
+    // own: the game table gives its own, so a screen reader hears the round as it hears the table
+    // (the window takes no focus, and a remark in a window the focus is not in is read out with
+    // that whole window before it, every time).
+    frmWakDice(const Platform &platform, std::function<void(int)> award, QWidget *parent,
+               ui::Announcer *voice = nullptr);
     ~frmWakDice() override;
 
     ui::WakDiceView &view() const { return *m_view; }
+    // Where the round's words go.
+    ui::Announcer &voice() const;
     // Shows the window modally until the round ends.
     bool showModal();
     bool isUnloaded() const;
@@ -57,6 +67,7 @@ private:
     // Points won in the round on show, for what a hit says.
     int m_roundPoints = 0;
     QPointer<ui::WakDiceView> m_view;
+    QPointer<ui::Announcer> m_voice;
 };
 
 } // namespace rolla
