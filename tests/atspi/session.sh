@@ -57,7 +57,10 @@ fi
 cd "$ROLLA_WORK"
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$ROLLA_GAME" >"$ROLLA_WORK/game.log" 2>&1 &
 pids+=($!)
-/usr/bin/python3 "$ROLLA_SCRIPT"
+# In the background and waited for, so that a session stopped from outside stops the script too.
+/usr/bin/python3 "$ROLLA_SCRIPT" &
+pids+=($!)
+wait $!
 status=$?
 [ $status -ne 0 ] && tail -20 "$ROLLA_WORK/game.log" >&2
 # Beside Orca's log, the game's own: what the accessibility bridge reported meanwhile.
