@@ -148,8 +148,7 @@ void MainFormView::buildControls()
         // The open list is white as well, like the closed control: its entries and the frame
         // around them, which takes the window colour.
         palette.setColor(QPalette::Window, Qt::white);
-        Scoring->view()->window()->setPalette(palette);
-        Scoring->view()->setPalette(palette);
+        Scoring->setListPalette(palette);
     }
     Scoring->setEnabled(false);
 

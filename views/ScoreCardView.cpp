@@ -87,30 +87,8 @@ void fitTable(QTableWidget *table, int maxWidth)
 
 QString ScoreCardView::ruleOf(Category category)
 {
-    // The README's table, word for word.
-    switch (category) {
-    case Category::Ones:
-    case Category::Twos:
-    case Category::Threes:
-    case Category::Fours:
-    case Category::Fives:
-    case Category::Sixes:
-        return QStringLiteral("the face times the dice showing it");
-    case Category::ThreeOfAKind:
-    case Category::FourOfAKind:
-        return QStringLiteral("the sum of all dice, when that many are alike (else the row stays open)");
-    case Category::FullHouse:
-        return QStringLiteral("25 for any three alike; a pair without three alike uses the row up for nothing");
-    case Category::WakADie:
-        return QStringLiteral("5 a die you hit in eleven seconds");
-    case Category::PopQuiz:
-        return QStringLiteral("5 a right answer, ten questions");
-    case Category::Rolla:
-        return QStringLiteral("five alike: nothing but glory (and the row is used either way)");
-    case Category::Chance:
-        return QStringLiteral("the sum of all dice");
-    }
-    return QString();
+    const std::string_view rule = categoryRule(category);
+    return QString::fromLatin1(rule.data(), qsizetype(rule.size()));
 }
 
 ScoreCardView::ScoreCardView(QWidget *owner) : QWidget(owner, Qt::Window)
@@ -160,7 +138,7 @@ void ScoreCardView::buildCard()
     QTableWidgetItem *total = item(QStringLiteral("Total"));
     total->setToolTip(QStringLiteral("Total: every point so far, bonus rounds included"));
     total->setData(Qt::AccessibleDescriptionRole, total->toolTip());
-    QFont bold = total->font();
+    QFont bold = Card->font();
     bold.setBold(true);
     total->setFont(bold);
     Card->setVerticalHeaderItem(TotalRow, total);
@@ -273,7 +251,8 @@ void ScoreCardView::restyle()
 {
     for (int column = 0; column < Card->columnCount(); ++column) {
         if (QTableWidgetItem *header = Card->horizontalHeaderItem(column)) {
-            QFont font = header->font();
+            // From the card's face: an item's own font() is the application's default face.
+            QFont font = Card->font();
             font.setBold(column == m_currentColumn);
             header->setFont(font);
         }
@@ -283,7 +262,7 @@ void ScoreCardView::restyle()
     }
     for (int row = 0; row < CategoryCount; ++row) {
         QTableWidgetItem *header = Card->verticalHeaderItem(row);
-        QFont font = header->font();
+        QFont font = Card->font();
         font.setBold(row == m_markedRow);
         header->setFont(font);
     }

@@ -12,7 +12,6 @@
 #include "views/MessageBoard.h"
 #include "views/Pictures.h"
 
-#include <QScopedValueRollback>
 #include <QShortcut>
 
 namespace rolla {
@@ -53,19 +52,12 @@ QString whyStillOpen(Category category)
         return QStringLiteral("the dice do not fit it");
     }
 }
-
-bool hasOpenCategory(const PlayerRecord &player)
-{
-    for (Category c : AllCategories)
-        if (player.used(c) == False)
-            return true;
-    return false;
-}
 } // namespace
 
 MainForm::MainForm(const Platform &platform, GameState &state)
     : m_platform(platform),
       m_state(state),
+      m_game(state),
       m_view(std::make_unique<ui::MainFormView>()),
       m_whosPlaying([this] { return new frmWhosPlaying(m_platform, m_state, m_view.get()); }),
       m_wakDice([this] {
@@ -110,7 +102,7 @@ void MainForm::connectEvents()
         connect(v.HoldKey[i], &QShortcut::activated, this, [this, i] {
             // A digit meant for a bonus round that has just ended holds nothing during the
             // booking's wait; a click on the die still does.
-            if (!m_booking)
+            if (!m_game.booking())
                 Die_Click(std::int16_t(i));
         });
     // The row picked is said with what it would bring, whether the list is open or closed.
@@ -166,36 +158,34 @@ void MainForm::mnuScoreCard_Click()
 
 void MainForm::refreshCard()
 {
-    const GameState &g = m_state;
     ScoreCard::Moment moment;
     // A running game is somebody's turn; after Stop, it still is while the list lets the hand on
     // the table be booked.
-    const bool bookable = m_view->Scoring->isEnabled();
-    if (currentRecord() && (g.GameOn == 1 || bookable))
-        moment.currentPlayer = CurrentPlayer;
+    const bool bookable = m_game.bookable();
+    if (m_game.currentRecord() && (m_game.running() || bookable))
+        moment.currentPlayer = m_game.current();
     // The preview shows once a shake has ended, until the booking begins.
-    moment.handOnTable = moment.currentPlayer >= 0 && bookable && !m_shaking && !m_booking
-                         && g.Turn.RollsLeft < ShakesPerTurn;
-    moment.justBooked = m_booked;
+    moment.handOnTable = moment.currentPlayer >= 0 && bookable && !m_game.busy()
+                         && m_game.shakesLeft() < ShakesPerTurn;
+    moment.justBooked = m_game.booking();
     m_card.refresh(moment);
 }
 
 void MainForm::sayPickedRow(int index)
 {
     ui::DropDownList &list = *m_view->Scoring;
-    const PlayerRecord *player = currentRecord();
+    const PlayerRecord *player = m_game.currentRecord();
     if (index < 0) {
         m_spokenRow.clear();
         return;
     }
     // While the list fills, and during a shake or a booking, a row is no player's pick.
-    if (!list.isEnabled() || isBusy() || !player)
+    const QVariant row = list.itemData(index);
+    if (!list.isEnabled() || m_game.busy() || !player || !row.isValid())
         return;
-    const QString text = list.itemText(index);
-    Category category;
-    if (!categoryFromText(text.toStdU16String(), category))
-        return;
-    const QString words = QStringLiteral("%1: %2").arg(text, previewWords(category, m_state.Dice, *player));
+    const auto category = static_cast<Category>(row.toInt());
+    const QString words = QStringLiteral("%1: %2").arg(list.itemText(index),
+                                                       previewWords(category, m_game.dice(), *player));
     if (words == m_spokenRow)
         return;
     m_spokenRow = words;
@@ -216,8 +206,8 @@ void MainForm::IntroTimer_Timer()
 
 void MainForm::Die_Click(std::int16_t Index)
 {
-    DieRecord &die = m_state.Dice[Index];
-    die.Held = static_cast<std::int16_t>(~die.Held);
+    m_game.toggleHold(Index);
+    const DieRecord &die = m_game.dice()[std::size_t(Index)];
     m_view->Hold[Index]->setVisible(die.Held == True);
     describeDie(m_view->Die[Index], die);
     const QString remark = QStringLiteral("The dice like being touched by your soft hands...");
@@ -228,18 +218,17 @@ void MainForm::Die_Click(std::int16_t Index)
 
 void MainForm::Shaker_Click()
 {
-    // Decided here: a click while a shake animates or a booking runs is ignored, so no shake runs
-    // inside another and no half-shaken hand is booked. Holds still toggle meanwhile.
-    if (isBusy())
+    // A click while a shake animates or a booking runs is refused, so no shake runs inside another
+    // and no half-shaken hand is booked. Holds still toggle meanwhile.
+    if (m_game.busy())
         return;
-    GameState &g = m_state;
-    if (g.GameOn == 0) {
+    if (!m_game.running()) {
         ui::showShakerJoke(m_platform.messages, ShakerJokeCount);
         if (ShakerJokeCount < ui::LastJokeStep)
             ++ShakerJokeCount;
         return;
     }
-    if (g.Turn.RollsLeft <= 0)
+    if (!m_game.canShake())
         return;
     shakeDice();
     // After the shake, so the card previews the hand it came to rest on.
@@ -248,96 +237,76 @@ void MainForm::Shaker_Click()
 
 void MainForm::shakeDice()
 {
-    GameState &g = m_state;
-    QScopedValueRollback shaking(m_shaking, true);
-    const unsigned serial = m_gameSerial;
     ui::MainFormView &v = *m_view;
-    v.Message_Board->setCaption(QStringLiteral("Shake it, baby!"));
-    v.Voice->say(v.Message_Board->caption());
-    v.Scoring->setEnabled(true);
-    refreshCard();
-    if (v.mnuSound->Checked())
-        m_platform.sound.play(QStringLiteral("Rolla.wav"), 1);
-    for (int pass = 0; pass < 100; ++pass) {
-        for (int i = 0; i < DiceCount; ++i) {
-            if (g.Dice[i].Held != False)
-                continue;
-            const int value = m_platform.randomBelow(6) + 1;
-            v.Die[i]->setPicture(ui::Pictures::dieFace(value));
-            g.Dice[i].Value = static_cast<std::int16_t>(value);
-            Pause(m_platform, 0.002f);
-            // A new game accepted during the animation has prepared its own first turn.
-            if (serial != m_gameSerial)
-                return;
-        }
-    }
+    const bool counted = m_game.shake(
+        [this](int n) { return m_platform.randomBelow(n); },
+        [&](int die, int face) {
+            v.Die[die]->setPicture(ui::Pictures::dieFace(face));
+            return pause(0.002f);
+        },
+        [&] {
+            v.Message_Board->setCaption(QStringLiteral("Shake it, baby!"));
+            v.Voice->say(v.Message_Board->caption());
+            v.Scoring->setEnabled(true);
+            refreshCard();
+            if (v.mnuSound->Checked())
+                m_platform.sound.play(QStringLiteral("Rolla.wav"), 1);
+        });
+    if (!counted)
+        return;
     // The dice describe the faces they came to rest on, once: a screen reader is not flooded with
     // the 500 faces of the animation.
     for (int i = 0; i < DiceCount; ++i)
-        describeDie(v.Die[i], g.Dice[i]);
-    --g.Turn.RollsLeft;
-    v.Rolls->setCaption(QStringLiteral("Rolls Left: %1").arg(g.Turn.RollsLeft));
+        describeDie(v.Die[i], m_game.dice()[std::size_t(i)]);
+    v.Rolls->setCaption(QStringLiteral("Rolls Left: %1").arg(m_game.shakesLeft()));
     v.Message_Board->setCaption(QStringLiteral("Let's see what we have here..."));
     // What a sighted player sees at a glance: the board, the faces, the shakes left.
-    v.Voice->say(v.Message_Board->caption() + QLatin1Char(' ') + sayDice(g.Dice) + QStringLiteral(". ")
+    v.Voice->say(v.Message_Board->caption() + QLatin1Char(' ') + sayDice(m_game.dice()) + QStringLiteral(". ")
                  + v.Rolls->caption());
 }
 
-PlayerRecord *MainForm::currentRecord()
+bool MainForm::pause(float seconds)
 {
-    GameState &g = m_state;
-    if (CurrentPlayer < 0 || CurrentPlayer >= std::int16_t(g.Players.size()))
-        return nullptr;
-    return &g.Players[CurrentPlayer];
-}
-
-const PlayerRecord *MainForm::currentRecord() const
-{
-    return const_cast<MainForm *>(this)->currentRecord();
+    return sameGameAfter([&] { Pause(m_platform, seconds); });
 }
 
 void MainForm::addToCurrentPlayer(int points)
 {
-    if (PlayerRecord *player = currentRecord())
-        addPoints(player->Score, points);
+    m_game.addBonusPoints(points);
     // A bonus round's total grows on the card as the round goes.
     refreshCard();
 }
 
 void MainForm::EndIt_Click()
 {
-    // Decided here: one booking per turn. Presses during the booking (its two-second wait
-    // included) and during a shake's animation are ignored.
-    if (isBusy())
+    // One booking per turn: presses during the booking (its two-second wait included) and during
+    // a shake's animation are refused.
+    if (m_game.busy())
         return;
-    QScopedValueRollback booking(m_booking, true);
-    GameState &g = m_state;
-    countFaces(g.Dice, g.Turn);
-    const QString text = m_view->Scoring->Text();
-    if (text.isEmpty()) {
+    Game::Handling handling(m_game);
+    m_game.countFaces();
+    const int row = m_view->Scoring->ItemData();
+    if (row < 0) {
         m_platform.messages.show(QStringLiteral("Pick a scoring criteria, stupid!"), QString(),
                                  MsgBoxFlags::OkOnly);
         return;
     }
-    Category category;
-    if (!categoryFromText(text.toStdU16String(), category) || !currentRecord())
+    if (!m_game.currentRecord())
         return;
-    const unsigned serial = m_gameSerial;
-    const std::int16_t player = CurrentPlayer;
-    const int before = g.Players[player].Score;
-    m_booked = category;
+    const auto category = static_cast<Category>(row);
     // Keys pressed from here to the next turn (as a bonus round ends, say) go to End Turn, which
     // ignores them, instead of picking a row or holding a die over what the booking says.
     m_view->EndIt->setFocus(Qt::OtherFocusReason);
-    refreshCard();
-    switch (bookCategory(category, g.Dice, g.Turn, g.Players[player])) {
+    switch (m_game.book(category)) {
     case BookingAction::WakADie:
+        refreshCard();
         m_wakDice.get().showModal();
-        g.Players[player].WakADieUsed = True;
+        m_game.finishBonus();
         break;
     case BookingAction::PopQuiz:
+        refreshCard();
         m_popQuiz.get().showModal();
-        g.Players[player].PopQuizUsed = True;
+        m_game.finishBonus();
         break;
     case BookingAction::Flicker:
         flickerDice();
@@ -345,22 +314,17 @@ void MainForm::EndIt_Click()
     case BookingAction::None:
         break;
     }
-    // What the row brought, bonus points and the stop at 32767 included, for the score card.
-    if (g.Players[player].used(category) == True)
-        noteBooked(g, player, category, g.Players[player].Score - before);
-    m_view->ScrBoard->setCaption(QString::number(g.Players[player].Score));
-    const QString total = QStringLiteral("Total: %1").arg(g.Players[player].Score);
-    if (g.Players[player].used(category) == True)
-        m_view->Voice->say(QStringLiteral("%1: %2. %3").arg(text, pointsText(g.Players[player].Score - before), total));
+    const PlayerRecord &player = m_game.player(m_game.bookingPlayer());
+    m_view->ScrBoard->setCaption(QString::number(player.Score));
+    const QString rowName = qs(categoryText(category));
+    const QString total = QStringLiteral("Total: %1").arg(player.Score);
+    if (player.used(category) == True)
+        m_view->Voice->say(QStringLiteral("%1: %2. %3").arg(rowName, pointsText(m_game.bookingPoints()), total));
     else
-        m_view->Voice->say(QStringLiteral("%1 stays open: %2. %3").arg(text, whyStillOpen(category), total));
+        m_view->Voice->say(QStringLiteral("%1 stays open: %2. %3").arg(rowName, whyStillOpen(category), total));
     refreshCard();
-    Pause(m_platform, 2.0f);
-    // A new game accepted during the wait has prepared its own first turn: leave it alone.
-    if (serial == m_gameSerial) {
-        m_booked.reset();
+    if (pause(2.0f))
         NextPlayer();
-    }
 }
 
 void MainForm::flickerDice()
@@ -374,25 +338,19 @@ void MainForm::flickerDice()
         die->setVisible(true);
 }
 
-void MainForm::clearTurn()
+void MainForm::drawClearedTurn()
 {
-    GameState &g = m_state;
-    for (int face = 1; face <= 6; ++face)
-        g.Turn.count(face) = 0;
     for (int i = 0; i < DiceCount; ++i) {
-        g.Dice[i].Held = False;
         m_view->Hold[i]->hide();
-        describeDie(m_view->Die[i], g.Dice[i]);
+        describeDie(m_view->Die[i], m_game.dice()[std::size_t(i)]);
     }
 }
 
 void MainForm::listOpenCategories()
 {
     m_spokenRow.clear();
-    if (const PlayerRecord *player = currentRecord())
-        for (Category c : AllCategories)
-            if (player->used(c) == False)
-                m_view->Scoring->AddItem(qs(categoryText(c)));
+    for (Category c : m_game.openCategories())
+        m_view->Scoring->AddItem(qs(categoryText(c)), static_cast<int>(c));
 }
 
 void MainForm::mnuNew_Click()
@@ -401,35 +359,31 @@ void MainForm::mnuNew_Click()
     dialog.clearCurrentPlayers();
     if (!dialog.showModal())
         return; // cancelled, closed, or accepted without players: a running game goes on
-    if (m_state.GameOn != 1 || m_state.NumPlayers < 1)
+    if (!m_game.running() || m_game.playerCount() < 1)
         return;
     startGame();
 }
 
 void MainForm::startGame()
 {
-    ++m_gameSerial;
+    m_game.start();
     ui::MainFormView &v = *m_view;
     // The table takes the keys again, whatever window the platform activates after the roster.
     v.activateWindow();
     v.IntroTimer->setEnabled(false);
-    CurrentPlayer = 0;
-    clearTurn();
-    m_state.Turn.RollsLeft = ShakesPerTurn;
+    drawClearedTurn();
     v.Scoring->Clear();
     v.Scoring->setEnabled(false);
-    v.Message_Board->setCaption(qs(m_state.Players[0].Name));
+    v.Message_Board->setCaption(qs(m_game.currentRecord()->Name));
     listOpenCategories();
     v.ScrBoard->setCaption(QStringLiteral("0"));
-    m_state.Booked.assign(m_state.Players.size(), RowPoints{});
-    m_booked.reset();
     refreshCard();
     sayWhoseTurn();
 }
 
 void MainForm::sayWhoseTurn()
 {
-    const PlayerRecord *player = currentRecord();
+    const PlayerRecord *player = m_game.currentRecord();
     if (!player)
         return;
     m_view->Voice->say(QStringLiteral("%1's turn. Total: %2").arg(qs(player->trimmedName())).arg(player->Score));
@@ -437,33 +391,21 @@ void MainForm::sayWhoseTurn()
 
 void MainForm::NextPlayer()
 {
-    GameState &g = m_state;
     ui::MainFormView &v = *m_view;
-    clearTurn();
-    if (g.NumPlayers < 1)
+    m_game.nextPlayer();
+    drawClearedTurn();
+    if (m_game.playerCount() < 1)
         return;
-    auto advance = [&] {
-        if (++CurrentPlayer >= g.NumPlayers)
-            CurrentPlayer = 0;
-    };
-    advance();
-    // Mended: a player with a full card while others still play is passed over, so the turn moves
-    // on and the game can end.
-    const bool anyOpen = std::any_of(g.Players.begin(), g.Players.begin() + g.NumPlayers, hasOpenCategory);
-    for (int n = 0; anyOpen && n < g.NumPlayers && !hasOpenCategory(g.Players[CurrentPlayer]); ++n)
-        advance();
-    g.Turn.RollsLeft = ShakesPerTurn;
-    v.ScrBoard->setCaption(QString::number(g.Players[CurrentPlayer].Score));
+    const PlayerRecord &player = *m_game.currentRecord();
+    v.ScrBoard->setCaption(QString::number(player.Score));
     v.Scoring->Clear();
     v.Scoring->setEnabled(false);
-    v.Message_Board->setCaption(qs(g.Players[CurrentPlayer].Name));
-    const unsigned serial = m_gameSerial;
-    CheckForWinner();
+    v.Message_Board->setCaption(qs(player.Name));
     // The winner's Stop may tell the last joke, which starts a new game that listed its own turn.
-    if (serial != m_gameSerial)
+    if (!sameGameAfter([this] { CheckForWinner(); }))
         return;
     listOpenCategories();
-    if (g.GameOn != 0)
+    if (m_game.running())
         sayWhoseTurn();
     refreshCard();
     // The next player starts at the first die, the start of the tab order.
@@ -473,12 +415,11 @@ void MainForm::NextPlayer()
 
 void MainForm::CheckForWinner()
 {
-    const GameState &g = m_state;
-    if (!allCardsFull(g.Players, g.NumPlayers))
+    if (!m_game.over())
         return;
     // The first of equal totals in turn order wins: the first line of the final standing, which the
     // score card shows while the box is up.
-    const PlayerRecord &winner = g.Players[std::size_t(finalStanding(g.Players, g.NumPlayers).front().player)];
+    const PlayerRecord &winner = m_game.player(m_game.winner());
     refreshCard();
     m_platform.messages.show(qs(winner.trimmedName()) + QStringLiteral(" wins! Haha, sweet victory!"),
                              QStringLiteral("We have a wiener! Uh, winner!"),
@@ -488,8 +429,8 @@ void MainForm::CheckForWinner()
 
 void MainForm::mnuStop_Click()
 {
-    if (m_state.GameOn != 0) {
-        m_state.GameOn = 0;
+    if (m_game.running()) {
+        m_game.stop();
         refreshCard();
         m_view->Voice->say(m_view->Scoring->isEnabled()
                                ? QStringLiteral("Game stopped. The hand on the table may still be booked.")

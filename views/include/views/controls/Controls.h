@@ -3,6 +3,7 @@
 // The thin control layer: Qt widgets offering the operations the game's windows use, in the shape
 // the windows were designed with (twip rectangles, captions, a Click per single mouse click).
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
@@ -201,14 +202,30 @@ private:
 
 // A list to choose from, with nothing to type. Entries stay in the order they are added, and adding
 // an entry never chooses one: the chosen text is empty until the player picks.
+//
+// The open list (Qt's popup, its list view and selection) is built when it is first needed: at the
+// first opening, or when an assistive tool first asks for the entries. Until then nothing of it
+// exists, and a window that never opens its list never pays for one.
 class DropDownList : public QComboBox {
     Q_OBJECT
 public:
     explicit DropDownList(QWidget *parent);
     void Clear() { clear(); }
     void AddItem(const QString &text);
+    // An entry that stands for `number` (the caller's, 0 or more).
+    void AddItem(const QString &text, int number);
     // The chosen entry's text; empty when none is chosen.
     QString Text() const;
+    // The chosen entry's number; -1 when none is chosen or the entry has none.
+    int ItemData() const;
+
+    // The open list's view, built now if it was not yet.
+    QAbstractItemView *list();
+    // Whether the open list shows; false while it was never built.
+    bool isListShown() const;
+    // The colours of the open list and of the frame around it, given to it when it is built.
+    void setListPalette(const QPalette &palette);
+    void showPopup() override;
 
 private:
     // Keeps the entries' selection, which assistive tools read and toggle, the same as the chosen
@@ -216,6 +233,9 @@ private:
     void selectChosen();
     void chooseSelected();
     bool m_syncing = false;
+    bool m_listBuilt = false;
+    QPalette m_listPalette;
+    bool m_hasListPalette = false;
 };
 
 // A timer with a millisecond interval whose ticks arrive as the Tick signal. A test fires a tick
