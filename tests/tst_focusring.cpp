@@ -105,7 +105,8 @@ private slots:
         QTest::newRow("roster") << "roster" << 7;
         QTest::newRow("Pop Quiz") << "Pop Quiz" << 3;
         QTest::newRow("About") << "About" << 1;
-        // The card and the keys; the final standing shows only once the game is over.
+        // The card and the button that shows the keys; the final standing shows only once the
+        // game is over, the keys once asked for.
         QTest::newRow("Score Card") << "Score Card" << 2;
     }
 
