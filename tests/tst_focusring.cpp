@@ -9,6 +9,7 @@
 #include "views/controls/FocusRing.h"
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QTest>
 #include <cmath>
 
@@ -127,6 +128,11 @@ private slots:
             const QImage unfocused = rgb(shown->grab().toImage());
             control->setFocus(Qt::TabFocusReason);
             QTRY_VERIFY2(control->hasFocus(), name.constData());
+            // Scrolled into view, as Tab scrolls a scroll area to the control it reaches.
+            for (QWidget *up = control->parentWidget(); up; up = up->parentWidget())
+                if (auto *area = qobject_cast<QScrollArea *>(up))
+                    area->ensureWidgetVisible(control);
+            QCoreApplication::processEvents();
             const QImage focused = rgb(shown->grab().toImage());
             const qreal ratio = focused.devicePixelRatio();
             // Lists and tables draw the outline around their entries, a combo box one can type
