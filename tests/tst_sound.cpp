@@ -4,13 +4,13 @@
 // started only after the first shake heard at a later one. Skipped where pulseaudio or parec is
 // not installed (scripts/setup installs both).
 
-#include "app/GameState.h"
-#include "app/QtPlatform.h"
-#include "core/MainForm.h"
+#include "rules/GameState.h"
+#include "platform/QtPlatform.h"
+#include "windows/MainForm.h"
 #include "support/GuiTest.h"
 #include "support/SpecialFiles.h"
-#include "ui/MainFormView.h"
-#include "ui/controls/Controls.h"
+#include "views/MainFormView.h"
+#include "views/controls/Controls.h"
 
 #include <QDir>
 #include <QFile>
