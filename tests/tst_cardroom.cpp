@@ -32,24 +32,24 @@ using namespace rolla;
 
 namespace {
 
-struct ScreenSpec {
+struct ScreenSetup {
     int width = 1280;
     int height = 1024;
     qreal scale = 1;
 };
 
-ScreenSpec screenSpec()
+ScreenSetup screenSetup()
 {
-    ScreenSpec spec;
+    ScreenSetup setup;
     const QString given = qEnvironmentVariable("ROLLA_CARD_SCREEN");
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)@([\\d.]+)$")).match(given);
     if (m.hasMatch()) {
-        spec.width = m.captured(1).toInt();
-        spec.height = m.captured(2).toInt();
-        spec.scale = m.captured(3).toDouble();
+        setup.width = m.captured(1).toInt();
+        setup.height = m.captured(2).toInt();
+        setup.scale = m.captured(3).toDouble();
     }
-    return spec;
+    return setup;
 }
 
 bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
@@ -130,12 +130,12 @@ private slots:
     void initTestCase()
     {
         rolla::testing::prepareApplication();
-        const ScreenSpec spec = screenSpec();
+        const ScreenSetup setup = screenSetup();
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        qInfo("screen %dx%d at %g: %s in device-independent pixels", spec.width, spec.height, spec.scale,
+        qInfo("screen %dx%d at %g: %s in device-independent pixels", setup.width, setup.height, setup.scale,
               qPrintable(show(screen)));
-        QCOMPARE(screen.width(), qRound(spec.width / spec.scale));
-        QCOMPARE(screen.height(), qRound(spec.height / spec.scale));
+        QCOMPARE(screen.width(), qRound(setup.width / setup.scale));
+        QCOMPARE(screen.height(), qRound(setup.height / setup.scale));
     }
 
     void init()
@@ -243,18 +243,18 @@ int main(int argc, char *argv[])
 {
     QTemporaryFile config(QDir::tempPath() + QStringLiteral("/rolla-screen-XXXXXX.json"));
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen") {
-        const ScreenSpec spec = screenSpec();
+        const ScreenSetup setup = screenSetup();
         if (!config.open())
             return 1;
         config.write(QStringLiteral(R"({ "screens": [ { "name": "Screen", "x": 0, "y": 0, "width": %1,
             "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })")
-                         .arg(spec.width)
-                         .arg(spec.height)
+                         .arg(setup.width)
+                         .arg(setup.height)
                          .toUtf8());
         config.close();
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
         // The scale a desktop sets for Qt, as on X11.
-        qputenv("QT_SCALE_FACTOR", QByteArray::number(spec.scale));
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(setup.scale));
     }
     QApplication app(argc, argv);
     CardRoomTest test;
