@@ -110,6 +110,8 @@ private:
     void listOpenCategories();
     // Tells a screen reader whose turn it is and that player's total, as the boards show them.
     void sayWhoseTurn();
+    // Tells a screen reader the row picked in Scoring Options and what it would bring now.
+    void sayPickedRow(int index);
     void shakeDice();
     void flickerDice();
     void addToCurrentPlayer(int points);
@@ -149,6 +151,8 @@ private:
     bool m_leaving = false;
     // How often the card's return has waited for the table's frame.
     int m_frameWaits = 0;
+    // What sayPickedRow said last, so a row picked twice over (highlighted, then chosen) is said once.
+    QString m_spokenRow;
 };
 
 } // namespace rolla
