@@ -10,7 +10,6 @@
 #include "rules/GameState.h"
 #include "platform/Pause.h"
 #include "platform/QtPlatform.h"
-#include "platform/WindowSystem.h"
 #include "windows/MainForm.h"
 #include "views/Fonts.h"
 #include "views/MainFormView.h"
@@ -90,7 +89,6 @@ int main(int argc, char *argv[])
     const double start = bench::processStart(options);
 
     // From here to app.exec() as app/main.cpp, with the probe on the main window before it shows.
-    rolla::chooseX11PixelTransfer();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Rolla"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));

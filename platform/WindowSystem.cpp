@@ -42,12 +42,6 @@ void choosePlatform()
 #endif
 }
 
-void chooseX11PixelTransfer()
-{
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
-}
-
 namespace {
 
 const char *guardedProgram = nullptr;

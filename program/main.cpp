@@ -11,7 +11,6 @@
 int main(int argc, char *argv[])
 {
     rolla::choosePlatform();
-    rolla::chooseX11PixelTransfer();
     rolla::WindowSystemGuard guard("rolla");
     QApplication app(argc, argv);
     guard.reached();

@@ -81,37 +81,6 @@ private slots:
                  chosen);
     }
 
-    void onX11ThePixelsGoThroughTheSocketUnlessThePlayerChoseOtherwise_data()
-    {
-        QTest::addColumn<QByteArray>("players");
-        QTest::addColumn<QByteArray>("chosen");
-        QTest::newRow("unset") << QByteArray() << QByteArray("1");
-        QTest::newRow("player's shared memory off") << QByteArray("1") << QByteArray("1");
-        QTest::newRow("player's own value") << QByteArray("0") << QByteArray("0");
-        QTest::newRow("empty") << QByteArray("") << QByteArray("");
-    }
-
-    void onX11ThePixelsGoThroughTheSocketUnlessThePlayerChoseOtherwise()
-    {
-        QFETCH(QByteArray, players);
-        QFETCH(QByteArray, chosen);
-        const QByteArray before = qgetenv("QT_XCB_NO_MITSHM");
-        const bool wasSet = qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
-        if (players.isNull())
-            qunsetenv("QT_XCB_NO_MITSHM");
-        else
-            qputenv("QT_XCB_NO_MITSHM", players);
-        rolla::chooseX11PixelTransfer();
-        const bool isSet = qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
-        const QByteArray value = qgetenv("QT_XCB_NO_MITSHM");
-        if (wasSet)
-            qputenv("QT_XCB_NO_MITSHM", before);
-        else
-            qunsetenv("QT_XCB_NO_MITSHM");
-        QVERIFY(isSet);
-        QCOMPARE(value, chosen);
-    }
-
     void pauseNeverEndsBeforeItsDeadlineAndKeepsHandlingEvents_data()
     {
         QTest::addColumn<float>("seconds");

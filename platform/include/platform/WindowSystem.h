@@ -21,14 +21,6 @@ std::string chosenPlatform(const char *playersPlatform, const char *x11Display,
 // Sets QT_QPA_PLATFORM to the chosen platform, on systems where Qt has more than one to offer.
 void choosePlatform();
 
-// On X11, has the window's pixels sent to the X server through its socket instead of shared memory
-// (QT_XCB_NO_MITSHM), unless the player has set that variable. Before it paints into a shared
-// image the server may still be reading, Qt waits for a reply from the server, so every shared
-// flush costs a round trip and two threads woken: at each die change a shake paints, and at each
-// step of the idle board. The game's repaints are small (a die, one line of text), and sending them
-// costs less than that wait. The window's pixels are the same either way.
-void chooseX11PixelTransfer();
-
 // The exit status of a program that found no window system to show its windows on.
 constexpr int NoWindowSystemStatus = 3;
 
