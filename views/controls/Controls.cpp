@@ -64,17 +64,36 @@ QPoint besidePosition(const QRect &owner, const QSize &size, const QRect &screen
     return QPoint(left, top);
 }
 
+QMargins frameOf(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    const QMargins known = handle ? handle->frameMargins() : QMargins();
+    // Until the window manager has told it, a frame is taken to be a few pixels all round.
+    return known.isNull() ? QMargins(UnknownFrame, UnknownFrame, UnknownFrame, UnknownFrame) : known;
+}
+
+QRect outerFrame(const QWidget *window)
+{
+    // The client area grown by the frame: Qt's own frame rectangle may lag behind the window
+    // manager's answers.
+    return window->geometry().marginsAdded(frameOf(window));
+}
+
 void placeBeside(QWidget *window, const QWidget *owner)
 {
     window->winId();
     const QScreen *screen = owner->screen();
     if (!screen)
         return;
-    QSize outer = window->size();
-    if (const QWindow *handle = window->windowHandle())
-        outer = outer.grownBy(handle->frameMargins());
-    // Placing the frame: move() takes the frame's top-left corner for a top-level window.
-    window->move(besidePosition(owner->frameGeometry(), outer, screen->availableGeometry()));
+    // A window not shown yet has no frame on X11; the owner's, from the same window manager,
+    // stands in for it.
+    const QWindow *handle = window->windowHandle();
+    const QMargins frame = handle && !handle->frameMargins().isNull() ? handle->frameMargins() : frameOf(owner);
+    const QSize outer = window->size().grownBy(frame);
+    // The client area is placed inside the frame's corner: move() would take the corner for the
+    // client's where the window's own frame is not known yet.
+    const QPoint corner = besidePosition(outerFrame(owner), outer, screen->availableGeometry());
+    window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window->size()));
 }
 
 void setGround(QWidget *widget, const QColor &colour)

@@ -28,6 +28,12 @@ void centreOnScreen(QWidget *window);
 // the window on the screen.
 QPoint besidePosition(const QRect &owner, const QSize &size, const QRect &screen);
 
+// The frame a top-level window has, or a few pixels all round while the window manager has not
+// told it yet; and the window's outer rectangle from its client area and that frame.
+constexpr int UnknownFrame = 8;
+QMargins frameOf(const QWidget *window);
+QRect outerFrame(const QWidget *window);
+
 // Moves a top-level window beside another top-level window by that rule, on the owner's screen.
 void placeBeside(QWidget *window, const QWidget *owner);
 
