@@ -13,6 +13,7 @@
 #include "roster/PlayerStore.h"
 #include "roster/frmWhosPlaying.h"
 #include "support/GameTable.h"
+#include "support/FileFaults.h"
 #include "support/GuiTest.h"
 #include "support/ScriptedPlatform.h"
 #include "support/SmallDisk.h"
@@ -919,6 +920,55 @@ private slots:
         QCOMPARE(platform->boxes.size(), told ? 1 : 0);
         QVERIFY(thing.pipeUnopened());
         QCOMPARE(rolla::testing::kindOf(QuizFileName), thing.kind);
+    }
+
+    // A pipe or a device put in the file's place between the game's look at the name and its open
+    // (the look sees the real file): nothing waits, the pipe is not even opened, so a writer
+    // blocked in its own open of it stays blocked, and no descriptor on either is left open.
+    void somethingSwappedInAfterTheLookIsNeverOpenedAndNothingWaits_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("what");
+        QTest::newRow("Rolla.DAT, a pipe") << PlayerFileName << QStringLiteral("pipe");
+        QTest::newRow("Rolla.DAT, a link to /dev/zero") << PlayerFileName << QStringLiteral("link to /dev/zero");
+        QTest::newRow("Questions.Txt, a pipe") << QuizFileName << QStringLiteral("pipe");
+        QTest::newRow("Questions.Txt, a link to /dev/zero") << QuizFileName << QStringLiteral("link to /dev/zero");
+    }
+
+    void somethingSwappedInAfterTheLookIsNeverOpenedAndNothingWaits()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, what);
+        if (!rolla::testing::fileFaultsLoaded())
+            QSKIP("needs the file-fault library (run through CTest)");
+        const bool quiz = file == QuizFileName;
+        QVERIFY(writeFile(file, quiz ? questionText(1, 1) + questionText(2, 2) : QByteArray("Ann\r\nBob\r\n")));
+        const QString swapped = file + QStringLiteral(".swapped");
+        std::unique_ptr<rolla::testing::BlockedWriter> writer;
+        if (what == QLatin1String("pipe")) {
+            writer = std::make_unique<rolla::testing::BlockedWriter>(swapped);
+            QVERIFY(writer->isReady());
+        } else {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), swapped));
+        }
+        const QString thing = what == QLatin1String("pipe") ? file : QStringLiteral("/dev/zero");
+        rolla::testing::SwapAfterLook swap(file, swapped);
+        RosterVisit visit = startGameNoting({QStringLiteral("Cid")});
+        QVERIFY(visit.shown);
+        QCOMPARE(state().NumPlayers, std::int16_t(1));
+        if (quiz) {
+            QCOMPARE(bookAQuizTurn([] { return 0; }), 10); // the blank quiz
+            QCOMPARE(form->popQuiz().QuestionCount, 0);
+            QCOMPARE(platform->boxes.last().text, missingQuestionsText());
+        } else {
+            QCOMPARE(visit.known, QStringList());
+            QVERIFY(visit.boxesAtLoad.isEmpty());
+        }
+        QCOMPARE(swap.swaps(), 1);
+        if (writer)
+            QVERIFY2(!writer->released(), "the pipe was opened for reading");
+        QVERIFY(!rolla::testing::descriptorOpenOn(thing));
+        bookATurn();
     }
 
     // Saves that fail.

@@ -38,6 +38,33 @@ private:
     std::thread m_watch;
 };
 
+// A named pipe made with mkfifo, and a writer blocked in its own open of it until someone opens
+// it for reading: released() tells whether anyone did. The pipe is let go of at the end.
+class BlockedWriter {
+public:
+    explicit BlockedWriter(const QString &path);
+    ~BlockedWriter();
+    BlockedWriter(const BlockedWriter &) = delete;
+    BlockedWriter &operator=(const BlockedWriter &) = delete;
+
+    // The pipe is there and the writer waits in its open.
+    bool isReady() const { return m_ready; }
+    bool released() const { return m_released; }
+
+private:
+    QByteArray m_path;
+    bool m_ready = false;
+    std::atomic<bool> m_released{false};
+    std::atomic<int> m_thread{0};
+    int m_descriptor = -1;
+    int m_handle = -1;
+    std::thread m_writer;
+};
+
+// Whether this process holds the file, pipe or device at `path` open (a hold on it that does not
+// open it, O_PATH, does not count).
+bool descriptorOpenOn(const QString &path);
+
 // A socket bound at `path`, listening, for as long as it lives.
 class BoundSocket {
 public:
