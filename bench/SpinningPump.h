@@ -3,7 +3,7 @@
 // The baseline every wait is measured against: the plainest busy wait, which lets events run, reads
 // the clock, and again, until the deadline.
 
-#include "app/Platform.h"
+#include "platform/Platform.h"
 
 #include <QCoreApplication>
 

@@ -7,12 +7,12 @@
 
 #include "Probe.h"
 #include "SpinningPump.h"
-#include "app/GameState.h"
-#include "app/Pause.h"
-#include "app/QtPlatform.h"
-#include "core/MainForm.h"
-#include "ui/Fonts.h"
-#include "ui/MainFormView.h"
+#include "rules/GameState.h"
+#include "platform/Pause.h"
+#include "platform/QtPlatform.h"
+#include "windows/MainForm.h"
+#include "views/Fonts.h"
+#include "views/MainFormView.h"
 
 
 #include <QApplication>

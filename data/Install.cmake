@@ -15,35 +15,8 @@ set(ROLLA_SHIPPED_FILES
     ${CMAKE_SOURCE_DIR}/assets/Questions.Txt
     ${CMAKE_SOURCE_DIR}/assets/Rolla.wav)
 
-# The launcher finds the shipped files relative to its own folder, the way they are installed.
-file(RELATIVE_PATH ROLLA_SHIPPED_RELATIVE
-    ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/rolla)
-
-# The seeding of the per-user game folder, apart so that tests/tst_launcher.cpp can link it.
-add_library(rolla_launcher_seed STATIC launcher/GameFolder.cpp)
-target_include_directories(rolla_launcher_seed PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(rolla_launcher_seed PUBLIC Qt6::Core rolla_flags)
-
-# The launcher tells the player through the platform layer's message box when it cannot go on.
-add_executable(rolla-launcher launcher/main.cpp)
-target_link_libraries(rolla-launcher PRIVATE rolla_launcher_seed rolla_platform)
-target_compile_definitions(rolla-launcher PRIVATE
-    ROLLA_SHIPPED_RELATIVE="${ROLLA_SHIPPED_RELATIVE}")
-
-# tests/tst_launcher.cpp tests the seeding, and runs the launcher itself in a folder laid out like
-# an installation.
-if(TARGET tst_launcher)
-    target_link_libraries(tst_launcher PRIVATE rolla_launcher_seed)
-    target_compile_definitions(tst_launcher PRIVATE
-        ROLLA_LAUNCHER_PATH="$<TARGET_FILE:rolla-launcher>"
-        ROLLA_SHIPPED_RELATIVE="${ROLLA_SHIPPED_RELATIVE}")
-    add_dependencies(tst_launcher rolla-launcher)
-endif()
-
-# The theme's PNG icons, rendered from the window icon's SVG at build time into the build folder.
-add_executable(rolla_render_icons tools/render-icons.cpp)
-target_link_libraries(rolla_render_icons PRIVATE Qt6::Svg Qt6::Gui rolla_flags)
-
+# The theme's PNG icons, rendered from the window icon's SVG at build time into the build folder
+# (rolla_render_icons: tools/).
 set(ROLLA_ICON_DIR ${CMAKE_BINARY_DIR}/icons/hicolor)
 set(ROLLA_ICON_PNGS)
 foreach(size IN LISTS ROLLA_ICON_SIZES)

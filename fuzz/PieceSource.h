@@ -3,7 +3,7 @@
 // What both fuzzers share: a byte source that hands its bytes over in small uneven pieces (so a
 // reader sees every chunk boundary), and a check that stops the run when it fails.
 
-#include "formats/AnsiCodec.h"
+#include "rules/AnsiCodec.h"
 
 #include <algorithm>
 #include <cstdlib>

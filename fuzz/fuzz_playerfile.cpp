@@ -7,8 +7,8 @@
 // Input: a flags byte (another writer, a roster that never loaded, a second save), a byte choosing the deletions, a byte choosing the additions, a byte
 // splitting the rest into the file loaded and the file at the save; then the bytes.
 
-#include "fuzz/PieceSource.h"
-#include "roster/PlayerFile.h"
+#include "PieceSource.h"
+#include "rules/PlayerFile.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,8 +1,8 @@
 // Reads arbitrary bytes as the quiz file: never more than the question table holds, and the same
 // questions whether the bytes come at once or in small uneven pieces.
 
-#include "fuzz/PieceSource.h"
-#include "bonus/QuestionFile.h"
+#include "PieceSource.h"
+#include "rules/QuestionFile.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,8 +1,8 @@
 // Pads arbitrary bytes as a wave file: what comes back is a RIFF file whose size field matches,
 // longer by the silence and at most a pad byte, and reads as a wave again.
 
-#include "fuzz/PieceSource.h"
-#include "formats/WaveFile.h"
+#include "PieceSource.h"
+#include "rules/WaveFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "launcher/GameFolder.h"
 
-#include "app/Platform.h"
+#include "platform/Platform.h"
 
 #include <QDir>
 #include <QFile>

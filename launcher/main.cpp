@@ -6,8 +6,8 @@
 // starts the game there. The shipped files are found at ROLLA_SHIPPED_RELATIVE from the launcher's
 // own folder, and the game beside the launcher.
 
-#include "app/Platform.h"
-#include "app/QtPlatform.h"
+#include "platform/Platform.h"
+#include "platform/QtPlatform.h"
 #include "launcher/GameFolder.h"
 
 #include <QApplication>

@@ -1,17 +1,17 @@
 // What assistive tools are told about the five windows, read through Qt's accessibility interfaces:
 // a name for every control, and dice descriptions that follow the shakes and the holds.
 
-#include "app/GameState.h"
-#include "bonus/frmPopQuiz.h"
-#include "bonus/frmWakDice.h"
-#include "core/MainForm.h"
-#include "roster/frmWhosPlaying.h"
+#include "rules/GameState.h"
+#include "windows/frmPopQuiz.h"
+#include "windows/frmWakDice.h"
+#include "windows/MainForm.h"
+#include "windows/frmWhosPlaying.h"
 #include "support/GameTable.h"
 #include "support/GuiTest.h"
-#include "ui/AboutForm.h"
-#include "ui/MainFormView.h"
-#include "ui/controls/Controls.h"
-#include "ui/controls/Lists.h"
+#include "views/AboutForm.h"
+#include "views/MainFormView.h"
+#include "views/controls/Controls.h"
+#include "views/controls/Lists.h"
 
 #include <QAccessible>
 #include <QLineEdit>

@@ -1,16 +1,16 @@
 // Whole games through the real widgets: every booking from the first shake to the winner's box,
 // and one booking per turn however often End Turn is pressed.
 
-#include "app/GameState.h"
-#include "bonus/frmPopQuiz.h"
-#include "bonus/frmWakDice.h"
-#include "core/MainForm.h"
+#include "rules/GameState.h"
+#include "windows/frmPopQuiz.h"
+#include "windows/frmWakDice.h"
+#include "windows/MainForm.h"
 #include "support/GuiTest.h"
 #include "support/GameTable.h"
-#include "support/ScriptedPlatform.h"
+#include "scripted/ScriptedPlatform.h"
 #include "support/Table.h"
-#include "ui/MainFormView.h"
-#include "ui/controls/Controls.h"
+#include "views/MainFormView.h"
+#include "views/controls/Controls.h"
 
 #include <QDialog>
 #include <QPushButton>

@@ -1,16 +1,16 @@
 // The life of a game through the real main window: Game, New with the roster dialog, the turn
 // passing from player to player, Stop, and the end of the game with its winner.
 
-#include "app/GameState.h"
-#include "core/MainForm.h"
-#include "roster/frmWhosPlaying.h"
+#include "rules/GameState.h"
+#include "windows/MainForm.h"
+#include "windows/frmWhosPlaying.h"
 #include "support/GuiTest.h"
 #include "support/GameTable.h"
-#include "support/ScriptedPlatform.h"
+#include "scripted/ScriptedPlatform.h"
 #include "support/Table.h"
-#include "ui/MainFormView.h"
-#include "ui/controls/Controls.h"
-#include "ui/controls/Lists.h"
+#include "views/MainFormView.h"
+#include "views/controls/Controls.h"
+#include "views/controls/Lists.h"
 
 #include <QApplication>
 #include <QDir>

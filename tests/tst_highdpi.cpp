@@ -2,17 +2,17 @@
 // application starts): twice the size on the screen, the layout unchanged in device-independent
 // pixels, and every picture drawn at ratio 2 rather than scaled up.
 
-#include "bonus/frmPopQuiz.h"
-#include "bonus/frmWakDice.h"
-#include "core/MainForm.h"
-#include "roster/frmWhosPlaying.h"
+#include "windows/frmPopQuiz.h"
+#include "windows/frmWakDice.h"
+#include "windows/MainForm.h"
+#include "windows/frmWhosPlaying.h"
 #include "support/GameTable.h"
 #include "support/GuiTest.h"
-#include "ui/AboutForm.h"
-#include "ui/MainFormView.h"
-#include "ui/Pictures.h"
-#include "ui/Twips.h"
-#include "ui/controls/Controls.h"
+#include "views/AboutForm.h"
+#include "views/MainFormView.h"
+#include "views/Pictures.h"
+#include "views/Twips.h"
+#include "views/controls/Controls.h"
 
 #include <QApplication>
 #include <QSet>

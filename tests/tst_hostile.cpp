@@ -4,26 +4,26 @@
 // of a file, and saves of the player file that fail at every step. Each case ends with a game that
 // still works, and no case loses a name.
 
-#include "formats/AnsiCodec.h"
-#include "formats/DeviceByteSource.h"
-#include "app/GameState.h"
-#include "bonus/frmPopQuiz.h"
-#include "core/MainForm.h"
-#include "roster/PlayerFile.h"
-#include "roster/PlayerStore.h"
-#include "roster/frmWhosPlaying.h"
+#include "rules/AnsiCodec.h"
+#include "storage/DeviceByteSource.h"
+#include "rules/GameState.h"
+#include "windows/frmPopQuiz.h"
+#include "windows/MainForm.h"
+#include "rules/PlayerFile.h"
+#include "storage/PlayerStore.h"
+#include "windows/frmWhosPlaying.h"
 #include "support/GameTable.h"
 #include "support/FileFaults.h"
 #include "support/GuiTest.h"
-#include "support/ScriptedPlatform.h"
+#include "scripted/ScriptedPlatform.h"
 #include "support/SmallDisk.h"
 #include "support/SpecialFiles.h"
 #include "support/Table.h"
 #include "support/TestFiles.h"
 #include "support/Unprivileged.h"
-#include "ui/MainFormView.h"
-#include "ui/controls/Controls.h"
-#include "ui/controls/Lists.h"
+#include "views/MainFormView.h"
+#include "views/controls/Controls.h"
+#include "views/controls/Lists.h"
 
 #include <QAbstractItemView>
 #include <QCryptographicHash>

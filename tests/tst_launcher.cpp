@@ -2,7 +2,7 @@
 // one that is there, and starts the game in that folder; and it says clearly when it cannot.
 
 #include "launcher/GameFolder.h"
-#include "support/ScriptedPlatform.h"
+#include "scripted/ScriptedPlatform.h"
 #include "support/Unprivileged.h"
 
 #include <QDir>

@@ -1,13 +1,13 @@
 // The game table: its layout, pictures and cursors, and the dice: holds and shakes.
 
-#include "app/GameState.h"
-#include "core/MainForm.h"
+#include "rules/GameState.h"
+#include "windows/MainForm.h"
 #include "support/GuiTest.h"
 #include "support/GameTable.h"
-#include "support/ScriptedPlatform.h"
-#include "ui/MainFormView.h"
-#include "ui/Pictures.h"
-#include "ui/Twips.h"
+#include "scripted/ScriptedPlatform.h"
+#include "views/MainFormView.h"
+#include "views/Pictures.h"
+#include "views/Twips.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

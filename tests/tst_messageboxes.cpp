@@ -1,14 +1,14 @@
 // The game's message boxes as the toolkit really shows them: wide enough for their titles, and
 // belonging to the window they answer. Runs at scale 1 and, as tst_messageboxes_scale2, at 2.
 
-#include "app/GameState.h"
-#include "app/QtPlatform.h"
+#include "rules/GameState.h"
+#include "platform/QtPlatform.h"
 #include "support/GameTable.h"
 #include "support/GuiTest.h"
-#include "support/ScriptedPlatform.h"
-#include "ui/Jokes.h"
-#include "ui/MainFormView.h"
-#include "ui/controls/Form.h"
+#include "scripted/ScriptedPlatform.h"
+#include "views/Jokes.h"
+#include "views/MainFormView.h"
+#include "views/controls/Form.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -1,16 +1,16 @@
 // The platform layer's Qt side: waits that keep the window alive and end on time, message boxes,
 // sound that stays quiet without a file, and the random generator.
 
-#include "app/Pause.h"
-#include "app/QtPlatform.h"
-#include "app/WindowSystem.h"
-#include "app/GameState.h"
-#include "core/MainForm.h"
+#include "platform/Pause.h"
+#include "platform/QtPlatform.h"
+#include "platform/WindowSystem.h"
+#include "rules/GameState.h"
+#include "windows/MainForm.h"
 #include "support/GameTable.h"
 #include "support/GuiTest.h"
-#include "support/ScriptedPlatform.h"
-#include "ui/MainFormView.h"
-#include "ui/controls/Controls.h"
+#include "scripted/ScriptedPlatform.h"
+#include "views/MainFormView.h"
+#include "views/controls/Controls.h"
 
 #include <QAbstractButton>
 #include <QFile>

@@ -2,17 +2,17 @@
 // through Qt's accessibility interfaces. The events themselves reach only a real bridge, so the
 // AT-SPI test (tests/atspi) checks those; here the announcer's own record shows what was said.
 
-#include "app/GameState.h"
-#include "bonus/frmPopQuiz.h"
-#include "core/MainForm.h"
-#include "roster/frmWhosPlaying.h"
+#include "rules/GameState.h"
+#include "windows/frmPopQuiz.h"
+#include "windows/MainForm.h"
+#include "windows/frmWhosPlaying.h"
 #include "support/GameTable.h"
 #include "support/GuiTest.h"
-#include "ui/MainFormView.h"
-#include "ui/PopQuizView.h"
-#include "ui/WhosPlayingView.h"
-#include "ui/controls/Controls.h"
-#include "ui/controls/Lists.h"
+#include "views/MainFormView.h"
+#include "views/PopQuizView.h"
+#include "views/WhosPlayingView.h"
+#include "views/controls/Controls.h"
+#include "views/controls/Lists.h"
 
 #include <QAccessible>
 #include <QDialog>

@@ -1,7 +1,7 @@
 // The known-players file, the code page both text files use, and the line splitter beneath them.
 
-#include "formats/AnsiCodec.h"
-#include "roster/PlayerFile.h"
+#include "rules/AnsiCodec.h"
+#include "rules/PlayerFile.h"
 #include "support/TestFiles.h"
 
 #include <QtTest>

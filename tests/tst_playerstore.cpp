@@ -1,20 +1,20 @@
 // The known-players file through real files: what a load takes from "Rolla.DAT", what a save writes
 // back, the 100-name limit, the code page, and saves that fail without losing the old file or a name.
 
-#include "formats/AnsiCodec.h"
-#include "app/GameState.h"
-#include "roster/PlayerStore.h"
-#include "roster/frmWhosPlaying.h"
+#include "rules/AnsiCodec.h"
+#include "rules/GameState.h"
+#include "storage/PlayerStore.h"
+#include "windows/frmWhosPlaying.h"
 #include "support/GuiTest.h"
 #include "support/GameTable.h"
 #include "support/RosterFixture.h"
-#include "support/ScriptedPlatform.h"
+#include "scripted/ScriptedPlatform.h"
 #include "support/Table.h"
 #include "support/TestFiles.h"
 #include "support/SmallDisk.h"
 #include "support/Unprivileged.h"
-#include "ui/controls/Controls.h"
-#include "ui/controls/Lists.h"
+#include "views/controls/Controls.h"
+#include "views/controls/Lists.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,18 +1,18 @@
 // The Pop Quiz bonus round: its window, the question file read once a run, rounds of up to ten
 // questions and the points for right answers, on its own and booked from the game table.
 
-#include "app/GameState.h"
-#include "bonus/frmPopQuiz.h"
-#include "core/MainForm.h"
+#include "rules/GameState.h"
+#include "windows/frmPopQuiz.h"
+#include "windows/MainForm.h"
 #include "support/FileFaults.h"
 #include "support/GuiTest.h"
 #include "support/GameTable.h"
-#include "support/ScriptedPlatform.h"
-#include "ui/Fonts.h"
-#include "ui/MainFormView.h"
-#include "ui/Pictures.h"
-#include "ui/Twips.h"
-#include "ui/controls/Controls.h"
+#include "scripted/ScriptedPlatform.h"
+#include "views/Fonts.h"
+#include "views/MainFormView.h"
+#include "views/Pictures.h"
+#include "views/Twips.h"
+#include "views/controls/Controls.h"
 
 #include <QFontMetrics>
 #include <QDialog>

@@ -1,6 +1,6 @@
 // The quiz file: five lines a question, the right answer read the way BASIC's Val reads a number.
 
-#include "bonus/QuestionFile.h"
+#include "rules/QuestionFile.h"
 
 #include <QtTest>
 

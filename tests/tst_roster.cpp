@@ -1,20 +1,20 @@
 // The roster dialog: its layout and starting state, the two sorted lists, the buttons and keys that
 // move names between them, accepting and cancelling, and its life as the new-game command uses it.
 
-#include "app/GameState.h"
-#include "core/MainForm.h"
-#include "roster/frmWhosPlaying.h"
+#include "rules/GameState.h"
+#include "windows/MainForm.h"
+#include "windows/frmWhosPlaying.h"
 #include "support/GuiTest.h"
 #include "support/GameTable.h"
 #include "support/Table.h"
 #include "support/RosterFixture.h"
-#include "support/ScriptedPlatform.h"
+#include "scripted/ScriptedPlatform.h"
 #include "support/TestFiles.h"
-#include "ui/MainFormView.h"
-#include "ui/Pictures.h"
-#include "ui/Twips.h"
-#include "ui/controls/Controls.h"
-#include "ui/controls/Lists.h"
+#include "views/MainFormView.h"
+#include "views/Pictures.h"
+#include "views/Twips.h"
+#include "views/controls/Controls.h"
+#include "views/controls/Lists.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -2,15 +2,15 @@
 // filled from the bookings of a whole game, previewing the hand on the table by the booking's own
 // rule, and ending on the same winner as the winner's box.
 
-#include "app/GameState.h"
-#include "core/MainForm.h"
+#include "rules/GameState.h"
+#include "windows/MainForm.h"
 #include "support/GameTable.h"
 #include "support/GuiTest.h"
-#include "support/ScriptedPlatform.h"
+#include "scripted/ScriptedPlatform.h"
 #include "support/Table.h"
-#include "ui/MainFormView.h"
-#include "ui/ScoreCardView.h"
-#include "ui/controls/Controls.h"
+#include "views/MainFormView.h"
+#include "views/ScoreCardView.h"
+#include "views/controls/Controls.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,6 +1,6 @@
 // The score card's rules, as a table of hands and categories.
 
-#include "core/Scoring.h"
+#include "rules/Scoring.h"
 
 #include <QTest>
 

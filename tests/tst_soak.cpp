@@ -6,20 +6,20 @@
 //
 // ROLLA_SOAK_GAMES sets how many games must reach their winner (ROLLA_SOAK_SEED the seed).
 
-#include "app/GameState.h"
-#include "bonus/frmPopQuiz.h"
-#include "bonus/frmWakDice.h"
-#include "core/MainForm.h"
-#include "roster/frmWhosPlaying.h"
+#include "rules/GameState.h"
+#include "windows/frmPopQuiz.h"
+#include "windows/frmWakDice.h"
+#include "windows/MainForm.h"
+#include "windows/frmWhosPlaying.h"
 #include "support/GameTable.h"
 #include "support/GuiTest.h"
-#include "support/ScriptedPlatform.h"
+#include "scripted/ScriptedPlatform.h"
 #include "support/Table.h"
-#include "ui/AboutForm.h"
-#include "ui/Jokes.h"
-#include "ui/MainFormView.h"
-#include "ui/controls/Controls.h"
-#include "ui/controls/Lists.h"
+#include "views/AboutForm.h"
+#include "views/Jokes.h"
+#include "views/MainFormView.h"
+#include "views/controls/Controls.h"
+#include "views/controls/Lists.h"
 
 #include <QApplication>
 #include <QDialog>

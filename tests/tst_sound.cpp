@@ -4,13 +4,13 @@
 // started only after the first shake heard at a later one. Skipped where pulseaudio or parec is
 // not installed (scripts/setup installs both).
 
-#include "app/GameState.h"
-#include "app/QtPlatform.h"
-#include "core/MainForm.h"
+#include "rules/GameState.h"
+#include "platform/QtPlatform.h"
+#include "windows/MainForm.h"
 #include "support/GuiTest.h"
 #include "support/SpecialFiles.h"
-#include "ui/MainFormView.h"
-#include "ui/controls/Controls.h"
+#include "views/MainFormView.h"
+#include "views/controls/Controls.h"
 
 #include <QDir>
 #include <QFile>
@@ -370,6 +370,36 @@ private slots:
         QTest::qWait(1000);
         const Span heard = spanOf(record([&] { QVERIFY(m_sound->play(m_wave, 1)); }, 1.5));
         QVERIFY2(heard.rms > 0.02, qPrintable(QStringLiteral("RMS %1").arg(heard.rms)));
+    }
+
+    // A wave far longer than a rattle but below the size bound (24 MiB: four and a half minutes
+    // of silence) is handed to the back end as it is, not padded in memory three times over: the
+    // game grows by about the file's size (the back end's samples), where padding it would cost
+    // ten times that.
+    void aLargeWaveBelowTheBoundCostsBoundedMemory()
+    {
+        QVERIFY(m_server->running() || m_server->start());
+        constexpr qint64 Size = qint64(24) * 1024 * 1024;
+        QByteArray wave = toneWave(0, 0);
+        const quint32 dataBytes = quint32(Size - wave.size());
+        for (int i = 0; i < 4; ++i) {
+            wave[4 + i] = char(((dataBytes + 36) >> (8 * i)) & 0xFF);
+            wave[40 + i] = char((dataBytes >> (8 * i)) & 0xFF);
+        }
+        const QString path = m_folder.filePath(QStringLiteral("long.wav"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(wave) == wave.size());
+            QVERIFY(file.resize(Size)); // the samples: zeros, silence
+        }
+        wave.clear();
+        const qint64 before = residentPeakKiB();
+        QVERIFY(m_sound->play(path, 1));
+        QTest::qWait(3000); // the back end reads and decodes the file meanwhile
+        const qint64 grown = residentPeakKiB() - before;
+        qInfo("a 24 MiB wave: peak +%lld KiB", grown);
+        QVERIFY2(grown < 3 * Size / 1024, qPrintable(QStringLiteral("+%1 KiB").arg(grown)));
+        QVERIFY(QFile::remove(path));
     }
 
     // The shipped rattle and a player's own wave that ends without a moment of silence are

@@ -1,16 +1,16 @@
 // The game's voice: the joke ladders, the idle message board, the sound switch, leaving and About.
 
-#include "app/GameState.h"
-#include "core/MainForm.h"
+#include "rules/GameState.h"
+#include "windows/MainForm.h"
 #include "support/GuiTest.h"
-#include "roster/frmWhosPlaying.h"
+#include "windows/frmWhosPlaying.h"
 #include "support/GameTable.h"
-#include "support/ScriptedPlatform.h"
+#include "scripted/ScriptedPlatform.h"
 #include "support/Table.h"
-#include "ui/AboutForm.h"
-#include "ui/MainFormView.h"
-#include "ui/MessageBoard.h"
-#include "ui/controls/Controls.h"
+#include "views/AboutForm.h"
+#include "views/MainFormView.h"
+#include "views/MessageBoard.h"
+#include "views/controls/Controls.h"
 
 #include <QDialog>
 #include <QScreen>

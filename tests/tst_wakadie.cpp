@@ -1,16 +1,16 @@
 // The Wak-A-Die bonus round: its window, the eleven ticks of a round, the dice popping up and the
 // points for every hit, on its own and booked from the game table.
 
-#include "app/GameState.h"
-#include "bonus/frmWakDice.h"
-#include "core/MainForm.h"
+#include "rules/GameState.h"
+#include "windows/frmWakDice.h"
+#include "windows/MainForm.h"
 #include "support/GuiTest.h"
 #include "support/GameTable.h"
-#include "support/ScriptedPlatform.h"
-#include "ui/MainFormView.h"
-#include "ui/Pictures.h"
-#include "ui/Twips.h"
-#include "ui/controls/Controls.h"
+#include "scripted/ScriptedPlatform.h"
+#include "views/MainFormView.h"
+#include "views/Pictures.h"
+#include "views/Twips.h"
+#include "views/controls/Controls.h"
 
 #include <QDialog>
 #include <QScreen>

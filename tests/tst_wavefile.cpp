@@ -1,7 +1,7 @@
 // Silence added after a wave file's last sample: the headers' sizes, the silence's value for each
 // sample format, chunks after the samples, and files that are left alone.
 
-#include "formats/WaveFile.h"
+#include "rules/WaveFile.h"
 
 #include <QTest>
 

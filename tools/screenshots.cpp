@@ -10,19 +10,19 @@
 // player file it writes there goes with it. Faces and questions come from a fixed script and the
 // clock only moves at waits, so the same source gives the same pictures.
 
-#include "app/GameState.h"
-#include "bonus/frmPopQuiz.h"
-#include "bonus/frmWakDice.h"
-#include "core/MainForm.h"
-#include "roster/frmWhosPlaying.h"
-#include "support/NextModal.h"
-#include "support/ScriptedPlatform.h"
-#include "ui/AboutForm.h"
-#include "ui/Fonts.h"
-#include "ui/MainFormView.h"
-#include "ui/ScoreCardView.h"
-#include "ui/controls/Controls.h"
-#include "ui/controls/Lists.h"
+#include "rules/GameState.h"
+#include "windows/frmPopQuiz.h"
+#include "windows/frmWakDice.h"
+#include "windows/MainForm.h"
+#include "windows/frmWhosPlaying.h"
+#include "scripted/NextModal.h"
+#include "scripted/ScriptedPlatform.h"
+#include "views/AboutForm.h"
+#include "views/Fonts.h"
+#include "views/MainFormView.h"
+#include "views/ScoreCardView.h"
+#include "views/controls/Controls.h"
+#include "views/controls/Lists.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -3,11 +3,11 @@
 // screen is read with weston's screenshot client, and the frame's buttons are clicked with real
 // pointer events sent into the X server that weston's window is on.
 
-#include "core/MainForm.h"
+#include "windows/MainForm.h"
 #include "support/GameTable.h"
 #include "support/GuiTest.h"
-#include "ui/AboutForm.h"
-#include "ui/MainFormView.h"
+#include "views/AboutForm.h"
+#include "views/MainFormView.h"
 
 #include <QApplication>
 #include <QDir>

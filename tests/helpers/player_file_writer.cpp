@@ -4,7 +4,7 @@
 //
 //   player_file_writer FOLDER NAME...
 
-#include "roster/PlayerStore.h"
+#include "storage/PlayerStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "Check.h"
 #include "CodePages.h"
 
-#include "formats/AnsiCodec.h"
+#include "rules/AnsiCodec.h"
 
 #include <cstdlib>
 #include <string>

@@ -4,9 +4,9 @@
 #include "Check.h"
 #include "CodePages.h"
 
-#include "bonus/QuestionFile.h"
-#include "formats/AnsiCodec.h"
-#include "roster/PlayerFile.h"
+#include "rules/QuestionFile.h"
+#include "rules/AnsiCodec.h"
+#include "rules/PlayerFile.h"
 
 #include <algorithm>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "Check.h"
 
-#include "app/GameState.h"
-#include "core/Scoring.h"
+#include "rules/GameState.h"
+#include "rules/Scoring.h"
 
 #include <string>
 

@@ -1,13 +1,13 @@
 #include "support/GameTable.h"
 
-#include "app/GameState.h"
-#include "bonus/frmPopQuiz.h"
-#include "bonus/frmWakDice.h"
-#include "roster/frmWhosPlaying.h"
-#include "ui/AboutForm.h"
+#include "rules/GameState.h"
+#include "windows/frmPopQuiz.h"
+#include "windows/frmWakDice.h"
+#include "windows/frmWhosPlaying.h"
+#include "views/AboutForm.h"
 #include "support/GuiTest.h"
-#include "ui/MainFormView.h"
-#include "ui/ScoreCardView.h"
+#include "views/MainFormView.h"
+#include "views/ScoreCardView.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 
 // The fixture of most tests: a scratch working folder, and a fresh game table in it.
 
-#include "core/MainForm.h"
-#include "support/ScriptedPlatform.h"
+#include "windows/MainForm.h"
+#include "scripted/ScriptedPlatform.h"
 #include "support/Table.h"
 
 #include <QString>

@@ -1,9 +1,9 @@
 #include "support/GuiTest.h"
 
-#include "ui/Fonts.h"
-#include "ui/Pictures.h"
-#include "ui/controls/Controls.h"
-#include "ui/controls/Lists.h"
+#include "views/Fonts.h"
+#include "views/Pictures.h"
+#include "views/controls/Controls.h"
+#include "views/controls/Lists.h"
 
 #include <QApplication>
 #include <QDialog>

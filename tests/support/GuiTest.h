@@ -2,7 +2,7 @@
 
 // Helpers for driving the real windows as a player would.
 
-#include "support/NextModal.h"
+#include "scripted/NextModal.h"
 
 #include <QPoint>
 #include <QStringList>

@@ -3,9 +3,9 @@
 // The fixture of the tests that work the roster dialog on its own: a scratch working folder, the
 // scripted platform, a fresh game state and a plain window for the dialog to belong to.
 
-#include "roster/frmWhosPlaying.h"
+#include "windows/frmWhosPlaying.h"
 #include "support/GameTable.h"
-#include "support/ScriptedPlatform.h"
+#include "scripted/ScriptedPlatform.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,14 +1,14 @@
 #include "support/Table.h"
 
-#include "app/GameState.h"
-#include "core/MainForm.h"
+#include "rules/GameState.h"
+#include "windows/MainForm.h"
 #include "support/GuiTest.h"
-#include "support/ScriptedPlatform.h"
-#include "ui/MainFormView.h"
-#include "ui/PopQuizView.h"
-#include "ui/WakDiceView.h"
-#include "ui/WhosPlayingView.h"
-#include "ui/controls/Lists.h"
+#include "scripted/ScriptedPlatform.h"
+#include "views/MainFormView.h"
+#include "views/PopQuizView.h"
+#include "views/WakDiceView.h"
+#include "views/WhosPlayingView.h"
+#include "views/controls/Lists.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QWidget>
+#include <QStringList>
+#include <memory>
+
+namespace rolla {
+
+class QtMessageBoxes final : public MessageBoxes {
+public:
+    int show(const QString &text, const QString &caption, int flags) override;
+
+    // Room in a title bar beside the title: the frame's icon and its buttons, in pixels.
+    static constexpr int TitleBarRoom = 120;
+    // How wide a box must be for the window manager to show `title` whole (never wider than the
+    // screen of `box`).
+    static int widthForTitle(const QWidget *box, const QString &title);
+
+private:
+    // The window the last box belonged to.
+    QPointer<QWidget> m_lastOwner;
+};
+
+// Plays wave files with the system's sound service. On Linux and macOS the back end is the module
+// rolla_sound (Qt Multimedia, one cached sound effect per file), opened at the first play so that
+// no audio library is loaded before the first shake. That earns its keep: linked plainly, Qt
+// Multimedia with its audio and network libraries makes the settled memory 1.13 to 1.15 of the
+// plain window's (3 to 4 MiB more) and an offscreen start 1.42 of its time, against 1.10 allowed
+// (bench/run).
+class QtSound final : public Sound {
+public:
+    // backEndFolders: where to look for the module, in order; empty means where the game keeps it
+    // (installed beside the libraries, or beside the program in the build tree).
+    explicit QtSound(QStringList backEndFolders = {});
+    ~QtSound() override;
+    bool play(const QString &fileName, std::uint32_t flags) override;
+    void beep() override;
+
+    // Opens the back end now rather than at the first play; false when it cannot be found, and the
+    // game then plays without sound.
+    bool openBackEnd();
+
+private:
+    struct BackEnd;
+    std::unique_ptr<BackEnd> m_backEnd;
+};
+
+class QtClock final : public Clock {
+public:
+    float timeOfDay() override;
+    double monotonic() override;
+};
+
+class QtRandom final : public Random {
+public:
+    void seed(float seed) override;
+    double next() override;
+
+private:
+    QRandomGenerator m_generator;
+};
+
+class QtEventPump final : public EventPump {
+public:
+    // Waits shorter than this (in seconds) sleep outside the event loop; see waitUntil.
+    static constexpr double ShortWait = 0.005;
+
+    explicit QtEventPump(Clock &clock);
+    void processEvents() override;
+    void waitUntil(double deadline) override;
+
+private:
+    Clock &m_clock;
+};
+
+class QtTerminator final : public Terminator {
+public:
+    void endNow() override;
+};
+
+// The Qt services in one place, as main.cpp hands them to the windows.
+class QtPlatform {
+public:
+    explicit QtPlatform(QStringList soundFolders = {});
+    Platform &platform() { return m_platform; }
+
+private:
+    QtMessageBoxes m_messages;
+    QtSound m_sound;
+    QtClock m_clock;
+    QtRandom m_random;
+    QtEventPump m_events{m_clock};
+    QtTerminator m_terminator;
+    Platform m_platform;
+};
+
+} // namespace rolla

@@ -1,0 +1,80 @@
+#include "rules/GameState.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace rolla {
+
+namespace {
+using Flag = std::int16_t PlayerRecord::*;
+constexpr std::array<Flag, CategoryCount> FlagOf = {
+    &PlayerRecord::OnesUsed, &PlayerRecord::TwosUsed, &PlayerRecord::ThreesUsed,
+    &PlayerRecord::FoursUsed, &PlayerRecord::FivesUsed, &PlayerRecord::SixesUsed,
+    &PlayerRecord::ThreeOfAKindUsed, &PlayerRecord::FourOfAKindUsed, &PlayerRecord::FullHouseUsed,
+    &PlayerRecord::WakADieUsed, &PlayerRecord::PopQuizUsed, &PlayerRecord::RollaUsed,
+    &PlayerRecord::ChanceUsed,
+};
+
+using Counter = std::int16_t TurnCounters::*;
+constexpr std::array<Counter, 6> CountOf = {
+    &TurnCounters::OnesCount, &TurnCounters::TwosCount, &TurnCounters::ThreesCount,
+    &TurnCounters::FoursCount, &TurnCounters::FivesCount, &TurnCounters::SixesCount,
+};
+} // namespace
+
+bool categoryFromText(std::u16string_view text, Category &out)
+{
+    for (Category c : AllCategories) {
+        const std::string_view name = categoryText(c);
+        if (std::equal(text.begin(), text.end(), name.begin(), name.end())) {
+            out = c;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::int16_t &PlayerRecord::used(Category c) { return this->*FlagOf[static_cast<int>(c)]; }
+std::int16_t PlayerRecord::used(Category c) const { return this->*FlagOf[static_cast<int>(c)]; }
+
+void PlayerRecord::setName(std::u16string_view name)
+{
+    Name.assign(name.substr(0, NameLength));
+    Name.resize(NameLength, u' ');
+}
+
+std::u16string PlayerRecord::trimmedName() const
+{
+    const auto end = Name.find_last_not_of(u' ');
+    return end == std::u16string::npos ? std::u16string() : Name.substr(0, end + 1);
+}
+
+std::int16_t &TurnCounters::count(int face) { return this->*CountOf[face - 1]; }
+std::int16_t TurnCounters::count(int face) const { return this->*CountOf[face - 1]; }
+
+void noteBooked(GameState &state, int player, Category category, int points)
+{
+    if (player < 0)
+        return;
+    if (state.Booked.size() <= std::size_t(player))
+        state.Booked.resize(std::size_t(player) + 1);
+    state.Booked[std::size_t(player)].of(category) = static_cast<std::int16_t>(points);
+}
+
+std::optional<int> bookedPoints(const GameState &state, int player, Category category)
+{
+    if (player < 0 || std::size_t(player) >= state.Players.size()
+        || state.Players[std::size_t(player)].used(category) == False)
+        return std::nullopt;
+    if (std::size_t(player) >= state.Booked.size())
+        return 0;
+    return state.Booked[std::size_t(player)].of(category);
+}
+
+void addPoints(std::int16_t &score, int points)
+{
+    constexpr int Max = std::numeric_limits<std::int16_t>::max();
+    score = static_cast<std::int16_t>(std::min(Max, score + points));
+}
+
+} // namespace rolla

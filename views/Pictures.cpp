@@ -1,0 +1,258 @@
+#include "views/Pictures.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace rolla::ui::Pictures {
+
+namespace {
+
+const QColor TableGreen(0, 128, 0);
+const QColor CupBlue(0, 0, 128);
+
+qreal screenRatio()
+{
+    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+}
+
+// A pip is a disc given by its bounding square on the 32-pixel grid.
+struct Pip {
+    int left, top, size;
+};
+
+// Corner pips are 7 pixels across and sit 2 pixels in from the edges; the centre pip is 6 across.
+constexpr int Near = 2, Far = 23, Middle = 13, Centre = 13;
+constexpr Pip TopLeft{Near, Near, 7}, TopRight{Far, Near, 7};
+constexpr Pip MiddleLeft{Near, Middle, 7}, MiddleRight{Far, Middle, 7};
+constexpr Pip BottomLeft{Near, Far, 7}, BottomRight{Far, Far, 7};
+constexpr Pip CentrePip{Centre, Centre, 6};
+
+std::vector<Pip> pipsOf(int value)
+{
+    switch (value) {
+    case 1: return {CentrePip};
+    case 2: return {TopLeft, BottomRight};
+    case 3: return {TopLeft, CentrePip, BottomRight};
+    case 4: return {TopLeft, TopRight, BottomLeft, BottomRight};
+    case 5: return {TopLeft, TopRight, CentrePip, BottomLeft, BottomRight};
+    case 6: return {TopLeft, MiddleLeft, BottomLeft, TopRight, MiddleRight, BottomRight};
+    default: return {};
+    }
+}
+
+// Sets every pixel whose centre lies inside the disc: two colours, no smoothing.
+void fillDisc(QImage &image, qreal cx, qreal cy, qreal radius, QRgb colour)
+{
+    const int x0 = std::max(0, int(std::floor(cx - radius)));
+    const int x1 = std::min(image.width() - 1, int(std::ceil(cx + radius)));
+    const int y0 = std::max(0, int(std::floor(cy - radius)));
+    const int y1 = std::min(image.height() - 1, int(std::ceil(cy + radius)));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const qreal dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+            if (dx * dx + dy * dy <= radius * radius)
+                image.setPixel(x, y, colour);
+        }
+}
+
+void drawPips(QImage &image, int value, qreal left, qreal top, qreal scale)
+{
+    for (const Pip &pip : pipsOf(value)) {
+        const qreal r = pip.size * scale / 2;
+        fillDisc(image, left + pip.left * scale + r, top + pip.top * scale + r, r, qRgb(0, 0, 0));
+    }
+}
+
+QImage blank(QSize size, qreal ratio, QImage::Format format, const QColor &fill)
+{
+    QImage image(size * ratio, format);
+    image.fill(fill);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+} // namespace
+
+QImage dieFaceImage(int value, qreal ratio)
+{
+    return dieFaceImage(value, QSize(FaceSize, FaceSize), ratio);
+}
+
+QImage dieFaceImage(int value, QSize size, qreal ratio)
+{
+    // The pips keep their places on the 32-pixel grid, scaled to the face's width in device pixels.
+    QImage image = blank(size, ratio, QImage::Format_RGB32, Qt::white);
+    drawPips(image, value, 0, 0, image.width() / qreal(FaceSize));
+    return image;
+}
+
+QImage shakerImage(qreal ratio)
+{
+    // The cup fills columns 53 to 226 and rows 64 to 292: a cylinder seen from the side, its top a
+    // blue rim around a black elliptic opening, its lower corners rounded. The rest is table green.
+    // A pixel takes a shape's colour when its centre lies inside the shape, so the picture keeps
+    // its three colours and its outline at every ratio.
+    constexpr qreal Left = 53, Right = 227, Top = 64, Bottom = 293;
+    constexpr qreal CentreX = (Left + Right) / 2, RimY = Top + 18, RimRx = 87, RimRy = 18;
+    constexpr qreal OpeningRx = 81, OpeningRy = 14, Corner = 24;
+    auto inEllipse = [](qreal x, qreal y, qreal rx, qreal ry) {
+        const qreal dx = (x - CentreX) / rx, dy = (y - RimY) / ry;
+        return dx * dx + dy * dy <= 1.0;
+    };
+    auto inBody = [&](qreal x, qreal y) {
+        if (x < Left || x >= Right || y < RimY || y >= Bottom)
+            return false;
+        const qreal cx = x < Left + Corner ? Left + Corner : x > Right - Corner ? Right - Corner : x;
+        const qreal cy = Bottom - Corner;
+        if (y <= cy || cx == x)
+            return true;
+        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= Corner * Corner;
+    };
+    QImage image = blank(QSize(ShakerWidth, ShakerHeight), ratio, QImage::Format_RGB32, TableGreen);
+    const QRgb black = qRgb(0, 0, 0), blue = CupBlue.rgb();
+    for (int py = 0; py < image.height(); ++py) {
+        QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(py));
+        const qreal y = (py + 0.5) / ratio;
+        for (int px = 0; px < image.width(); ++px) {
+            const qreal x = (px + 0.5) / ratio;
+            if (inEllipse(x, y, OpeningRx, OpeningRy))
+                row[px] = black;
+            else if (inEllipse(x, y, RimRx, RimRy) || inBody(x, y))
+                row[px] = blue;
+        }
+    }
+    return image;
+}
+
+QImage diceCursorImage(qreal ratio)
+{
+    // Two white dice with black outlines: a three at the top left, a five overlapping it below right.
+    QImage image = blank(QSize(FaceSize, FaceSize), ratio, QImage::Format_ARGB32, Qt::transparent);
+    // The outline is filled rather than stroked: a stroked pen straddles the edge and comes out
+    // uneven at ratios above 1.
+    auto drawDie = [&](int left, int top, int size, int value) {
+        QPainter painter(&image);
+        painter.fillRect(QRect(left, top, size, size), Qt::black);
+        painter.fillRect(QRect(left + 1, top + 1, size - 2, size - 2), Qt::white);
+        painter.end();
+        drawPips(image, value, (left + 1) * ratio, (top + 1) * ratio, (size - 2) * ratio / FaceSize);
+    };
+    drawDie(0, 0, 19, 3);
+    drawDie(12, 12, 19, 5);
+    return image;
+}
+
+namespace {
+
+// Pictures kept by key, all drawn at one ratio. When the ratio changes (a screen added, removed or
+// rescaled) they are drawn afresh, so no picture stays a scaled copy of an older ratio's.
+template <class Key, class Picture>
+class RatioCache {
+public:
+    template <class Draw>
+    const Picture &get(const Key &key, Draw draw)
+    {
+        const qreal ratio = screenRatio();
+        if (ratio != m_ratio) {
+            m_pictures.clear();
+            m_ratio = ratio;
+        }
+        auto found = m_pictures.find(key);
+        if (found == m_pictures.end())
+            found = m_pictures.insert(key, draw(ratio));
+        return *found;
+    }
+
+private:
+    qreal m_ratio = 0;
+    QHash<Key, Picture> m_pictures;
+};
+
+QImage svgImage(QSvgRenderer &renderer, QSize size, qreal ratio)
+{
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+// Icons hold their pictures at ratio 1 and at the screen's, so a window on any screen, and the
+// system's task list, get a drawn picture rather than a scaled one.
+QList<qreal> iconRatios(qreal ratio)
+{
+    return ratio == 1.0 ? QList<qreal>{1.0} : QList<qreal>{1.0, ratio};
+}
+
+QString svgResource(const QString &name) { return QStringLiteral(":/%1.svg").arg(name); }
+
+// Qt's SVG icon engine draws each size when it is first asked for, at the ratio it is asked at: a
+// window icon the platform never shows (offscreen, some docks) costs nothing at start-up.
+QIcon svgIcon(const QString &name) { return QIcon(svgResource(name)); }
+
+} // namespace
+
+QPixmap dieFace(int value)
+{
+    static RatioCache<int, QPixmap> cache;
+    return cache.get(value,
+                     [value](qreal ratio) { return QPixmap::fromImage(dieFaceImage(value, ratio)); });
+}
+
+QPixmap dieFace(int value, QSize size)
+{
+    return QPixmap::fromImage(dieFaceImage(value, size, screenRatio()));
+}
+
+QPixmap shaker()
+{
+    static RatioCache<int, QPixmap> cache;
+    return cache.get(0, [](qreal ratio) { return QPixmap::fromImage(shakerImage(ratio)); });
+}
+
+QCursor diceCursor()
+{
+    static RatioCache<int, QPixmap> cache;
+    const QPixmap &picture =
+        cache.get(0, [](qreal ratio) { return QPixmap::fromImage(diceCursorImage(ratio)); });
+    return QCursor(picture, 0, 0);
+}
+
+QIcon diceIcon()
+{
+    static RatioCache<int, QIcon> cache;
+    return cache.get(0, [](qreal ratio) {
+        QIcon icon;
+        for (qreal r : iconRatios(ratio))
+            icon.addPixmap(QPixmap::fromImage(diceCursorImage(r)));
+        return icon;
+    });
+}
+
+QPixmap svg(const QString &name, QSize size)
+{
+    QSvgRenderer renderer(svgResource(name));
+    return QPixmap::fromImage(svgImage(renderer, size, screenRatio()));
+}
+
+QIcon mainIcon()
+{
+    static const QIcon icon = svgIcon(QStringLiteral("rolla"));
+    return icon;
+}
+
+QIcon playerIcon()
+{
+    static const QIcon icon = svgIcon(QStringLiteral("player"));
+    return icon;
+}
+
+} // namespace rolla::ui::Pictures

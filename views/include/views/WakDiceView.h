@@ -1,0 +1,39 @@
+#pragma once
+
+// The Wak-A-Die window's controls: a blue ground under a crosshair, three die images (all hidden
+// when the window loads) and the die timer. It holds no logic; bonus/frmWakDice connects the events
+// to their handlers.
+
+#include "views/controls/Form.h"
+
+#include <array>
+#include <functional>
+
+namespace rolla::ui {
+
+class Image;
+class Timer;
+
+class WakDiceView : public Form {
+    Q_OBJECT
+public:
+    explicit WakDiceView(QWidget *parent);
+
+    // A die image's side, in twips.
+    static constexpr int DieSize = 510;
+
+    Timer *DieTimer = nullptr;
+    std::array<Image *, 3> Die{};
+
+    // Run when the window is shown and hidden, and when the platform closes it (it has no close box).
+    std::function<void()> onShown;
+    std::function<void()> onHidden;
+    std::function<void()> onClosed;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closedWithoutCloseBox() override;
+};
+
+} // namespace rolla::ui

@@ -1,0 +1,50 @@
+#pragma once
+
+// The score card's logic: reads the game state and fills ui::ScoreCardView with every player's rows,
+// the preview of the hand on the table, the status line and, once the game is over, the final
+// standing. It keeps no score of its own; the main window tells it when the game moved.
+
+#include "rules/GameState.h"
+#include "views/ScoreCardView.h"
+
+#include <QList>
+#include <QPointer>
+#include <optional>
+
+class QWidget;
+
+namespace rolla {
+
+class ScoreCard {
+public:
+    // What the game state alone does not say: whose turn it is and where the turn stands.
+    struct Moment {
+        int currentPlayer = -1;            // the player whose turn it is; -1 when nobody may play
+        bool handOnTable = false;          // that player has shaken and may book: open rows preview
+        std::optional<Category> justBooked; // the row of the booking under way, bonus round included
+    };
+
+    // The card's window is owned by `owner` (the game table) and made when it is first opened.
+    ScoreCard(GameState &state, QWidget *owner, QList<ui::KeyHelp> keys);
+
+    // Info, Score Card: shows the card, beside the table the first time, and brings it to the front.
+    void show();
+    // The game moved: the card shows the state as it now is (when it has been opened at all).
+    void refresh(const Moment &moment);
+
+    ui::ScoreCardView *loaded() const { return m_view.data(); }
+
+private:
+    void fill();
+    void fillColumn(int player);
+    void fillStanding();
+    QString status() const;
+
+    GameState &m_state;
+    QWidget *m_owner;
+    QList<ui::KeyHelp> m_keys;
+    Moment m_moment;
+    QPointer<ui::ScoreCardView> m_view;
+};
+
+} // namespace rolla

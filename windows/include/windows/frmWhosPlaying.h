@@ -1,0 +1,63 @@
+#pragma once
+
+// The roster dialog's logic: moving names between the known players and the game's list,
+// forgetting a known player, and accepting or cancelling the game. Accepting fills the game state
+// for the new game. The controls are ui::WhosPlayingView's.
+
+#include "storage/PlayerStore.h"
+
+#include "views/WhosPlayingView.h"
+
+#include <QObject>
+#include <QPointer>
+#include <cstdint>
+
+namespace rolla {
+
+struct GameState;
+struct Platform;
+
+class frmWhosPlaying : public QObject {
+    Q_OBJECT
+public:
+    // Loading the dialog: its view, a window over `parent` that it owns, then Form_Load, which
+    // reads the player file. Accepting fills `state`.
+    frmWhosPlaying(const Platform &platform, GameState &state, QWidget *parent);
+    ~frmWhosPlaying() override;
+
+    ui::WhosPlayingView &view() const { return *m_view; }
+    // Shows the dialog modally; true when it ended with an accept.
+    bool showModal();
+    // True once the close box has unloaded the dialog.
+    bool isUnloaded() const;
+
+    // Empties the game list before a new game's showing.
+    void clearCurrentPlayers();
+
+    // Event handlers, named after the control and the event.
+    void Form_Load();
+    void Form_Unload();
+    void AddNewPlayer_Click();
+    void AddPlayer_Click();
+    void DelPlayer_Click();
+    void CurrentPlayers_KeyDown(std::int16_t KeyCode, std::int16_t Shift);
+    void Accept_Click();
+    void Cancel_Click();
+
+    void LoadPlayerFile();
+    // Writes the known players to the file; when that fails, tells the player.
+    void SavePlayerFile();
+
+private:
+    void connectEvents();
+
+    const Platform &m_platform;
+    GameState &m_state;
+    QPointer<ui::WhosPlayingView> m_view;
+    PlayerStore m_store;
+};
+
+// What the player is told when the player file could not be written, and why.
+QString playerFileNotSavedMessage(const SaveOutcome &outcome);
+
+} // namespace rolla
