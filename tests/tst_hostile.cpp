@@ -966,6 +966,8 @@ private slots:
         }
         QCOMPARE(swap.swaps(), 1);
         if (writer)
+            writer->movedTo(file);
+        if (writer)
             QVERIFY2(!writer->released(), "the pipe was opened for reading");
         QVERIFY(!rolla::testing::descriptorOpenOn(thing));
         bookATurn();

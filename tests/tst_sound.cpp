@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -437,13 +438,17 @@ private slots:
     void aWaveReplacedWhileTheGameRunsIsHeardAtTheNextShake_data()
     {
         QTest::addColumn<QByteArray>("replacement");
-        QTest::newRow("longer") << toneWave(0.6, 0.5);
-        QTest::newRow("same size, newer") << toneWave(0.3, 0.5);
+        QTest::addColumn<bool>("newer");
+        QTest::newRow("longer") << toneWave(0.6, 0.5) << true;
+        QTest::newRow("same size, newer") << toneWave(0.3, 0.5) << true;
+        // Copied in with its times kept, say: only the size tells.
+        QTest::newRow("longer, with the old time") << toneWave(0.6, 0.5) << false;
     }
 
     void aWaveReplacedWhileTheGameRunsIsHeardAtTheNextShake()
     {
         QFETCH(QByteArray, replacement);
+        QFETCH(bool, newer);
         QVERIFY(m_server->running() || m_server->start());
         const QString path = m_folder.filePath(QStringLiteral("replaced.wav"));
         const QByteArray first = toneWave(0.3, 0.1);
@@ -456,10 +461,12 @@ private slots:
         const Span again = spanOf(record([&] { QVERIFY(m_sound->play(path, 1)); }, 2.0));
         QVERIFY2(std::fabs(again.rms - firstRms) < 0.1 * firstRms,
                  qPrintable(QStringLiteral("heard RMS %1 again, the file's %2").arg(again.rms).arg(firstRms)));
+        const QDateTime firstTime = QFileInfo(path).lastModified();
         QVERIFY(writeFile(path, replacement));
         QFile touched(path);
         QVERIFY(touched.open(QIODevice::ReadWrite));
-        QVERIFY(touched.setFileTime(QDateTime::currentDateTimeUtc().addSecs(5), QFileDevice::FileModificationTime));
+        QVERIFY(touched.setFileTime(newer ? QDateTime::currentDateTimeUtc().addSecs(5) : firstTime,
+                                    QFileDevice::FileModificationTime));
         touched.close();
         const Span expected = spanOf(waveSamples(replacement));
         const Span after = spanOf(record([&] { QVERIFY(m_sound->play(path, 1)); }, expected.seconds + 2.0));

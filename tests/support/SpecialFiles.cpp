@@ -54,9 +54,7 @@ void WatchedPipe::watch()
 
 BlockedWriter::BlockedWriter(const QString &path) : m_path(QFile::encodeName(path))
 {
-    // A hold on the pipe that does not open it, to find it by when it has been moved.
-    if (::mkfifo(m_path.constData(), 0600) != 0
-        || (m_handle = ::open(m_path.constData(), O_PATH | O_CLOEXEC)) < 0)
+    if (::mkfifo(m_path.constData(), 0600) != 0)
         return;
     m_writer = std::thread([this] {
         m_thread = int(::gettid());
@@ -78,20 +76,15 @@ BlockedWriter::BlockedWriter(const QString &path) : m_path(QFile::encodeName(pat
 
 BlockedWriter::~BlockedWriter()
 {
-    if (!m_writer.joinable()) {
-        if (m_handle >= 0)
-            ::close(m_handle);
+    if (!m_writer.joinable())
         return;
-    }
     // Opening it for reading lets the writer go on.
-    const QByteArray held = "/proc/self/fd/" + QByteArray::number(m_handle);
-    const int reader = m_released ? -1 : ::open(held.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int reader = m_released ? -1 : ::open(m_path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     m_writer.join();
     if (reader >= 0)
         ::close(reader);
     if (m_descriptor >= 0)
         ::close(m_descriptor);
-    ::close(m_handle);
 }
 
 bool descriptorOpenOn(const QString &path)
@@ -102,8 +95,7 @@ bool descriptorOpenOn(const QString &path)
     const QDir open(QStringLiteral("/proc/self/fd"));
     for (const QString &entry : open.entryList(QDir::Files | QDir::System)) {
         struct stat held {};
-        const int flags = ::fcntl(entry.toInt(), F_GETFL);
-        if (flags >= 0 && (flags & O_PATH) == 0 && ::fstat(entry.toInt(), &held) == 0 && held.st_dev == target.st_dev && held.st_ino == target.st_ino
+        if (::fstat(entry.toInt(), &held) == 0 && held.st_dev == target.st_dev && held.st_ino == target.st_ino
             && held.st_rdev == target.st_rdev)
             return true;
     }

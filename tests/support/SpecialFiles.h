@@ -4,6 +4,7 @@
 // socket, a link to a device, a sparse file.
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <atomic>
@@ -50,6 +51,8 @@ public:
     // The pipe is there and the writer waits in its open.
     bool isReady() const { return m_ready; }
     bool released() const { return m_released; }
+    // The pipe has been moved to `path`.
+    void movedTo(const QString &path) { m_path = QFile::encodeName(path); }
 
 private:
     QByteArray m_path;
@@ -57,12 +60,11 @@ private:
     std::atomic<bool> m_released{false};
     std::atomic<int> m_thread{0};
     int m_descriptor = -1;
-    int m_handle = -1;
     std::thread m_writer;
 };
 
-// Whether this process holds the file, pipe or device at `path` open (a hold on it that does not
-// open it, O_PATH, does not count).
+// Whether this process holds a descriptor on the file, pipe or device at `path`, even one that
+// does not open it (O_PATH).
 bool descriptorOpenOn(const QString &path);
 
 // A socket bound at `path`, listening, for as long as it lives.
