@@ -15,6 +15,7 @@
 #include "support/GameTable.h"
 #include "support/FileFaults.h"
 #include "support/GuiTest.h"
+#include "support/RosterFixture.h"
 #include "scripted/ScriptedPlatform.h"
 #include "support/SmallDisk.h"
 #include "support/SpecialFiles.h"
@@ -193,9 +194,7 @@ QString decoded(const QByteArray &bytes) { return QString::fromStdU16String(deco
 
 bool isNotSavedBox(const ShownBox &box, SaveProblem why)
 {
-    SaveOutcome outcome;
-    outcome.problem = why;
-    return box.text == playerFileNotSavedMessage(outcome) && box.caption == QStringLiteral("Rolla") && box.flags == 48;
+    return box.text == rolla::testing::notSavedBoxText(why) && box.caption == QStringLiteral("Rolla") && box.flags == 48;
 }
 
 bool isHeyBox(const ShownBox &box) { return box.caption == QStringLiteral("Hey!") && box.flags == 48; }

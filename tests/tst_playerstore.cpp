@@ -109,9 +109,7 @@ class PlayerStoreTest : public QObject, rolla::testing::RosterFixture {
 
     void verifyNotSavedBox(const rolla::testing::ShownBox &box, SaveProblem why)
     {
-        SaveOutcome outcome;
-        outcome.problem = why;
-        QCOMPARE(box.text, playerFileNotSavedMessage(outcome));
+        QCOMPARE(box.text, rolla::testing::notSavedBoxText(why));
         QCOMPARE(box.caption, QStringLiteral("Rolla"));
         QCOMPARE(box.flags, 48);
     }
@@ -125,6 +123,45 @@ private slots:
     {
         setFolderWritable(true);
         closeFixture();
+    }
+
+    // The box's words for each failure, and for an old list that may be cut short.
+    void theNotSavedBoxSaysWhatStoppedTheSaveAndWhetherTheOldListIsWhole_data()
+    {
+        QTest::addColumn<int>("problem");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QString>("systemText");
+        QTest::addColumn<QString>("text");
+        const QString start = QStringLiteral("Uh-oh! Rolla couldn't write the player list to Rolla.DAT. ");
+        const QString whole = QStringLiteral(" The old list is still in there, safe and sound, but your changes didn't make it.");
+        const QString cut = QStringLiteral(" Worse, the old list in there may be cut short, and your changes didn't make it.");
+        const QString full = QStringLiteral("The disk is full to the brim. Make some room and accept the list again.");
+        QTest::newRow("full disk") << int(SaveProblem::NoSpace) << true << QString() << start + full + whole;
+        QTest::newRow("full disk, old list cut short") << int(SaveProblem::NoSpace) << false << QString()
+                                                       << start + full + cut;
+        QTest::newRow("read-only") << int(SaveProblem::NoPermission) << true << QString()
+                                   << start + QStringLiteral("Rolla isn't allowed to write there: the file or its folder is read-only for you.") + whole;
+        QTest::newRow("a folder in its place") << int(SaveProblem::FolderInPlace) << true << QString()
+                                               << start + QStringLiteral("There's a folder called Rolla.DAT sitting where the file should be.") + whole;
+        QTest::newRow("something else in its place")
+            << int(SaveProblem::NotAFile) << true << QString()
+            << start + QStringLiteral("Something called Rolla.DAT is sitting where the file should be, and it isn't a file.") + whole;
+        QTest::newRow("a failure the game does not name, in the system's words")
+            << int(SaveProblem::Other) << false << QStringLiteral("Input/output error")
+            << start + QStringLiteral("The system said: \"Input/output error\".") + cut;
+    }
+
+    void theNotSavedBoxSaysWhatStoppedTheSaveAndWhetherTheOldListIsWhole()
+    {
+        QFETCH(int, problem);
+        QFETCH(bool, kept);
+        QFETCH(QString, systemText);
+        QFETCH(QString, text);
+        SaveOutcome outcome;
+        outcome.problem = SaveProblem(problem);
+        outcome.oldFileKept = kept;
+        outcome.systemText = systemText;
+        QCOMPARE(playerFileNotSavedMessage(outcome), text);
     }
 
     // Loading.

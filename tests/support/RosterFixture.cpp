@@ -7,6 +7,32 @@
 
 namespace rolla::testing {
 
+QString notSavedBoxText(SaveProblem why, bool oldFileKept, const QString &systemText)
+{
+    QString what;
+    switch (why) {
+    case SaveProblem::NoSpace:
+        what = QStringLiteral("The disk is full to the brim. Make some room and accept the list again.");
+        break;
+    case SaveProblem::NoPermission:
+        what = QStringLiteral("Rolla isn't allowed to write there: the file or its folder is read-only for you.");
+        break;
+    case SaveProblem::FolderInPlace:
+        what = QStringLiteral("There's a folder called Rolla.DAT sitting where the file should be.");
+        break;
+    case SaveProblem::NotAFile:
+        what = QStringLiteral("Something called Rolla.DAT is sitting where the file should be, and it isn't a file.");
+        break;
+    case SaveProblem::None:
+    case SaveProblem::Other:
+        what = QStringLiteral("The system said: \"") + systemText + QStringLiteral("\".");
+        break;
+    }
+    return QStringLiteral("Uh-oh! Rolla couldn't write the player list to Rolla.DAT. ") + what
+        + (oldFileKept ? QStringLiteral(" The old list is still in there, safe and sound, but your changes didn't make it.")
+                       : QStringLiteral(" Worse, the old list in there may be cut short, and your changes didn't make it."));
+}
+
 bool RosterFixture::openFixture()
 {
     gameState = std::make_unique<GameState>();
