@@ -5,6 +5,7 @@
 #include "rules/GameState.h"
 #include "storage/PlayerStore.h"
 #include "windows/frmWhosPlaying.h"
+#include "support/FileFaults.h"
 #include "support/GuiTest.h"
 #include "support/GameTable.h"
 #include "support/RosterFixture.h"
@@ -26,9 +27,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <random>
 
 #include <grp.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,6 +66,33 @@ class PlayerStoreTest : public QObject, rolla::testing::RosterFixture {
     static QStringList folder()
     {
         return QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+    static constexpr int SkipStatus = 100;
+
+    // Runs `step` as another user (nobody), for good: in this process when it is not root, else
+    // in a child that gives up root first. Gives what `step` returns, or SkipStatus when the
+    // user cannot be changed.
+    static int asAnotherUser(const std::function<int()> &step)
+    {
+        if (geteuid() != 0)
+            return step();
+        uid_t uid;
+        gid_t gid;
+        if (!rolla::testing::nobodyAccount(uid, gid))
+            return SkipStatus;
+        const pid_t child = fork();
+        if (child < 0)
+            return SkipStatus;
+        if (child == 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+                _exit(SkipStatus);
+            _exit(step());
+        }
+        int status = 0;
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+            return -1;
+        return WEXITSTATUS(status);
     }
 
     void setFolderWritable(bool on)
@@ -822,6 +852,187 @@ private slots:
         }
         QCOMPARE(playerFile(), QByteArray("Old\r\n"));
         QCOMPARE(folder(), QStringList{FileName});
+    }
+
+    // A read of the old file that fails part-way while the save copies what the list does not
+    // hold (the reads before it went well): the old file stays whole, and the box gives the
+    // system's own words, a failure the game has no name for.
+    void aReadErrorWhileTheOldFileIsCopiedLeavesItWholeAndSaysSo_data()
+    {
+        QTest::addColumn<qint64>("after"); // the bytes that read well
+        QTest::newRow("at its first byte") << qint64(0);
+        QTest::newRow("inside a line") << qint64(13);
+        QTest::newRow("at its last byte") << qint64(39);
+    }
+
+    void aReadErrorWhileTheOldFileIsCopiedLeavesItWholeAndSaysSo()
+    {
+        QFETCH(qint64, after);
+        if (!rolla::testing::fileFaultsLoaded())
+            QSKIP("needs the file-fault library (run through CTest)");
+        const QByteArray old("Ann\r\nBob\r\nCid\r\nDan\r\nEve\r\nFay\r\nGus\r\nHal\r\n");
+        QCOMPARE(old.size(), 40);
+        writePlayerFile(old);
+        QVERIFY(open());
+        addKnown(QStringLiteral("Ivy"));
+        {
+            // The save's first pass over the file reads it whole; its second breaks off.
+            rolla::testing::FailingReads failing(FileName, after, 2, 8);
+            accept();
+            QVERIFY(failing.failures() > 0);
+        }
+        QCOMPARE(platform->boxes.size(), 1);
+        QCOMPARE(platform->boxes.first().text,
+                 rolla::testing::notSavedBoxText(SaveProblem::Other, true, QStringLiteral("Input/output error")));
+        QCOMPARE(playerFile(), old);
+        QCOMPARE(folder(), QStringList{FileName});
+        // The list still holds the name: the next save writes it.
+        dialog->show();
+        accept();
+        QCOMPARE(playerFile(), "Ann\r\nBob\r\nCid\r\nDan\r\nEve\r\nFay\r\nGus\r\nHal\r\nIvy\r\n");
+    }
+
+    // In a folder writable by all with the sticky bit (as /tmp is), a Rolla.DAT that belongs to
+    // someone else, writable by all, may be read and its replacement written, but not put in its
+    // place: the refused rename is reported and the file stays as it was.
+    void aRenameRefusedInAStickyFolderIsReportedAndTheFileStays()
+    {
+        if (geteuid() != 0)
+            QSKIP("needs a Rolla.DAT of another user: run as root, which acts as nobody");
+        writePlayerFile("Old\r\n");
+        QVERIFY(QFile::setPermissions(FileName, QFile::Permissions(0x6666)));
+        QVERIFY(::chmod(QFile::encodeName(scratch->path()).constData(), 01777) == 0);
+        QVERIFY(open());
+        addKnown(QStringLiteral("Ann"));
+        {
+            ActingAsNobody guard;
+            QVERIFY(guard.isOk());
+            accept();
+        }
+        QVERIFY(::chmod(QFile::encodeName(scratch->path()).constData(), 0755) == 0);
+        QCOMPARE(platform->boxes.size(), 1);
+        QCOMPARE(platform->boxes.first().text, rolla::testing::notSavedBoxText(SaveProblem::NoPermission));
+        QCOMPARE(playerFile(), QByteArray("Old\r\n"));
+        QCOMPARE(folder(), QStringList{FileName});
+    }
+
+    // A Rolla.DAT that may be written but not read, on a full disk: the names that do not fit
+    // are cut back off, the old bytes stay, and the box says the old list is whole.
+    void anAppendThatRunsOutOfRoomLeavesTheOldBytesAndSaysSo()
+    {
+        SmallDisk disk;
+        if (!onFullDisk(disk))
+            QSKIP(qPrintable(QStringLiteral("no small disk of our own: %1").arg(disk.whyNot())));
+        const QByteArray old("Hidden\r\nNames");
+        writePlayerFile(old);
+        QVERIFY(QFile::setPermissions(FileName, QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+        {
+            ActingAsNobody guard;
+            QFile probe(FileName);
+            if (probe.open(QIODevice::ReadOnly))
+                QSKIP("this process may read any file");
+            QVERIFY(open());
+            addKnown(QString(5000, QLatin1Char('A'))); // more than the page the file has left
+            QVERIFY(disk.fill());
+            accept();
+        }
+        QVERIFY(QFile::setPermissions(FileName, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(platform->boxes.size(), 1);
+        QCOMPARE(platform->boxes.first().text, rolla::testing::notSavedBoxText(SaveProblem::NoSpace, true));
+        QCOMPARE(playerFile(), old);
+    }
+
+    // Accepting with no new name into such a file adds nothing, not even a line end.
+    void acceptingWithNoNewNameIntoAFileThatCannotBeReadAddsNothing()
+    {
+        const QByteArray old("Hidden\r\nNames");
+        writePlayerFile(old);
+        setFolderWritable(true);
+        QVERIFY(QFile::setPermissions(FileName, QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+        {
+            ActingAsNobody guard;
+            QFile probe(FileName);
+            if (probe.open(QIODevice::ReadOnly))
+                QSKIP("this process may read any file");
+            QVERIFY(open());
+            accept();
+            dialog->show();
+            accept();
+        }
+        QVERIFY(QFile::setPermissions(FileName, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY2(platform->boxes.isEmpty(), qPrintable(platform->boxes.value(0).text));
+        QCOMPARE(playerFile(), old);
+    }
+
+    // No Rolla.DAT at the load; another copy of the game makes one before this one saves: its
+    // names stay beside this one's.
+    void aFileMadeByAnotherCopyAfterALoadThatFoundNoneKeepsItsNames()
+    {
+        QVERIFY(open());
+        QCOMPARE(dialog->AvailablePlayers->ListCount(), 0);
+        addKnown(QStringLiteral("Ann"));
+        writePlayerFile("Zed\r\nBob\r\n");
+        accept();
+        QVERIFY(platform->boxes.isEmpty());
+        QStringList lines = linesOf(playerFile());
+        lines.sort();
+        QCOMPARE(lines, (QStringList{"Ann", "Bob", "Zed"}));
+    }
+
+    // Saved in place (the folder takes no new file), then deleted and saved again in the same
+    // run: the name leaves the file.
+    void aNameSavedInPlaceThenDeletedInTheSameRunLeavesTheFile()
+    {
+        writePlayerFile("Old\r\n");
+        QVERIFY(QFile::setPermissions(FileName, QFile::Permissions(0x6666)));
+        QVERIFY(open());
+        addKnown(QStringLiteral("Newcomer"));
+        if (!acceptAsNobodyWithTheFolderReadOnly())
+            QSKIP("this process may write into any folder");
+        QCOMPARE(playerFile(), QByteArray("Newcomer\r\nOld\r\n"));
+        dialog->show();
+        QTest::keyClick(dialog->AvailablePlayers, Qt::Key_Down);
+        QCOMPARE(dialog->AvailablePlayers->Text(), QStringLiteral("Newcomer"));
+        QTest::mouseClick(dialog->DelPlayer, Qt::LeftButton);
+        QVERIFY(acceptAsNobodyWithTheFolderReadOnly());
+        QVERIFY(platform->boxes.isEmpty());
+        QCOMPARE(playerFile(), QByteArray("Old\r\n"));
+    }
+
+    // A read-only Rolla.DAT in a folder the player may write: the permission box, not another
+    // failure's words. Tried by a player for good (a child that gives up root), since the
+    // file's write permission is judged by who the process really is.
+    void aReadOnlyFileInAWritableFolderGetsThePermissionBox()
+    {
+        writePlayerFile("Old\r\n");
+        QVERIFY(QFile::setPermissions(FileName, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(::chmod(QFile::encodeName(scratch->path()).constData(), 0777) == 0);
+        const int status = asAnotherUser([] {
+            PlayerStore store;
+            if (store.LoadPlayerFile().names != QStringList{QStringLiteral("Old")})
+                return 12;
+            return int(store.SavePlayerFile({QStringLiteral("Ann"), QStringLiteral("Old")}).problem);
+        });
+        QVERIFY(::chmod(QFile::encodeName(scratch->path()).constData(), 0755) == 0);
+        if (status == SkipStatus)
+            QSKIP("no right to change the user here");
+        QCOMPARE(status, int(SaveProblem::NoPermission));
+        QCOMPARE(playerFile(), QByteArray("Old\r\n"));
+        QCOMPARE(folder(), QStringList{FileName});
+    }
+
+    // A name in the file twice; two copies of the game each delete one of them and save in
+    // turn: neither is left.
+    void twoDeletionsOfARepeatedNameByTwoCopiesBothTakeEffect()
+    {
+        writePlayerFile("Ann\r\nAnn\r\nBob\r\n");
+        PlayerStore a, b;
+        QCOMPARE(a.LoadPlayerFile().names, (QStringList{"Ann", "Ann", "Bob"}));
+        QCOMPARE(b.LoadPlayerFile().names, (QStringList{"Ann", "Ann", "Bob"}));
+        QVERIFY(a.SavePlayerFile({QStringLiteral("Ann"), QStringLiteral("Bob")}));
+        QCOMPARE(playerFile(), QByteArray("Ann\r\nBob\r\n"));
+        QVERIFY(b.SavePlayerFile({QStringLiteral("Ann"), QStringLiteral("Bob")}));
+        QCOMPARE(playerFile(), QByteArray("Bob\r\n"));
     }
 };
 
