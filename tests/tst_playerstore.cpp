@@ -854,19 +854,23 @@ private slots:
         QCOMPARE(folder(), QStringList{FileName});
     }
 
-    // A read of the old file that fails part-way while the save copies what the list does not
-    // hold (the reads before it went well): the old file stays whole, and the box gives the
-    // system's own words, a failure the game has no name for.
+    // A read of the old file that fails part-way, while the save looks the file over (its first
+    // pass) or while it copies what the list does not hold (its second, after a clean first):
+    // the old file stays whole, and the box gives the system's own words, a failure the game
+    // has no name for.
     void aReadErrorWhileTheOldFileIsCopiedLeavesItWholeAndSaysSo_data()
     {
-        QTest::addColumn<qint64>("after"); // the bytes that read well
-        QTest::newRow("at its first byte") << qint64(0);
-        QTest::newRow("inside a line") << qint64(13);
-        QTest::newRow("at its last byte") << qint64(39);
+        QTest::addColumn<int>("pass");
+        QTest::addColumn<qint64>("after"); // the bytes of that pass that read well
+        QTest::newRow("copy, at its first byte") << 2 << qint64(0);
+        QTest::newRow("copy, inside a line") << 2 << qint64(13);
+        QTest::newRow("copy, at its last byte") << 2 << qint64(39);
+        QTest::newRow("look, inside a line") << 1 << qint64(13);
     }
 
     void aReadErrorWhileTheOldFileIsCopiedLeavesItWholeAndSaysSo()
     {
+        QFETCH(int, pass);
         QFETCH(qint64, after);
         if (!rolla::testing::fileFaultsLoaded())
             QSKIP("needs the file-fault library (run through CTest)");
@@ -876,8 +880,7 @@ private slots:
         QVERIFY(open());
         addKnown(QStringLiteral("Ivy"));
         {
-            // The save's first pass over the file reads it whole; its second breaks off.
-            rolla::testing::FailingReads failing(FileName, after, 2, 8);
+            rolla::testing::FailingReads failing(FileName, after, pass, 8);
             accept();
             QVERIFY(failing.failures() > 0);
         }
