@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -818,6 +819,10 @@ private slots:
         QCOMPARE(file.isOpen(), opens);
         if (opens)
             QCOMPARE(file.readAll(), lines);
+        // Closing it leaves no descriptor on it, not even a hold on its name.
+        file.close();
+        if (QFileInfo::exists(name))
+            QVERIFY(!rolla::testing::descriptorOpenOn(name));
         // A pipe is not even opened: opening it would wait for a writer.
         QVERIFY(thing.pipeUnopened());
         QCOMPARE(rolla::testing::kindOf(name), thing.kind);
@@ -922,22 +927,31 @@ private slots:
     }
 
     // A pipe or a device put in the file's place between the game's look at the name and its open
-    // (the look sees the real file): nothing waits, the pipe is not even opened, so a writer
-    // blocked in its own open of it stays blocked, and no descriptor on either is left open.
+    // (the look sees the real file), or once the game holds the name: nothing waits, the pipe is
+    // not even opened, so a writer blocked in its own open of it stays blocked, and no descriptor
+    // on either is left open. Swapped in after the look, the file counts as missing; once held,
+    // the game reads the file it held.
     void somethingSwappedInAfterTheLookIsNeverOpenedAndNothingWaits_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("what");
-        QTest::newRow("Rolla.DAT, a pipe") << PlayerFileName << QStringLiteral("pipe");
-        QTest::newRow("Rolla.DAT, a link to /dev/zero") << PlayerFileName << QStringLiteral("link to /dev/zero");
-        QTest::newRow("Questions.Txt, a pipe") << QuizFileName << QStringLiteral("pipe");
-        QTest::newRow("Questions.Txt, a link to /dev/zero") << QuizFileName << QStringLiteral("link to /dev/zero");
+        QTest::addColumn<bool>("held"); // swapped in once the game holds the name, not after the look
+        for (const bool held : {false, true}) {
+            const char *when = held ? ", once held" : ", after the look";
+            QTest::addRow("Rolla.DAT, a pipe%s", when) << PlayerFileName << QStringLiteral("pipe") << held;
+            QTest::addRow("Rolla.DAT, a link to /dev/zero%s", when)
+                << PlayerFileName << QStringLiteral("link to /dev/zero") << held;
+            QTest::addRow("Questions.Txt, a pipe%s", when) << QuizFileName << QStringLiteral("pipe") << held;
+            QTest::addRow("Questions.Txt, a link to /dev/zero%s", when)
+                << QuizFileName << QStringLiteral("link to /dev/zero") << held;
+        }
     }
 
     void somethingSwappedInAfterTheLookIsNeverOpenedAndNothingWaits()
     {
         QFETCH(QString, file);
         QFETCH(QString, what);
+        QFETCH(bool, held);
         if (!rolla::testing::fileFaultsLoaded())
             QSKIP("needs the file-fault library (run through CTest)");
         const bool quiz = file == QuizFileName;
@@ -951,23 +965,25 @@ private slots:
             QVERIFY(QFile::link(QStringLiteral("/dev/zero"), swapped));
         }
         const QString thing = what == QLatin1String("pipe") ? file : QStringLiteral("/dev/zero");
-        rolla::testing::SwapAfterLook swap(file, swapped);
+        rolla::testing::SwapAfterLook swap(file, swapped, held);
         RosterVisit visit = startGameNoting({QStringLiteral("Cid")});
         QVERIFY(visit.shown);
         QCOMPARE(state().NumPlayers, std::int16_t(1));
         if (quiz) {
-            QCOMPARE(bookAQuizTurn([] { return 0; }), 10); // the blank quiz
-            QCOMPARE(form->popQuiz().QuestionCount, 0);
-            QCOMPARE(platform->boxes.last().text, missingQuestionsText());
+            // The blank quiz asks ten; the file held, its two questions.
+            QCOMPARE(bookAQuizTurn([] { return 0; }), held ? 2 : 10);
+            QCOMPARE(form->popQuiz().QuestionCount, held ? 2 : 0);
+            if (!held)
+                QCOMPARE(platform->boxes.last().text, missingQuestionsText());
         } else {
-            QCOMPARE(visit.known, QStringList());
+            QCOMPARE(visit.known, held ? (QStringList{"Ann", "Bob"}) : QStringList());
             QVERIFY(visit.boxesAtLoad.isEmpty());
         }
         QCOMPARE(swap.swaps(), 1);
-        if (writer)
+        if (writer) {
             writer->movedTo(file);
-        if (writer)
             QVERIFY2(!writer->released(), "the pipe was opened for reading");
+        }
         QVERIFY(!rolla::testing::descriptorOpenOn(thing));
         bookATurn();
     }

@@ -7,12 +7,15 @@
  *   from 1 over every opening) fail with EIO. A null name stops it.
  * - rolla_swap_after_look(name, replacement): right after the first stat() of a path whose name
  *   is `name`, `replacement` is renamed into that path, between the game's look and its open.
+ * - rolla_swap_after_open(name, replacement): the same right after the first open() of it.
  * - rolla_failed_reads(), rolla_swaps(): how many reads failed and swaps were made.
  *
  * Nothing changes for a process that never calls them. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
+#include <fcntl.h>
+#include <stdarg.h>
 #include <limits.h>
 #include <pthread.h>
 #include <stdio.h>
@@ -26,7 +29,7 @@ static char readName[PATH_MAX];
 static long long failAfter;
 static int failPass, passes, failures, chunkSize;
 static char swapName[PATH_MAX], swapFrom[PATH_MAX];
-static int swaps;
+static int swaps, swapAtOpen;
 
 void rolla_fail_reads(const char *name, long long after, int pass, int chunk)
 {
@@ -42,14 +45,19 @@ void rolla_fail_reads(const char *name, long long after, int pass, int chunk)
 
 int rolla_failed_reads(void) { return failures; }
 
-void rolla_swap_after_look(const char *name, const char *replacement)
+static void armSwap(const char *name, const char *replacement, int atOpen)
 {
     pthread_mutex_lock(&lock);
     snprintf(swapName, sizeof swapName, "%s", name ? name : "");
     snprintf(swapFrom, sizeof swapFrom, "%s", replacement ? replacement : "");
     swaps = 0;
+    swapAtOpen = atOpen;
     pthread_mutex_unlock(&lock);
 }
+
+void rolla_swap_after_look(const char *name, const char *replacement) { armSwap(name, replacement, 0); }
+
+void rolla_swap_after_open(const char *name, const char *replacement) { armSwap(name, replacement, 1); }
 
 int rolla_swaps(void) { return swaps; }
 
@@ -101,10 +109,10 @@ ssize_t read(int fd, void *buffer, size_t count)
     return next(fd, buffer, asked);
 }
 
-static void swapIfLooked(const char *path)
+static void swapIfDue(const char *path, int atOpen)
 {
     pthread_mutex_lock(&lock);
-    if (swapName[0] != '\0' && swaps == 0 && strcmp(lastPart(path), swapName) == 0) {
+    if (swapName[0] != '\0' && swaps == 0 && swapAtOpen == atOpen && strcmp(lastPart(path), swapName) == 0) {
         const int saved = errno;
         if (rename(swapFrom, path) == 0)
             ++swaps;
@@ -119,7 +127,7 @@ int stat(const char *path, struct stat *buffer)
     if (!next)
         next = (int (*)(const char *, struct stat *))dlsym(RTLD_NEXT, "stat");
     const int result = next(path, buffer);
-    swapIfLooked(path);
+    swapIfDue(path, 0);
     return result;
 }
 
@@ -129,6 +137,38 @@ int stat64(const char *path, struct stat64 *buffer)
     if (!next)
         next = (int (*)(const char *, struct stat64 *))dlsym(RTLD_NEXT, "stat64");
     const int result = next(path, buffer);
-    swapIfLooked(path);
+    swapIfDue(path, 0);
+    return result;
+}
+
+static int openedWith(int (*next)(const char *, int, ...), const char *path, int flags, va_list arguments)
+{
+    const mode_t mode = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(arguments, mode_t) : 0;
+    const int result = next(path, flags, mode);
+    swapIfDue(path, 1);
+    return result;
+}
+
+int open(const char *path, int flags, ...)
+{
+    static int (*next)(const char *, int, ...);
+    if (!next)
+        next = (int (*)(const char *, int, ...))dlsym(RTLD_NEXT, "open");
+    va_list arguments;
+    va_start(arguments, flags);
+    const int result = openedWith(next, path, flags, arguments);
+    va_end(arguments);
+    return result;
+}
+
+int open64(const char *path, int flags, ...)
+{
+    static int (*next)(const char *, int, ...);
+    if (!next)
+        next = (int (*)(const char *, int, ...))dlsym(RTLD_NEXT, "open64");
+    va_list arguments;
+    va_start(arguments, flags);
+    const int result = openedWith(next, path, flags, arguments);
+    va_end(arguments);
     return result;
 }

@@ -48,17 +48,19 @@ public:
     }
 };
 
-// Right after the first stat() of a path called `name`, `replacement` is renamed into its place.
+// Right after the first stat() of a path called `name` (or its first open(), `atOpen`),
+// `replacement` is renamed into its place.
 class SwapAfterLook {
 public:
-    SwapAfterLook(const QString &name, const QString &replacement)
+    SwapAfterLook(const QString &name, const QString &replacement, bool atOpen = false)
+        : m_arm(atOpen ? "rolla_swap_after_open" : "rolla_swap_after_look")
     {
-        if (auto arm = faults::find<void(const char *, const char *)>("rolla_swap_after_look"))
+        if (auto arm = faults::find<void(const char *, const char *)>(m_arm))
             arm(name.toLocal8Bit().constData(), replacement.toLocal8Bit().constData());
     }
     ~SwapAfterLook()
     {
-        if (auto arm = faults::find<void(const char *, const char *)>("rolla_swap_after_look"))
+        if (auto arm = faults::find<void(const char *, const char *)>(m_arm))
             arm(nullptr, nullptr);
     }
     SwapAfterLook(const SwapAfterLook &) = delete;
@@ -69,6 +71,9 @@ public:
         auto count = faults::find<int()>("rolla_swaps");
         return count ? count() : 0;
     }
+
+private:
+    const char *m_arm;
 };
 
 } // namespace rolla::testing
