@@ -1,11 +1,11 @@
 # Installation for the desktop: the game, its launcher, the menu entry, the icons, the software
 # centre's entry and the shipped files. Included at the end of the top-level CMakeLists.txt.
 #
-#   bin/rolla, bin/rolla-launcher, lib/rolla/librolla_sound.so (the sound back end, not on Windows)
+#   bin/rolla, bin/rolla-launcher, bin/rolla-strategy, lib/rolla/librolla_sound.so (the sound back end, not on Windows)
 #   share/applications/<id>.desktop, share/metainfo/<id>.metainfo.xml
 #   share/icons/hicolor/<size>x<size>/apps/<id>.png, share/icons/hicolor/scalable/apps/<id>.svg
 #   share/rolla/Questions.Txt, share/rolla/Rolla.wav
-#   share/man/man6/rolla.6, share/man/man6/rolla-launcher.6
+#   share/man/man6/rolla.6, share/man/man6/rolla-launcher.6, share/man/man6/rolla-strategy.6
 
 include(GNUInstallDirs)
 
@@ -44,4 +44,4 @@ endforeach()
 install(FILES assets/rolla.svg RENAME ${ROLLA_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${ROLLA_SHIPPED_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/rolla)
-install(FILES data/rolla.6 data/rolla-launcher.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES data/rolla.6 data/rolla-launcher.6 data/rolla-strategy.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

@@ -41,18 +41,29 @@ Environment Environment::ofThisProcess()
     return environment;
 }
 
+namespace {
+bool absolute(const std::optional<QString> &path)
+{
+    return path && !path->isEmpty() && QDir::isAbsolutePath(*path);
+}
+} // namespace
+
+QString homeUsed(const Environment &environment)
+{
+    if (absolute(environment.xdgDataHome))
+        return {};
+    if (absolute(environment.home))
+        return QDir::cleanPath(*environment.home);
+    if (absolute(environment.accountHome))
+        return QDir::cleanPath(environment.accountHome);
+    return {};
+}
+
 QString dataHome(const Environment &environment)
 {
-    const auto absolute = [](const std::optional<QString> &path) {
-        return path && !path->isEmpty() && QDir::isAbsolutePath(*path);
-    };
     if (absolute(environment.xdgDataHome))
         return QDir::cleanPath(*environment.xdgDataHome);
-    QString home;
-    if (absolute(environment.home))
-        home = *environment.home;
-    else if (absolute(environment.accountHome))
-        home = environment.accountHome;
+    const QString home = homeUsed(environment);
     if (home.isEmpty())
         return {};
     return QDir::cleanPath(home + QStringLiteral("/.local/share"));
@@ -80,8 +91,12 @@ Prepared prepareGameFolder(const Environment &environment, const QString &shippe
 {
     Prepared prepared;
     const QString folder = gameFolder(environment);
+    const QString home = homeUsed(environment);
     if (folder.isEmpty()) {
         prepared.error = QStringLiteral("no home folder is known to keep the game's files in");
+    } else if (!home.isEmpty() && !QFileInfo(home).isDir()) {
+        // A home that is not there is a mistake, not a place to make: nothing is made under it.
+        prepared.error = QStringLiteral("the home folder %1 does not exist").arg(native(home));
     } else {
         const SeedResult seeded = seedGameFolder(folder, shippedDir);
         if (seeded.ok)

@@ -8,6 +8,7 @@
 
 #include "platform/Platform.h"
 #include "platform/QtPlatform.h"
+#include "platform/WindowSystem.h"
 #include "launcher/GameFolder.h"
 
 #include <QApplication>
@@ -158,7 +159,10 @@ int main(int argc, char *argv[])
     // The launcher runs without a window system (it is often started where there is none, with
     // --seed-only); only a failure to tell the player about makes one, for its message box.
     if (box.held() && canShowWindows()) {
+        // What went wrong is said above already; a window system out of reach is said in one line.
+        rolla::WindowSystemGuard guard("rolla-launcher");
         QApplication gui(argc, argv);
+        guard.reached();
         rolla::QtMessageBoxes boxes;
         box.showNow(boxes);
     }

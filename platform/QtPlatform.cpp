@@ -1,5 +1,8 @@
 #include "platform/QtPlatform.h"
 
+#include "rules/WaveFile.h"
+#include "sound/SoundModule.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -25,7 +28,6 @@
 #endif
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <thread>
 #include <cmath>
@@ -103,8 +105,7 @@ struct QtSound::BackEnd {
 #ifndef Q_OS_WIN
     bool opened = false;
     QLibrary library;
-    bool (*play)(const char16_t *path, qsizetype length, qint64 size, qint64 modified) = nullptr;
-    void (*release)() = nullptr;
+    const RollaSoundModule *module = nullptr;
 #endif
 };
 
@@ -117,8 +118,8 @@ QtSound::~QtSound()
 {
 #ifndef Q_OS_WIN
     // The module stays loaded to the end of the process; only its sound effects are let go.
-    if (m_backEnd->release)
-        m_backEnd->release();
+    if (m_backEnd->module)
+        m_backEnd->module->release();
 #endif
 }
 
@@ -129,7 +130,7 @@ bool QtSound::openBackEnd()
 #else
     BackEnd &b = *m_backEnd;
     if (b.opened)
-        return b.play != nullptr;
+        return b.module != nullptr;
     b.opened = true;
     QStringList folders = b.folders;
     if (folders.isEmpty()) {
@@ -143,12 +144,11 @@ bool QtSound::openBackEnd()
         b.library.setFileName(QDir(folder).filePath(QStringLiteral("rolla_sound")));
         if (!b.library.load())
             continue;
-        b.play = reinterpret_cast<decltype(b.play)>(b.library.resolve("rolla_sound_play"));
-        b.release = reinterpret_cast<decltype(b.release)>(b.library.resolve("rolla_sound_release"));
-        if (b.play && b.release)
+        const auto factory = reinterpret_cast<RollaSoundFactory>(b.library.resolve(ROLLA_SOUND_FACTORY));
+        b.module = factory ? factory() : nullptr;
+        if (b.module && b.module->play && b.module->release)
             return true;
-        b.play = nullptr;
-        b.release = nullptr;
+        b.module = nullptr;
         b.library.unload();
     }
     qWarning("Rolla: no sound module (rolla_sound) in %s; playing without sound",
@@ -163,18 +163,14 @@ bool QtSound::play(const QString &fileName, std::uint32_t flags)
     return sndPlaySoundA(fileName.toLocal8Bit().constData(), flags) != FALSE;
 #else
     Q_UNUSED(flags) // sound effects always play asynchronously
-    // The back end reads a wave into memory whole, several times over as it decodes it (a 2 GB
-    // file took 11 GB and the game with it). A shake's rattle is a second; a file past this size
-    // (six minutes of CD sound) is skipped, silent like one that cannot be played.
-    constexpr qint64 LargestWave = 64 * 1024 * 1024;
     // A missing file (or a pipe or device: not a file) skips the call before any back end is
     // opened.
     const QFileInfo file(fileName);
     if (!file.isFile() || file.size() > LargestWave || !openBackEnd())
         return false;
     const QString path = file.absoluteFilePath();
-    return m_backEnd->play(reinterpret_cast<const char16_t *>(path.utf16()), path.size(),
-                           file.size(), file.lastModified().toMSecsSinceEpoch());
+    return m_backEnd->module->play(reinterpret_cast<const char16_t *>(path.utf16()), path.size(),
+                                   file.size(), file.lastModified().toMSecsSinceEpoch());
 #endif
 }
 
@@ -200,12 +196,12 @@ double QtClock::monotonic()
 
 void QtRandom::seed(float seed)
 {
-    m_generator.seed(std::bit_cast<quint32>(seed));
+    m_generator.seed(seed);
 }
 
 double QtRandom::next()
 {
-    return m_generator.generateDouble();
+    return m_generator.next();
 }
 
 QtEventPump::QtEventPump(Clock &clock) : m_clock(clock)

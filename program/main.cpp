@@ -11,7 +11,9 @@
 int main(int argc, char *argv[])
 {
     rolla::choosePlatform();
+    rolla::WindowSystemGuard guard("rolla");
     QApplication app(argc, argv);
+    guard.reached();
     QApplication::setApplicationName(QStringLiteral("Rolla"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.rolla.Rolla"));

@@ -6,15 +6,6 @@
 namespace rolla {
 
 namespace {
-using Flag = std::int16_t PlayerRecord::*;
-constexpr std::array<Flag, CategoryCount> FlagOf = {
-    &PlayerRecord::OnesUsed, &PlayerRecord::TwosUsed, &PlayerRecord::ThreesUsed,
-    &PlayerRecord::FoursUsed, &PlayerRecord::FivesUsed, &PlayerRecord::SixesUsed,
-    &PlayerRecord::ThreeOfAKindUsed, &PlayerRecord::FourOfAKindUsed, &PlayerRecord::FullHouseUsed,
-    &PlayerRecord::WakADieUsed, &PlayerRecord::PopQuizUsed, &PlayerRecord::RollaUsed,
-    &PlayerRecord::ChanceUsed,
-};
-
 using Counter = std::int16_t TurnCounters::*;
 constexpr std::array<Counter, 6> CountOf = {
     &TurnCounters::OnesCount, &TurnCounters::TwosCount, &TurnCounters::ThreesCount,
@@ -34,8 +25,8 @@ bool categoryFromText(std::u16string_view text, Category &out)
     return false;
 }
 
-std::int16_t &PlayerRecord::used(Category c) { return this->*FlagOf[static_cast<int>(c)]; }
-std::int16_t PlayerRecord::used(Category c) const { return this->*FlagOf[static_cast<int>(c)]; }
+std::int16_t &PlayerRecord::used(Category c) { return this->*categoryRow(c).flag; }
+std::int16_t PlayerRecord::used(Category c) const { return this->*categoryRow(c).flag; }
 
 void PlayerRecord::setName(std::u16string_view name)
 {
@@ -69,6 +60,17 @@ std::optional<int> bookedPoints(const GameState &state, int player, Category cat
     if (std::size_t(player) >= state.Booked.size())
         return 0;
     return state.Booked[std::size_t(player)].of(category);
+}
+
+void seatPlayers(GameState &state, const std::vector<std::u16string> &names)
+{
+    if (names.empty())
+        return;
+    state.Players.assign(names.size() + 1, PlayerRecord{});
+    for (std::size_t i = 0; i < names.size(); ++i)
+        state.Players[i].setName(names[i]);
+    state.NumPlayers = static_cast<std::int16_t>(names.size());
+    state.GameOn = 1;
 }
 
 void addPoints(std::int16_t &score, int points)

@@ -1,8 +1,9 @@
-// The sound back end: Qt Multimedia behind two plain functions. It is built as a module that
-// QtSound opens at the first sound, so the multimedia and audio libraries are neither loaded nor
+// The sound back end: Qt Multimedia behind the plain functions of sound/SoundModule.h, reached
+// through its one factory. It is built as a module that QtSound opens at the first sound, so the multimedia and audio libraries are neither loaded nor
 // paid for in memory and start-up time before the first shake.
 
 #include "rules/WaveFile.h"
+#include "sound/SoundModule.h"
 
 #include <QAudioDevice>
 #include <QFile>
@@ -48,11 +49,8 @@ std::map<QString, Loaded> &effects()
 // memory; a file that is not a wave this understands is handed over as it is, for Qt to judge.
 QUrl paddedSource(const QString &fileName)
 {
-    // A file past any rattle's size is handed over as it is: padding it would hold it three
-    // times over in memory (the file, the padded copy and the data URL).
-    constexpr qint64 MaxPaddedFile = 16 << 20;
     QFile file(fileName);
-    if (file.size() > MaxPaddedFile || !file.open(QIODevice::ReadOnly))
+    if (file.size() > rolla::LargestPaddedWave || !file.open(QIODevice::ReadOnly))
         return QUrl::fromLocalFile(fileName);
     const QByteArray bytes = file.readAll();
     const std::optional<std::string> padded = rolla::withTrailingSilence(
@@ -125,20 +123,12 @@ bool serverReady()
 bool serverReady() { return true; }
 #endif
 
-} // namespace
-
-extern "C" {
-
-// Plays the wave file at the absolute path given (UTF-16, length in code units) without waiting;
-// the caller has checked that the file is there and passes its size and modification time
-// (milliseconds since the epoch). Returns false, quietly, while no sound server or audio output
-// is there: the back end would otherwise print a warning at every shake.
-Q_DECL_EXPORT bool rolla_sound_play(const char16_t *path, qsizetype length, qint64 size,
-                                    qint64 modified)
+// Plays the wave file without waiting; see RollaSoundModule.
+bool play(const char16_t *path, std::int64_t length, std::int64_t size, std::int64_t modified)
 {
     if (!serverReady() || QMediaDevices::audioOutputs().isEmpty())
         return false;
-    const QString fileName(reinterpret_cast<const QChar *>(path), length);
+    const QString fileName(reinterpret_cast<const QChar *>(path), qsizetype(length));
     Loaded &loaded = effects()[fileName];
     if (!loaded.effect || loaded.size != size || loaded.modified != modified) {
         loaded.effect = std::make_unique<QSoundEffect>();
@@ -150,10 +140,15 @@ Q_DECL_EXPORT bool rolla_sound_play(const char16_t *path, qsizetype length, qint
     return true;
 }
 
-// Lets go of every sound effect while the application object still exists.
-Q_DECL_EXPORT void rolla_sound_release()
+void release()
 {
     effects().clear();
 }
 
-} // extern "C"
+} // namespace
+
+extern "C" Q_DECL_EXPORT const RollaSoundModule *rolla_sound_module()
+{
+    static const RollaSoundModule module{play, release};
+    return &module;
+}

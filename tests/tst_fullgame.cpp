@@ -102,10 +102,10 @@ private slots:
 
         qsizetype nextAnn = 0, nextBob = 0;
         while (nextAnn < ann.size() || nextBob < bob.size()) {
-            const bool annsTurn = form->CurrentPlayer == 0;
+            const bool annsTurn = form->game().current() == 0;
             QVERIFY2(annsTurn ? nextAnn < ann.size() : nextBob < bob.size(), "a full card got a turn");
             const Turn &turn = annsTurn ? ann[nextAnn++] : bob[nextBob++];
-            const std::int16_t player = form->CurrentPlayer;
+            const int player = form->game().current();
             QString shownDuringWait;
             platform->onWait = [&] { shownDuringWait = view->ScrBoard->caption(); };
             playTurn(turn);
@@ -119,7 +119,7 @@ private slots:
             if (state().GameOn == 0)
                 break;
             // The next player's turn is prepared.
-            const PlayerRecord &next = state().Players[form->CurrentPlayer];
+            const PlayerRecord &next = state().Players[form->game().current()];
             QCOMPARE(view->ScrBoard->caption(), QString::number(next.Score));
             QCOMPARE(view->Message_Board->caption(), next.Name == padded("Ann").toStdU16String()
                                                          ? padded(QStringLiteral("Ann"))
@@ -173,7 +173,7 @@ private slots:
         };
         table->book(QStringLiteral("Chance"));
         QCOMPARE(state().Players[0].Score, std::int16_t(20));
-        QCOMPARE(form->CurrentPlayer, std::int16_t(1)); // the turn changed once
+        QCOMPARE(form->game().current(), 1); // the turn changed once
         QCOMPARE(state().Players[1].Score, std::int16_t(0));
         QCOMPARE(state().Turn.RollsLeft, std::int16_t(3));
         QVERIFY(platform->boxes.isEmpty());

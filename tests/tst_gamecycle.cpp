@@ -61,7 +61,7 @@ class GameCycleTest : public QObject, rolla::testing::TableTest {
     {
         const GameState &g = state();
         Snapshot s;
-        s.currentPlayer = form->CurrentPlayer;
+        s.currentPlayer = form->game().current();
         s.numPlayers = g.NumPlayers;
         s.gameOn = g.GameOn;
         s.rollsLeft = g.Turn.RollsLeft;
@@ -94,7 +94,7 @@ class GameCycleTest : public QObject, rolla::testing::TableTest {
 
     void verifyFreshFirstTurn(const QString &firstName)
     {
-        QCOMPARE(form->CurrentPlayer, std::int16_t(0));
+        QCOMPARE(form->game().current(), 0);
         QCOMPARE(view->ScrBoard->caption(), QStringLiteral("0"));
         QCOMPARE(view->Message_Board->caption(), padded(firstName));
         QCOMPARE(scoringEntries(), allCategories());
@@ -132,7 +132,7 @@ private slots:
             total += die.Value;
         QCOMPARE(state().Players[0].ChanceUsed, True);
         QCOMPARE(state().Players[0].Score, std::int16_t(total));
-        QCOMPARE(form->CurrentPlayer, std::int16_t(0));
+        QCOMPARE(form->game().current(), 0);
         QCOMPARE(view->ScrBoard->caption(), QString::number(total));
         QVERIFY(!scoringEntries().contains(QStringLiteral("Chance")));
         QCOMPARE(scoringEntries().size(), 12);
@@ -142,7 +142,7 @@ private slots:
             QVERIFY(platform->boxes.isEmpty());
             state().Players[0].used(AllCategories[n]) = True;
             form->NextPlayer();
-            QCOMPARE(form->CurrentPlayer, std::int16_t(0));
+            QCOMPARE(form->game().current(), 0);
             QCOMPARE(view->Message_Board->caption(), padded(QStringLiteral("Ann")));
         }
         QCOMPARE(platform->boxes.size(), 1);
@@ -164,7 +164,7 @@ private slots:
         shake();
         book(QStringLiteral("Chance"));
         const std::int16_t annScore = state().Players[0].Score;
-        QCOMPARE(form->CurrentPlayer, std::int16_t(1));
+        QCOMPARE(form->game().current(), 1);
         QCOMPARE(view->Message_Board->caption(), padded(QStringLiteral("Bob")));
         QCOMPARE(view->ScrBoard->caption(), QStringLiteral("0"));
         QCOMPARE(scoringEntries(), allCategories());
@@ -175,9 +175,9 @@ private slots:
             form->NextPlayer();
             QCOMPARE(view->Message_Board->caption(), padded(next));
         }
-        QCOMPARE(form->CurrentPlayer, std::int16_t(2));
+        QCOMPARE(form->game().current(), 2);
         form->NextPlayer();
-        QCOMPARE(form->CurrentPlayer, std::int16_t(0));
+        QCOMPARE(form->game().current(), 0);
         QCOMPARE(view->ScrBoard->caption(), QString::number(annScore));
         QVERIFY(!scoringEntries().contains(QStringLiteral("Chance")));
         QVERIFY(platform->boxes.isEmpty());
@@ -189,7 +189,7 @@ private slots:
         for (PlayerRecord &p : state().Players)
             useEveryCategory(p);
         state().Players[1].Score = 30;
-        form->CurrentPlayer = 2;
+        form->game().setCurrent(2);
         QString boardDuringTheBox;
         platform->onBox = [&](const rolla::testing::ShownBox &) { boardDuringTheBox = view->Message_Board->caption(); };
         form->NextPlayer();
@@ -231,7 +231,7 @@ private slots:
             useEveryCategory(state().Players[std::size_t(i)]);
             state().Players[std::size_t(i)].Score = std::int16_t(scores[i]);
         }
-        form->CurrentPlayer = std::int16_t(names.size() - 1);
+        form->game().setCurrent(int(names.size() - 1));
         if (direct)
             form->CheckForWinner();
         else
@@ -278,17 +278,17 @@ private slots:
             useEveryCategory(p);
         g.Players[1].ChanceUsed = False;
         g.Players[2].ChanceUsed = False;
-        form->CurrentPlayer = 2;
+        form->game().setCurrent(2);
         // Cid's turn passes; Ann has nothing left to book, so Bob is up.
         form->NextPlayer();
-        QCOMPARE(form->CurrentPlayer, std::int16_t(1));
+        QCOMPARE(form->game().current(), 1);
         QCOMPARE(view->Message_Board->caption(), padded(QStringLiteral("Bob")));
         QCOMPARE(scoringEntries(), QStringList{"Chance"});
 
         shake();
         book(QStringLiteral("Chance"));
         QCOMPARE(g.Players[1].ChanceUsed, True);
-        QCOMPARE(form->CurrentPlayer, std::int16_t(2));
+        QCOMPARE(form->game().current(), 2);
         QCOMPARE(scoringEntries(), QStringList{"Chance"});
         QVERIFY(platform->boxes.isEmpty());
 

@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <optional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace rolla;
@@ -282,7 +283,7 @@ class HostileTest : public QObject, rolla::testing::TableTest {
     void bookATurn()
     {
         QCOMPARE(state().GameOn, std::int16_t(1));
-        const std::int16_t player = form->CurrentPlayer;
+        const int player = form->game().current();
         const int before = state().Players[std::size_t(player)].Score;
         table->shakeTo({1, 2, 3, 4, 5});
         QVERIFY(view->Scoring->isEnabled());
@@ -290,14 +291,14 @@ class HostileTest : public QObject, rolla::testing::TableTest {
         QCOMPARE(int(state().Players[std::size_t(player)].Score), before + 15);
         QCOMPARE(state().Players[std::size_t(player)].ChanceUsed, True);
         QCOMPARE(state().Turn.RollsLeft, std::int16_t(3));
-        QVERIFY(!table->offered().contains(QStringLiteral("Chance")) || form->CurrentPlayer != player);
+        QVERIFY(!table->offered().contains(QStringLiteral("Chance")) || form->game().current() != player);
     }
 
     // A turn of the running game booked as Pop Quiz, answering `pick` until the round ends. Returns
     // the number of answers the round took.
     int bookAQuizTurn(const std::function<int()> &pick)
     {
-        const std::int16_t player = form->CurrentPlayer;
+        const int player = form->game().current();
         int answers = 0;
         bool shown = false;
         table->shake();
@@ -884,6 +885,80 @@ private slots:
         bookATurn();
     }
 
+    // The bytes this process has had from read() and its kin so far (/proc/self/io); -1 where
+    // the system does not say.
+    static qint64 bytesRead()
+    {
+        QFile io(QStringLiteral("/proc/self/io"));
+        if (!io.open(QIODevice::ReadOnly | QIODevice::Text))
+            return -1;
+        for (const QByteArray &line : io.readAll().split('\n'))
+            if (line.startsWith("rchar:"))
+                return line.mid(6).trimmed().toLongLong();
+        return -1;
+    }
+
+    // `head`, then `hole` bytes that take no room, then `tail`; false when the file system gives
+    // the hole room after all.
+    static bool writeWithHole(const QString &name, const QByteArray &head, qint64 hole, const QByteArray &tail)
+    {
+        QFile file(name);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(head) != head.size()
+            || !file.seek(head.size() + hole) || (tail.isEmpty() ? !file.resize(head.size() + hole)
+                                                                  : file.write(tail) != tail.size()))
+            return false;
+        file.close();
+        struct stat st {};
+        return ::stat(QFile::encodeName(name).constData(), &st) == 0 && qint64(st.st_blocks) * 512 < 16 * MiB;
+    }
+
+    void twentyGigabytesOfHolesCostTheTableOnlyTheBytesOfTheirData_data()
+    {
+        QTest::addColumn<bool>("quiz");
+        QTest::newRow("Rolla.DAT, through Game, New and the accept") << false;
+        QTest::newRow("Questions.Txt, through a Pop Quiz turn") << true;
+    }
+
+    void twentyGigabytesOfHolesCostTheTableOnlyTheBytesOfTheirData()
+    {
+        // The holes are passed over, not read: what the windows read is the file's data, a few
+        // bytes, not 20 GB of NULs. Told by the bytes this process read, not by a time.
+        QFETCH(bool, quiz);
+        constexpr qint64 TwentyGiB = qint64(20) * 1024 * MiB;
+        const bool made = quiz ? writeWithHole(QuizFileName, questionText(1, 1), TwentyGiB, {})
+                               : writeWithHole(PlayerFileName, "Ann\r\n", TwentyGiB, "\r\nZed\r\n");
+        if (!made)
+            QSKIP("this file system cannot hold a sparse file");
+        if (bytesRead() < 0)
+            QSKIP("this system does not count the bytes a process reads");
+        const qint64 before = bytesRead();
+        RosterVisit visit;
+        int answers = 0;
+        if (quiz) {
+            startGameNoting({QStringLiteral("Cid")});
+            answers = bookAQuizTurn([] { return 1; });
+        } else {
+            visit = startGameNoting({QStringLiteral("Cid")});
+        }
+        const qint64 read = bytesRead() - before;
+        qInfo("%s over a 20 GiB sparse file: %lld bytes read", quiz ? "a Pop Quiz turn" : "Game, New and accept",
+              read);
+        QVERIFY2(read < 16 * MiB, qPrintable(QString::number(read)));
+        if (quiz) {
+            // The whole question before the hole is read; a turn asks as many as were read.
+            QVERIFY(form->popQuiz().QuestionCount >= 1);
+            QCOMPARE(answers, std::min(10, int(form->popQuiz().QuestionCount)));
+        } else {
+            // The line of the hole is one name as long as the field holds, as a read of every NUL
+            // would make it, and the names on either side of the hole stay.
+            const QString nuls(qsizetype(NameCap), QChar(0));
+            QCOMPARE(visit.known, (QStringList{nuls, QStringLiteral("Ann"), QStringLiteral("Zed")}));
+            QCOMPARE(fileBytes(PlayerFileName), QByteArray(qsizetype(NameCap), '\0') + "\r\nAnn\r\nZed\r\n");
+        }
+        QVERIFY(platform->boxes.isEmpty());
+        bookATurn();
+    }
+
     void aPipeADeviceOrASparseFileAsTheQuestionFileStillGivesAQuizTurn_data()
     {
         QTest::addColumn<QString>("what");
@@ -929,8 +1004,8 @@ private slots:
     // A pipe or a device put in the file's place between the game's look at the name and its open
     // (the look sees the real file), or once the game holds the name: nothing waits, the pipe is
     // not even opened, so a writer blocked in its own open of it stays blocked, and no descriptor
-    // on either is left open. Swapped in after the look, the file counts as missing; once held,
-    // the game reads the file it held.
+    // on either is left open. Swapped in after the look, the file counts as missing; the quiz,
+    // once it holds the name, reads the file it held.
     void somethingSwappedInAfterTheLookIsNeverOpenedAndNothingWaits_data()
     {
         QTest::addColumn<QString>("file");
@@ -976,7 +1051,9 @@ private slots:
             if (!held)
                 QCOMPARE(platform->boxes.last().text, missingQuestionsText());
         } else {
-            QCOMPARE(visit.known, held ? (QStringList{"Ann", "Bob"}) : QStringList());
+            // Once held by the save's lock, the name may be read again: either way, no pipe.
+            if (!held)
+                QCOMPARE(visit.known, QStringList());
             QVERIFY(visit.boxesAtLoad.isEmpty());
         }
         QCOMPARE(swap.swaps(), 1);

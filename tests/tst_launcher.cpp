@@ -115,6 +115,11 @@ private slots:
     void aFolderThatCannotBePreparedIsToldInAMessageBox();
     void launcherWithSeedOnlyIgnoresAnEmptyOrRelativeDataHome_data();
     void launcherWithSeedOnlyIgnoresAnEmptyOrRelativeDataHome();
+
+    void launcherMakesNothingUnderAHomeThatDoesNotExist_data();
+    void launcherMakesNothingUnderAHomeThatDoesNotExist();
+    void withoutAWindowSystemTheGameAndTheLauncherSayOneLineAndEndWithTheirOwnStatus_data();
+    void withoutAWindowSystemTheGameAndTheLauncherSayOneLineAndEndWithTheirOwnStatus();
 };
 
 void LauncherTest::init()
@@ -629,3 +634,90 @@ void LauncherTest::launcherWithSeedOnlyIgnoresAnEmptyOrRelativeDataHome()
 
 QTEST_GUILESS_MAIN(LauncherTest)
 #include "tst_launcher.moc"
+
+void LauncherTest::launcherMakesNothingUnderAHomeThatDoesNotExist_data()
+{
+    QTest::addColumn<bool>("seedOnly");
+    QTest::newRow("--seed-only") << true;
+    QTest::newRow("a start of the game") << false;
+}
+
+void LauncherTest::launcherMakesNothingUnderAHomeThatDoesNotExist()
+{
+    QFETCH(bool, seedOnly);
+    const QString launcher = install(true);
+    QVERIFY(!launcher.isEmpty());
+    const QString home = temp.filePath(QStringLiteral("nobody-lives-here/home"));
+    QProcessEnvironment changes;
+    changes.insert(QStringLiteral("XDG_DATA_HOME"), QStringLiteral("<unset>"));
+    changes.insert(QStringLiteral("HOME"), home);
+    QFile::remove(temp.filePath(QStringLiteral("note")));
+
+    const LauncherRun run = runLauncher(launcher, seedOnly ? QStringList{QStringLiteral("--seed-only")} : QStringList{},
+                                        QString(), false, changes);
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("the home folder " + QFile::encodeName(home) + " does not exist"), run.err.constData());
+    QVERIFY(!QFileInfo::exists(temp.filePath(QStringLiteral("nobody-lives-here"))));
+    QVERIFY(!QFileInfo::exists(temp.filePath(QStringLiteral("note"))));
+    // The same rule, without a process.
+    Environment environment;
+    environment.home = home;
+    QVERIFY(prepareGameFolder(environment, shipped, nullptr).folder.isEmpty());
+    QVERIFY(!QFileInfo::exists(temp.filePath(QStringLiteral("nobody-lives-here"))));
+}
+
+void LauncherTest::withoutAWindowSystemTheGameAndTheLauncherSayOneLineAndEndWithTheirOwnStatus_data()
+{
+    QTest::addColumn<bool>("game");
+    QTest::addColumn<QString>("platform"); // "<unset>" for none
+    QTest::addColumn<QString>("display");
+    QTest::newRow("the game, a platform that does not exist") << true << QStringLiteral("bogus") << QStringLiteral("<unset>");
+    QTest::newRow("the game, an X display nobody serves") << true << QStringLiteral("<unset>") << QStringLiteral(":97");
+    QTest::newRow("the game, X11 named, no display") << true << QStringLiteral("xcb") << QStringLiteral("<unset>");
+    // The launcher makes a window only to tell of a failure: here the game is missing.
+    QTest::newRow("the launcher, an X display nobody serves") << false << QStringLiteral("<unset>") << QStringLiteral(":97");
+    QTest::newRow("the launcher, a platform that does not exist") << false << QStringLiteral("bogus") << QStringLiteral("<unset>");
+}
+
+void LauncherTest::withoutAWindowSystemTheGameAndTheLauncherSayOneLineAndEndWithTheirOwnStatus()
+{
+    QFETCH(bool, game);
+    QFETCH(QString, platform);
+    QFETCH(QString, display);
+    QProcessEnvironment changes;
+    changes.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    changes.insert(QStringLiteral("DISPLAY"), display);
+    changes.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("<unset>"));
+    const QString program = game ? QStringLiteral(ROLLA_GAME_PATH) : install(false);
+    QVERIFY(!program.isEmpty());
+    const QByteArray name = game ? "rolla" : "rolla-launcher";
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &variable : changes.keys()) {
+        if (changes.value(variable) == QLatin1String("<unset>"))
+            env.remove(variable);
+        else
+            env.insert(variable, changes.value(variable));
+    }
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(temp.path());
+    process.start(program, {});
+    QVERIFY(process.waitForFinished());
+    // Its own end: no abort, no core.
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 3);
+    QList<QByteArray> lines = process.readAllStandardError().split('\n');
+    QCOMPARE(lines.takeLast(), QByteArray());
+    const auto shown = [](const QString &value) {
+        return value == QLatin1String("<unset>") ? QByteArray("unset") : value.toLocal8Bit();
+    };
+    const QByteArray expected = name + ": no window system can be reached (QT_QPA_PLATFORM " + shown(platform)
+        + ", DISPLAY " + shown(display) + ", WAYLAND_DISPLAY unset); start it on a desktop";
+    QCOMPARE(lines.last(), expected);
+    // The game says that line alone; the launcher first says what it wanted to show in its box.
+    QCOMPARE(lines.size(), game ? 1 : 2);
+    if (!game)
+        QVERIFY2(lines.first().startsWith("rolla-launcher: the game "), lines.first().constData());
+}

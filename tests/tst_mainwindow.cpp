@@ -601,7 +601,7 @@ private slots:
         state().GameOn = 1;
         state().Players.resize(2);
         state().NumPlayers = 1;
-        view->Scoring->AddItem(QStringLiteral("Chance"));
+        view->Scoring->AddItem(QStringLiteral("Chance"), static_cast<int>(Category::Chance));
         view->Scoring->setCurrentIndex(0);
         platform->onWait = [&] {
             if (platform->waits == 2)

@@ -16,12 +16,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <atomic>
+#include <bit>
 #include <thread>
 
 using namespace rolla;
@@ -286,6 +288,27 @@ private slots:
         random.seed(1234.5f);
         for (int i = 0; i < 1000; ++i)
             QCOMPARE(random.next(), first[i]);
+    }
+
+    void theGeneratorDrawsWhatQtsSeededGeneratorDraws_data()
+    {
+        QTest::addColumn<float>("seed");
+        QTest::newRow("midnight") << 0.0f;
+        QTest::newRow("a morning") << 31415.92f;
+        QTest::newRow("the last second") << 86399.99f;
+        QTest::newRow("a negative seed") << -1.5f;
+    }
+
+    void theGeneratorDrawsWhatQtsSeededGeneratorDraws()
+    {
+        // The plain generator the game and its tools share stands in for Qt's: the same seed gives
+        // the same numbers, so seeded runs and screenshots come out as they did.
+        QFETCH(float, seed);
+        QRandomGenerator qtGenerator(std::bit_cast<quint32>(seed));
+        Random &random = qt.platform().random;
+        random.seed(seed);
+        for (int i = 0; i < 2000; ++i)
+            QCOMPARE(random.next(), qtGenerator.generateDouble());
     }
 
     void aRandomIntegerIsFloorOfNTimesR_data()

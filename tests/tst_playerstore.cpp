@@ -13,6 +13,7 @@
 #include "support/Table.h"
 #include "support/TestFiles.h"
 #include "support/SmallDisk.h"
+#include "support/SpecialFiles.h"
 #include "support/Unprivileged.h"
 #include "views/controls/Controls.h"
 #include "views/controls/Lists.h"
@@ -26,11 +27,22 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QElapsedTimer>
+#include <QProcessEnvironment>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QToolTip>
 
 #include <functional>
 #include <random>
 
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <grp.h>
+#include <cstring>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,6 +66,99 @@ QStringList linesOf(const QByteArray &bytes)
     for (const QByteArray &line : bytes.split('\n'))
         if (!line.isEmpty())
             lines << QString::fromLatin1(line.chopped(1));
+    return lines;
+}
+
+// A writer process of the game's player-file code, loaded in `where`.
+struct Writer {
+    QProcess process;
+    [[nodiscard]] bool start(const QString &where, const QStringList &names,
+                             const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+    {
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(ROLLA_PLAYER_FILE_WRITER), QStringList{where} + names);
+        return process.waitForStarted() && answer() == "loaded";
+    }
+    void go()
+    {
+        process.write("go\n");
+        process.waitForBytesWritten();
+    }
+    QByteArray answer()
+    {
+        while (!process.canReadLine())
+            if (!process.waitForReadyRead(20000))
+                return "<silent>";
+        return process.readLine().trimmed();
+    }
+    ~Writer()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            ::kill(pid_t(process.processId()), SIGCONT);
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+};
+
+// True while another open file holds the lock on the file `path` leads to.
+bool lockHeldOn(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+// Starts a save of `name` and stops it (SIGSTOP) while it writes its new file, holding the lock:
+// 40 MB past the hundredth name make the save last long enough to be caught at it.
+[[nodiscard]] bool stopWhileSaving(Writer &writer, const QString &name)
+{
+    if (!writer.start(QDir::currentPath(), {name}))
+        return false;
+    // The writer's load took the lock and let it go; the save takes it again.
+    writer.go();
+    QElapsedTimer waited;
+    waited.start();
+    // Caught while it writes its new file: the plan is made, the old file not yet replaced.
+    // The new file is made unnamed (O_TMPFILE) until it replaces the old one: it shows among the
+    // writer's open files only, as a file of the folder that has no name yet.
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(writer.process.processId());
+    const QString unnamed = QDir::currentPath() + QStringLiteral("/#");
+    const auto writing = [&] {
+        if (!lockHeldOn(FileName))
+            return false;
+        const QStringList open = QDir(fds).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+        for (const QString &fd : open) {
+            const QString target = QFileInfo(fds + QLatin1Char('/') + fd).symLinkTarget();
+            if (target.startsWith(unnamed))
+                return true;
+        }
+        return false;
+    };
+    while (!writing()) {
+        writer.process.waitForReadyRead(0);
+        if (writer.process.canReadLine() || waited.elapsed() > 20000)
+            return false; // saved before it was caught at it
+    }
+    ::kill(pid_t(writer.process.processId()), SIGSTOP);
+    return lockHeldOn(FileName);
+}
+
+QByteArray longTail(int lines)
+{
+    QByteArray tail;
+    for (int i = 0; i < lines; ++i)
+        tail += "Past " + QByteArray::number(i).rightJustified(5, '0') + ' ' + QByteArray(10000, '=') + "\r\n";
+    return tail;
+}
+
+QStringList sortedLinesOf(const QByteArray &bytes)
+{
+    QStringList lines = linesOf(bytes);
+    lines.sort();
     return lines;
 }
 
@@ -176,6 +281,13 @@ private slots:
         QTest::newRow("something else in its place")
             << int(SaveProblem::NotAFile) << true << QString()
             << start + QStringLiteral("Something called Rolla.DAT is sitting where the file should be, and it isn't a file.") + whole;
+        QTest::newRow("another copy kept the file")
+            << int(SaveProblem::Busy) << true << QString()
+            << start + QStringLiteral("Another Rolla kept the file to itself the whole time.") + whole;
+        QTest::newRow("no folder for the copy of the old list")
+            << int(SaveProblem::NoJournal) << true << QString()
+            << start + QStringLiteral("Rolla can only write over the file where it lies, and found no folder of yours "
+                                      "to keep a copy of the old list in while it does.") + whole;
         QTest::newRow("a failure the game does not name, in the system's words")
             << int(SaveProblem::Other) << false << QStringLiteral("Input/output error")
             << start + QStringLiteral("The system said: \"Input/output error\".") + cut;
@@ -854,18 +966,19 @@ private slots:
         QCOMPARE(folder(), QStringList{FileName});
     }
 
-    // A read of the old file that fails part-way, while the save looks the file over (its first
-    // pass) or while it copies what the list does not hold (its second, after a clean first):
-    // the old file stays whole, and the box gives the system's own words, a failure the game
-    // has no name for.
+    // A read of the old file that fails part-way, while the save looks the file over or while
+    // it copies what the list does not hold (after clean passes before it): the old file stays
+    // whole, and the box gives the system's own words, a failure the game has no name for. The
+    // save reads the file three times: for its encoding, its look and its copy.
     void aReadErrorWhileTheOldFileIsCopiedLeavesItWholeAndSaysSo_data()
     {
         QTest::addColumn<int>("pass");
         QTest::addColumn<qint64>("after"); // the bytes of that pass that read well
-        QTest::newRow("copy, at its first byte") << 2 << qint64(0);
-        QTest::newRow("copy, inside a line") << 2 << qint64(13);
-        QTest::newRow("copy, at its last byte") << 2 << qint64(39);
-        QTest::newRow("look, inside a line") << 1 << qint64(13);
+        QTest::newRow("copy, at its first byte") << 3 << qint64(0);
+        QTest::newRow("copy, inside a line") << 3 << qint64(13);
+        QTest::newRow("copy, at its last byte") << 3 << qint64(39);
+        QTest::newRow("look, inside a line") << 2 << qint64(13);
+        QTest::newRow("encoding, at its first byte") << 1 << qint64(0);
     }
 
     void aReadErrorWhileTheOldFileIsCopiedLeavesItWholeAndSaysSo()
@@ -1036,6 +1149,447 @@ private slots:
         QCOMPARE(playerFile(), QByteArray("Ann\r\nBob\r\n"));
         QVERIFY(b.SavePlayerFile({QStringLiteral("Ann"), QStringLiteral("Bob")}));
         QCOMPARE(playerFile(), QByteArray("Bob\r\n"));
+    }
+
+    // Copies of the game that meet at one file: links, a stopped copy, what is not their lock.
+
+    void twoCopiesThroughTwoLinksToOneFileTakeTurns()
+    {
+        // Two folders, each with a Rolla.DAT that is a link to one shared file; a copy of the game
+        // in each saves at the same moment, with a name of its own, again and again.
+        QVERIFY(QDir::current().mkdir(QStringLiteral("shared")) && QDir::current().mkdir(QStringLiteral("one"))
+                && QDir::current().mkdir(QStringLiteral("two")));
+        QByteArray longNames = numberedNames(150, 3);
+        longNames.replace("\r\n", " " + QByteArray(10000, '=') + "\r\n");
+        QVERIFY(rolla::testing::writeFile(QStringLiteral("shared/shared.DAT"), longNames));
+        for (const char *where : {"one", "two"})
+            QVERIFY(QFile::link(QStringLiteral("../shared/shared.DAT"), QString::fromLatin1(where) + "/" + FileName));
+        QStringList expected = linesOf(longNames);
+        for (int round = 0; round < 8; ++round) {
+            Writer first, second;
+            const QString a = QStringLiteral("A%1").arg(round), b = QStringLiteral("B%1").arg(round);
+            QVERIFY(first.start(QDir::current().filePath(QStringLiteral("one")), {a}));
+            QVERIFY(second.start(QDir::current().filePath(QStringLiteral("two")), {b}));
+            first.go();
+            second.go();
+            QCOMPARE(first.answer(), QByteArray("saved"));
+            QCOMPARE(second.answer(), QByteArray("saved"));
+            expected << a << b;
+            expected.sort();
+            QCOMPARE(sortedLinesOf(rolla::testing::fileBytes(QStringLiteral("shared/shared.DAT"))), expected);
+        }
+        // The links stay links, and nothing is left beside them.
+        for (const char *where : {"one", "two"}) {
+            QCOMPARE(rolla::testing::kindOf(QString::fromLatin1(where) + "/" + FileName), QStringLiteral("link"));
+            QCOMPARE(QDir(QString::fromLatin1(where)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                     QStringList{FileName});
+        }
+    }
+
+    void aFileBindMountedOntoTheNameIsSavedInPlaceAndLockedAsTheFileItIs()
+    {
+        // A rename cannot replace a file mounted onto the name (EBUSY): the save writes over it
+        // where it lies, and a copy that reaches the same file by its own name waits for the lock.
+        QVERIFY(QDir::current().mkdir(QStringLiteral("shared")));
+        QVERIFY(rolla::testing::writeFile(QStringLiteral("shared/real.DAT"), "Old\r\n"));
+        writePlayerFile("");
+        const QByteArray source = QFile::encodeName(QDir::current().filePath(QStringLiteral("shared/real.DAT")));
+        const QByteArray target = QFile::encodeName(QDir::current().filePath(FileName));
+        if (::mount(source.constData(), target.constData(), nullptr, MS_BIND, nullptr) != 0)
+            QSKIP(qPrintable(QStringLiteral("no bind mount here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)))));
+        struct Unmount {
+            QByteArray path;
+            ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+        } unmount{target};
+        QVERIFY(open());
+        QCOMPARE(entries(dialog->AvailablePlayers), QStringList{"Old"});
+        addKnown(QStringLiteral("Ann"));
+        {
+            const int other = ::open("shared/real.DAT", O_RDONLY | O_CLOEXEC);
+            QVERIFY(other >= 0 && ::flock(other, LOCK_EX) == 0);
+            accept();
+            ::close(other);
+        }
+        QCOMPARE(platform->boxes.size(), 1);
+        QCOMPARE(platform->boxes.first().text, rolla::testing::busyBoxText(false));
+        dialog->show();
+        accept();
+        QCOMPARE(platform->boxes.size(), 1);
+        QCOMPARE(rolla::testing::fileBytes(QStringLiteral("shared/real.DAT")), QByteArray("Ann\r\nOld\r\n"));
+        QCOMPARE(folder(), (QStringList{FileName, QStringLiteral("shared")}));
+    }
+
+    void aStoppedSaveKeepsTheLockAndTheOtherCopyWaitsForItWithoutLosingAName_data()
+    {
+        QTest::addColumn<int>("stoppedSeconds");
+        QTest::newRow("stopped for three tries") << 0;
+        // Longer than the 30 s after which a lock file is commonly taken for stale. It runs on
+        // its own (ctest's tst_playerstore_long_stop), with the time it needs.
+        QTest::newRow("stopped for longer than 30 seconds") << 33;
+    }
+
+    void aStoppedSaveKeepsTheLockAndTheOtherCopyWaitsForItWithoutLosingAName()
+    {
+        // Copy A is stopped in the middle of its save; copy B is told, each time it tries, that
+        // another copy is saving, and never saves around it, however long A stays stopped. Once A
+        // goes on, B's next try saves after it: both names are in.
+        QFETCH(int, stoppedSeconds);
+        if (stoppedSeconds > 0 && qEnvironmentVariableIsEmpty("ROLLA_LONG_STOP"))
+            QSKIP("a long stop runs on its own, with ROLLA_LONG_STOP set");
+        const QByteArray old = numberedNames(100, 3) + longTail(4000);
+        writePlayerFile(old);
+        Writer a;
+        QVERIFY(stopWhileSaving(a, QStringLiteral("Ada")));
+        QElapsedTimer stopped;
+        stopped.start();
+        Writer b;
+        QVERIFY(b.start(QDir::currentPath(), {QStringLiteral("Bea")}));
+        int tries = 0;
+        while (tries < 3 || stopped.elapsed() < stoppedSeconds * 1000) {
+            b.go();
+            QCOMPARE(b.answer(), QByteArray("busy"));
+            QVERIFY(lockHeldOn(FileName));
+            ++tries;
+        }
+        qInfo("copy A stopped for %lld ms: copy B tried %d times and was told each time", stopped.elapsed(), tries);
+        QCOMPARE(playerFile(), old);
+        ::kill(pid_t(a.process.processId()), SIGCONT);
+        QCOMPARE(a.answer(), QByteArray("saved"));
+        b.go();
+        QCOMPARE(b.answer(), QByteArray("saved"));
+        QCOMPARE(sortedLinesOf(playerFile()), sortedLinesOf(old + "Ada\r\nBea\r\n"));
+        QCOMPARE(folder(), QStringList{FileName});
+    }
+
+    void aFileChangedWithoutTheLockDuringASaveIsPlannedFromAgain()
+    {
+        // While copy A is stopped in its save, another program (one that takes no lock, as an
+        // editor) puts a new Rolla.DAT in place with a name of its own. When A goes on, its last
+        // look before replacing the file finds it is not the one it planned from: it plans again,
+        // and the editor's name stays.
+        const QByteArray old = numberedNames(100, 3) + longTail(4000);
+        writePlayerFile(old);
+        Writer a;
+        QVERIFY(stopWhileSaving(a, QStringLiteral("Ada")));
+        const QByteArray edited = playerFile() + "Hand\r\n";
+        QVERIFY(rolla::testing::writeFile(QStringLiteral("edited"), edited));
+        QVERIFY(::rename("edited", "Rolla.DAT") == 0);
+        ::kill(pid_t(a.process.processId()), SIGCONT);
+        QCOMPARE(a.answer(), QByteArray("saved"));
+        const QStringList lines = sortedLinesOf(playerFile());
+        QVERIFY(lines.contains(QStringLiteral("Hand")));
+        QVERIFY(lines.contains(QStringLiteral("Ada")));
+        QCOMPARE(lines, sortedLinesOf(old + "Ada\r\nHand\r\n"));
+    }
+
+    void aFolderOrGarbageCalledLikeALockFileIsNoLockOfOurs_data()
+    {
+        QTest::addColumn<bool>("aFolder");
+        QTest::newRow("a folder Rolla.DAT.lock") << true;
+        QTest::newRow("a fresh Rolla.DAT.lock of garbage") << false;
+    }
+
+    void aFolderOrGarbageCalledLikeALockFileIsNoLockOfOurs()
+    {
+        // The lock is the file's own; whatever lies beside it under a lock file's name is left
+        // alone and holds no save up: no box, no wait for it, and the save is made.
+        QFETCH(bool, aFolder);
+        const QString lockName = FileName + QStringLiteral(".lock");
+        if (aFolder)
+            QVERIFY(QDir::current().mkdir(lockName));
+        else
+            QVERIFY(rolla::testing::writeFile(lockName, QByteArray("\x01\xFFgarbage\n12345\nnot a lock", 25)));
+        writePlayerFile("Old\r\n");
+        QVERIFY(open());
+        addKnown(QStringLiteral("Ann"));
+        accept();
+        QVERIFY(platform->boxes.isEmpty());
+        QCOMPARE(playerFile(), QByteArray("Ann\r\nOld\r\n"));
+        QCOMPARE(rolla::testing::kindOf(lockName), aFolder ? QStringLiteral("folder") : QStringLiteral("file"));
+    }
+
+    void aHeldLockAsksWhetherToTryAgainAndNoOnAcceptStartsTheGameKeepingTheList()
+    {
+        writePlayerFile("Old\r\n");
+        QVERIFY(open());
+        addKnown(QStringLiteral("Ann"));
+        QTest::mouseClick(dialog->AddPlayer, Qt::LeftButton);
+        // Another copy holds the lock: an open file of this process locked as that copy would.
+        const int other = ::open("Rolla.DAT", O_RDONLY | O_CLOEXEC);
+        QVERIFY(other >= 0 && ::flock(other, LOCK_EX) == 0);
+        platform->answers = {MsgBoxResult::Yes, MsgBoxResult::No};
+        accept();
+        QCOMPARE(platform->boxes.size(), 2); // asked, tried again, asked again
+        for (const rolla::testing::ShownBox &box : platform->boxes) {
+            QCOMPARE(box.text, rolla::testing::busyBoxText(false));
+            QCOMPARE(box.caption, QStringLiteral("Rolla"));
+            QCOMPARE(box.flags, MsgBoxFlags::YesNo + MsgBoxFlags::Question);
+        }
+        QCOMPARE(playerFile(), QByteArray("Old\r\n"));
+        QCOMPARE(state().GameOn, std::int16_t(1));
+        QCOMPARE(state().NumPlayers, std::int16_t(1));
+        QVERIFY(dialog->isHidden());
+        ::close(other);
+        // The list stayed in the roster: the next accept brings it in.
+        dialog->show();
+        accept();
+        QCOMPARE(platform->boxes.size(), 2);
+        QCOMPARE(playerFile(), QByteArray("Ann\r\nOld\r\n"));
+    }
+
+    void aHeldLockWhenTheRosterIsClosedAsksAndNoForgetsTheChanges()
+    {
+        writePlayerFile("Old\r\n");
+        QVERIFY(open());
+        addKnown(QStringLiteral("Ann"));
+        const int other = ::open("Rolla.DAT", O_RDONLY | O_CLOEXEC);
+        QVERIFY(other >= 0 && ::flock(other, LOCK_EX) == 0);
+        QVERIFY(reopen());
+        ::close(other);
+        QCOMPARE(platform->boxes.size(), 1);
+        QCOMPARE(platform->boxes.first().text, rolla::testing::busyBoxText(true));
+        QCOMPARE(platform->boxes.first().flags, MsgBoxFlags::YesNo + MsgBoxFlags::Question);
+        QCOMPARE(playerFile(), QByteArray("Old\r\n"));
+        QCOMPARE(entries(dialog->AvailablePlayers), QStringList{"Old"});
+    }
+
+    void aSaveInPlaceKilledAtAnyPointLeavesEveryOldNameOrEveryNewOne()
+    {
+        // A folder that takes no new file, a Rolla.DAT that may be written, a player without root:
+        // the save writes over the file itself. A real writer is killed (SIGKILL) at point after
+        // point of that save; whatever it left, the next load finds every old name or every new one.
+        if (geteuid() != 0)
+            QSKIP("needs root, to run the writer as a player whom the folder refuses");
+        const QByteArray old = numberedNames(100, 3) + longTail(1200);
+        writePlayerFile(old);
+        QVERIFY(QFile::setPermissions(FileName, QFile::Permissions(0x6666)));
+        QTemporaryDir state;
+        QVERIFY(state.isValid());
+        uid_t uid;
+        gid_t gid;
+        QVERIFY(rolla::testing::nobodyAccount(uid, gid));
+        QVERIFY(::chown(QFile::encodeName(state.path()).constData(), uid, gid) == 0);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ROLLA_WRITER_AS_NOBODY"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
+        setFolderWritable(false);
+        const QStringList oldLines = sortedLinesOf(old);
+        const QStringList newLines = sortedLinesOf(old + "Ann\r\n");
+        const QString journals = state.path() + QStringLiteral("/rolla");
+
+        // One save run to its end, timed, to spread the kills over it.
+        QElapsedTimer clock;
+        {
+            Writer whole;
+            QVERIFY(whole.start(QDir::currentPath(), {QStringLiteral("Ann")}, environment));
+            clock.start();
+            whole.go();
+            QCOMPARE(whole.answer(), QByteArray("saved"));
+        }
+        const qint64 saveUs = std::max<qint64>(clock.nsecsElapsed() / 1000, 1000);
+        QCOMPARE(sortedLinesOf(playerFile()), newLines);
+        QCOMPARE(QDir(journals).entryList(QDir::Files), QStringList{});
+
+        // Kills spread over the whole save by the clock, then kills as soon as the file's first
+        // new byte lands (its time of change moves) and a little after: there the file on disk
+        // is half new, half old.
+        int oldOnes = 0, newOnes = 0, restored = 0, midWrite = 0;
+        constexpr int Spread = 16, AtTheWrite = 12;
+        for (int point = 0; point < Spread + AtTheWrite; ++point) {
+            setFolderWritable(true);
+            writePlayerFile(old);
+            setFolderWritable(false);
+            struct stat before {};
+            QVERIFY(::stat("Rolla.DAT", &before) == 0);
+            Writer writer;
+            QVERIFY(writer.start(QDir::currentPath(), {QStringLiteral("Ann")}, environment));
+            writer.go();
+            qint64 delayUs = 0;
+            if (point < Spread) {
+                delayUs = saveUs * point / (Spread - 4);
+                ::usleep(useconds_t(delayUs));
+            } else {
+                struct stat now {};
+                QElapsedTimer waited;
+                waited.start();
+                while (::stat("Rolla.DAT", &now) == 0 && now.st_mtim.tv_sec == before.st_mtim.tv_sec
+                       && now.st_mtim.tv_nsec == before.st_mtim.tv_nsec && waited.elapsed() < 10000) {
+                }
+                delayUs = (point - Spread) * 150;
+                ::usleep(useconds_t(delayUs));
+            }
+            ::kill(pid_t(writer.process.processId()), SIGKILL);
+            writer.process.waitForFinished();
+            const QStringList left = sortedLinesOf(playerFile());
+            midWrite += left != oldLines && left != newLines;
+            restored += !QDir(journals).entryList(QDir::Files).isEmpty();
+            // The next load, by the same player, as the roster makes it.
+            QProcess reader;
+            reader.setProcessEnvironment(environment);
+            reader.start(QStringLiteral(ROLLA_PLAYER_FILE_WRITER), {QDir::currentPath(), QStringLiteral("--list")});
+            QVERIFY(reader.waitForFinished());
+            QVERIFY(reader.readAll().endsWith("end\n"));
+            const QStringList lines = sortedLinesOf(playerFile());
+            QVERIFY2(lines == oldLines || lines == newLines,
+                     qPrintable(QStringLiteral("killed %1 us %2: %3 lines")
+                                    .arg(delayUs)
+                                    .arg(point < Spread ? "after the start" : "after the first byte")
+                                    .arg(lines.size())));
+            (lines == oldLines ? oldOnes : newOnes) += 1;
+            QCOMPARE(QDir(journals).entryList(QDir::Files), QStringList{});
+        }
+        qInfo("a save in place of %lld us killed at %d points: %d left the old names, %d the new; %d "
+              "left a journal, %d of them a file half written, that the next load put back",
+              saveUs, Spread + AtTheWrite, oldOnes, newOnes, restored, midWrite);
+        // The kills met the file half written at least once, or they prove little.
+        QVERIFY(midWrite > 0);
+        QVERIFY(oldOnes > 0 && newOnes > 0);
+        setFolderWritable(true);
+    }
+
+    void aSaveByRootKeepsThePlayersOwnerAndMode()
+    {
+        if (geteuid() != 0)
+            QSKIP("needs root");
+        uid_t uid;
+        gid_t gid;
+        QVERIFY(rolla::testing::nobodyAccount(uid, gid));
+        writePlayerFile("Old\r\n");
+        QVERIFY(::chown("Rolla.DAT", uid, gid) == 0 && ::chmod("Rolla.DAT", 0640) == 0);
+        QVERIFY(open());
+        addKnown(QStringLiteral("Ann"));
+        accept();
+        QVERIFY(platform->boxes.isEmpty());
+        QCOMPARE(playerFile(), QByteArray("Ann\r\nOld\r\n"));
+        struct stat st {};
+        QVERIFY(::stat("Rolla.DAT", &st) == 0);
+        QCOMPARE(st.st_uid, uid);
+        QCOMPARE(st.st_gid, gid);
+        QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    }
+
+    // Files that other programs wrote, and names typed that the file may not hold.
+
+    void aFileWithAByteOrderMarkKeepsItsEncodingAndItsMark_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        QTest::addColumn<QByteArray>("mark");
+        QTest::newRow("UTF-16 LE, an editor's \"Unicode\"") << QStringLiteral("UTF-16LE") << QByteArray("\xFF\xFE");
+        QTest::newRow("UTF-16 BE") << QStringLiteral("UTF-16BE") << QByteArray("\xFE\xFF");
+        QTest::newRow("UTF-8 with its mark") << QStringLiteral("UTF-8") << QByteArray("\xEF\xBB\xBF");
+    }
+
+    void aFileWithAByteOrderMarkKeepsItsEncodingAndItsMark()
+    {
+        QFETCH(QString, encoding);
+        QFETCH(QByteArray, mark);
+        const auto encoder = QStringConverter::encodingForName(encoding.toLatin1().constData());
+        QVERIFY(encoder);
+        QStringEncoder encode(*encoder);
+        QStringDecoder decode(*encoder);
+        const QString text = QStringLiteral("Zoë\r\nŁukasz\r\n日本\r\n");
+        writePlayerFile(mark + QByteArray(encode(text)));
+        QVERIFY(open());
+        // The roster shows the names as the file holds them, and takes any character for it.
+        QCOMPARE(entries(dialog->AvailablePlayers),
+                 (QStringList{QStringLiteral("Zoë"), QStringLiteral("Łukasz"), QStringLiteral("日本")}));
+        addKnown(QStringLiteral("Ann 😀"));
+        QCOMPARE(dialog->AvailablePlayers->Text(), QStringLiteral("Ann 😀"));
+        accept();
+        const QByteArray saved = playerFile();
+        QVERIFY(saved.startsWith(mark));
+        QCOMPARE(saved.count(mark), 1);
+        const QString back = decode(saved.mid(mark.size()));
+        QVERIFY(!decode.hasError());
+        QCOMPARE(back, QStringLiteral("Ann 😀\r\nZoë\r\nŁukasz\r\n日本\r\n"));
+        // And read back by the game, the same names.
+        QVERIFY(reopen());
+        QCOMPARE(entries(dialog->AvailablePlayers).size(), 4);
+        QVERIFY(entries(dialog->AvailablePlayers).contains(QStringLiteral("Ann 😀")));
+    }
+
+    void aTypedCharacterTheFileCannotHoldIsRefusedWithATip_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("ë, a letter of the code page") << QStringLiteral("Zoë") << QStringLiteral("Zoë") << QString();
+        QTest::newRow("ł, a letter of Central Europe") << QStringLiteral("Łukasz") << QStringLiteral("ukasz") << QStringLiteral("Ł");
+        QTest::newRow("日本") << QStringLiteral("Ann日本") << QStringLiteral("Ann") << QStringLiteral("本"); // the tip names the last one typed
+        QTest::newRow("an emoji") << QStringLiteral("Bo😀b") << QStringLiteral("Bob") << QStringLiteral("😀");
+    }
+
+    void aTypedCharacterTheFileCannotHoldIsRefusedWithATip()
+    {
+        // A file of the code page (the game's own, which older copies read): what it cannot hold
+        // never gets into the field, and the field says at once which character and why.
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(QString, refused);
+        writePlayerFile("Old\r\n");
+        QVERIFY(open());
+        QToolTip::hideText();
+        type(typed);
+        QCOMPARE(dialog->AvailablePlayers->Text(), kept);
+        if (refused.isEmpty()) {
+            QVERIFY(!QToolTip::isVisible());
+        } else {
+            QVERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), ui::ComboBox::refusedTip(refused));
+        }
+        QTest::mouseClick(dialog->AddNewPlayer, Qt::LeftButton);
+        accept();
+        std::string bytes;
+        QVERIFY(encodeAnsi(kept.toStdU16String(), bytes));
+        QVERIFY(linesOf(playerFile()).size() == 2);
+        QVERIFY(playerFile().contains(QByteArray::fromStdString(bytes + "\r\n")));
+        QToolTip::hideText();
+    }
+
+    void aSparseFileIsReadAsItsDenseTwin_data()
+    {
+        QTest::addColumn<QByteArrayList>("pieces"); // data, then a hole, then data...
+        QTest::addColumn<qint64>("hole");
+        QTest::newRow("a hole inside a name past the hundredth")
+            << QByteArrayList{numberedNames(120, 3) + "Hol", "e\r\nAfter\r\n"} << qint64(3 << 20);
+        QTest::newRow("a hole after a line end") << QByteArrayList{numberedNames(101, 3), "Tail\r\n"} << qint64(1 << 20);
+        QTest::newRow("a hole shorter than a name") << QByteArrayList{numberedNames(50, 3) + "A", "B\r\n"} << qint64(100);
+        QTest::newRow("a hole at the start") << QByteArrayList{"", "Ann\r\nBob\r\n"} << qint64(1 << 20);
+        QTest::newRow("a hole at the end") << QByteArrayList{"Ann\r\nBob", ""} << qint64(1 << 20);
+    }
+
+    void aSparseFileIsReadAsItsDenseTwin()
+    {
+        // The same bytes, once with holes and once written out: a load and a save make the same of
+        // both.
+        QFETCH(QByteArrayList, pieces);
+        QFETCH(qint64, hole);
+        const auto make = [&](const char *name, bool sparse) {
+            QFile file(QString::fromLatin1(name));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            for (qsizetype i = 0; i < pieces.size(); ++i) {
+                QVERIFY(file.write(pieces.at(i)) == pieces.at(i).size());
+                if (i + 1 == pieces.size())
+                    break;
+                if (sparse)
+                    QVERIFY(file.seek(file.pos() + hole));
+                else
+                    QVERIFY(file.write(QByteArray(hole, '\0')) == hole);
+            }
+            if (sparse && pieces.last().isEmpty())
+                QVERIFY(file.resize(file.pos()));
+        };
+        QByteArrayList saved;
+        QList<QStringList> loaded;
+        for (bool sparse : {true, false}) {
+            make("Rolla.DAT", sparse);
+            PlayerStore store;
+            loaded << store.LoadPlayerFile().names;
+            QVERIFY(store.SavePlayerFile(loaded.last() + QStringList{QStringLiteral("Zed")}));
+            saved << playerFile();
+        }
+        QCOMPARE(loaded.first(), loaded.last());
+        QCOMPARE(saved.first(), saved.last());
     }
 };
 

@@ -574,7 +574,7 @@ private slots:
     {
         writeQuestionFile(numberedQuestions(12));
         GameUnderWay table(*platform);
-        table.form.CurrentPlayer = 1;
+        table.form.game().setCurrent(1);
         table.book(QStringLiteral("Pop Quiz"), [&](QDialog *dialog) {
             ui::PopQuizView &quiz = table.form.popQuiz().view();
             QCOMPARE(dialog, &quiz);
@@ -595,7 +595,7 @@ private slots:
         QCOMPARE(table.state.Players[1].PopQuizUsed, True);
         QCOMPARE(table.state.Players[0].PopQuizUsed, False);
         QCOMPARE(table.shownDuringWait, QStringLiteral("18"));
-        QCOMPARE(table.form.CurrentPlayer, std::int16_t(0));
+        QCOMPARE(table.form.game().current(), 0);
     }
 
     void aLaterBookingFindsTheWindowLoadedWithItsNextQuestion()
@@ -631,7 +631,7 @@ private slots:
         });
         QCOMPARE(table.state.Players[0].Score, std::int16_t(57));
         QCOMPARE(table.state.Players[0].PopQuizUsed, True);
-        QCOMPARE(table.form.CurrentPlayer, std::int16_t(1));
+        QCOMPARE(table.form.game().current(), 1);
         QCOMPARE(platform->boxes.size(), 1);
     }
 
@@ -648,7 +648,7 @@ private slots:
         QCOMPARE(table.state.Players[0].Score, std::int16_t(17));
         QCOMPARE(table.state.Players[0].PopQuizUsed, True);
         QCOMPARE(table.shownDuringWait, QStringLiteral("17"));
-        QCOMPARE(table.form.CurrentPlayer, std::int16_t(1));
+        QCOMPARE(table.form.game().current(), 1);
         QVERIFY(wrongBoxes().isEmpty());
     }
 };

@@ -397,7 +397,7 @@ private slots:
 
         qsizetype next[2] = {0, 0};
         while (next[0] < ann.size() || next[1] < bob.size()) {
-            const int player = form->CurrentPlayer;
+            const int player = form->game().current();
             QVERIFY2(next[player] < (player == 0 ? ann : bob).size(), "a full card got a turn");
             const Turn &turn = (player == 0 ? ann : bob)[next[player]++];
             QCOMPARE(card()->currentColumn(), player);

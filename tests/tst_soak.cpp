@@ -154,7 +154,7 @@ class SoakTest : public QObject, rolla::testing::TableTest {
     // The time of day the generator is seeded from moves on at random, so every round differs.
     void clockOn() { platform->timeOfDayNow = std::uniform_real_distribution<float>(0.0f, 86399.0f)(rng); }
 
-    PlayerRecord &current() { return state().Players[std::size_t(form->CurrentPlayer)]; }
+    PlayerRecord &current() { return state().Players[std::size_t(form->game().current())]; }
 
     // Modal windows.
 
@@ -340,7 +340,7 @@ class SoakTest : public QObject, rolla::testing::TableTest {
             QCOMPARE(int(g.NumPlayers), int(turnOrder.size()));
             for (int i = 0; i < g.NumPlayers; ++i)
                 QCOMPARE(nameOf(g.Players[std::size_t(i)]), rolla::testing::padded(turnOrder[i].left(NameLength)));
-            QVERIFY(form->CurrentPlayer >= 0 && form->CurrentPlayer < g.NumPlayers);
+            QVERIFY(form->game().current() >= 0 && form->game().current() < g.NumPlayers);
             // The list offers exactly the open categories of the player whose turn it is.
             const QStringList open = openCategories(current());
             QCOMPARE(table->offered(), open);
@@ -377,7 +377,7 @@ class SoakTest : public QObject, rolla::testing::TableTest {
     {
         roster = RosterOutcome{};
         const GameState before = state();
-        const std::int16_t currentBefore = form->CurrentPlayer;
+        const int currentBefore = form->game().current();
         rolla::testing::choose(view->mnuNew);
         QVERIFY2(roster.seen, "Game, New showed no roster");
         verifyRosterOutcome(before, currentBefore);
@@ -399,7 +399,7 @@ class SoakTest : public QObject, rolla::testing::TableTest {
                 QCOMPARE(nameOf(g.Players[std::size_t(i)]), rolla::testing::padded(roster.players[i].left(NameLength)));
                 QCOMPARE(int(g.Players[std::size_t(i)].Score), 0);
             }
-            QCOMPARE(form->CurrentPlayer, std::int16_t(0));
+            QCOMPARE(form->game().current(), 0);
             QCOMPARE(g.Turn.RollsLeft, std::int16_t(ShakesPerTurn));
             const QStringList every = rolla::testing::allCategories();
             QCOMPARE(table->offered(), every);
@@ -409,7 +409,7 @@ class SoakTest : public QObject, rolla::testing::TableTest {
             // Cancelled, closed, or accepted without players: nothing changes.
             QCOMPARE(g.GameOn, before.GameOn);
             QCOMPARE(g.NumPlayers, before.NumPlayers);
-            QCOMPARE(form->CurrentPlayer, currentBefore);
+            QCOMPARE(form->game().current(), currentBefore);
             QCOMPARE(g.Turn.RollsLeft, before.Turn.RollsLeft);
             QCOMPARE(g.Players.size(), before.Players.size());
             for (std::size_t p = 0; p < g.Players.size(); ++p)
@@ -508,7 +508,7 @@ class SoakTest : public QObject, rolla::testing::TableTest {
     void book(const QString &category)
     {
         const GameState before = state();
-        const int player = form->CurrentPlayer;
+        const int player = form->game().current();
         const bool wasOn = before.GameOn == 1;
         const qsizetype boxes = platform->boxes.size();
         const int stopJokes = form->StopJokeCount;
@@ -561,7 +561,7 @@ class SoakTest : public QObject, rolla::testing::TableTest {
         if (!allFull) {
             QVERIFY(!roster.seen);
             QCOMPARE(spoken, qsizetype(0));
-            QCOMPARE(int(form->CurrentPlayer), nextPlayerAfter(player));
+            QCOMPARE(int(form->game().current()), nextPlayerAfter(player));
             QCOMPARE(g.Turn.RollsLeft, std::int16_t(ShakesPerTurn));
             QVERIFY(!view->Scoring->isEnabled());
             QCOMPARE(view->ScrBoard->caption(), QString::number(current().Score));
@@ -602,7 +602,7 @@ class SoakTest : public QObject, rolla::testing::TableTest {
         }
         ++figures.gamesStartedByAJoke;
         if (roster.accepted && !roster.players.isEmpty()) {
-            verifyRosterOutcome(before, form->CurrentPlayer);
+            verifyRosterOutcome(before, form->game().current());
         } else {
             QCOMPARE(g.GameOn, std::int16_t(0));
         }
@@ -613,10 +613,10 @@ class SoakTest : public QObject, rolla::testing::TableTest {
         if (!view->Scoring->Text().isEmpty())
             return;
         const GameState before = state();
-        const std::int16_t player = form->CurrentPlayer;
+        const int player = form->game().current();
         table->pressEndTurn();
         QCOMPARE(platform->boxes.last().text, QStringLiteral("Pick a scoring criteria, stupid!"));
-        QCOMPARE(form->CurrentPlayer, player);
+        QCOMPARE(form->game().current(), player);
         for (std::size_t p = 0; p < state().Players.size(); ++p)
             QCOMPARE(state().Players[p].Score, before.Players[p].Score);
     }
@@ -708,7 +708,7 @@ class SoakTest : public QObject, rolla::testing::TableTest {
             if (state().GameOn == 0 || chance(0.2)) {
                 const qsizetype boxes = platform->boxes.size();
                 const GameState before = state();
-                const std::int16_t currentBefore = form->CurrentPlayer;
+                const int currentBefore = form->game().current();
                 const int stopJokes = form->StopJokeCount;
                 roster = RosterOutcome{};
                 rolla::testing::choose(view->mnuStop);
@@ -853,7 +853,7 @@ private slots:
         QCOMPARE(platform->boxes[boxes].text, QStringLiteral("Ann wins! Haha, sweet victory!"));
         QCOMPARE(state().GameOn, std::int16_t(1));
         QCOMPARE(nameOf(state().Players[0]), rolla::testing::padded(QStringLiteral("Bob")));
-        QCOMPARE(form->CurrentPlayer, std::int16_t(0));
+        QCOMPARE(form->game().current(), 0);
         QCOMPARE(view->Message_Board->caption(), rolla::testing::padded(QStringLiteral("Bob")));
         // The new game listed its own first turn; the change of turn that announced the winner
         // must not list its rows a second time.

@@ -431,14 +431,14 @@ private slots:
         QCOMPARE(table.state.Players[0].Score, std::int16_t(7));
         QCOMPARE(table.state.Players[1].Score, std::int16_t(3));
         QCOMPARE(table.state.Players[0].WakADieUsed, True);
-        QCOMPARE(table.form.CurrentPlayer, std::int16_t(1));
+        QCOMPARE(table.form.game().current(), 1);
         QCOMPARE(table.shownDuringWait, QStringLiteral("7"));
     }
 
     void fourHitsRaiseOnlyTheCurrentPlayersTotalByTwenty()
     {
         GameUnderWay table(*platform);
-        table.form.CurrentPlayer = 1;
+        table.form.game().setCurrent(1);
         table.book(QStringLiteral("Wak-A-Die"), [&](QDialog *) {
             ui::WakDiceView &round = table.form.wakDice().view();
             auto tickShowing = [&](int die) {
@@ -465,7 +465,7 @@ private slots:
         QCOMPARE(table.state.Players[1].WakADieUsed, True);
         QCOMPARE(table.state.Players[0].WakADieUsed, False);
         QCOMPARE(table.shownDuringWait, QStringLiteral("23"));
-        QCOMPARE(table.form.CurrentPlayer, std::int16_t(0));
+        QCOMPARE(table.form.game().current(), 0);
     }
 
     void aLaterBookingShowsTheSameWindowForAnotherElevenTicks()
@@ -479,7 +479,7 @@ private slots:
         };
         table.book(QStringLiteral("Wak-A-Die"), elevenTicks);
         frmWakDice *first = table.form.loadedWakDice();
-        QCOMPARE(table.form.CurrentPlayer, std::int16_t(1));
+        QCOMPARE(table.form.game().current(), 1);
         // The second player's list now holds all thirteen categories.
         table.book(QStringLiteral("Wak-A-Die"), elevenTicks);
         QCOMPARE(table.form.loadedWakDice(), first);
@@ -498,7 +498,7 @@ private slots:
         });
         QCOMPARE(table.state.Players[0].Score, std::int16_t(12));
         QCOMPARE(table.state.Players[0].WakADieUsed, True);
-        QCOMPARE(table.form.CurrentPlayer, std::int16_t(1));
+        QCOMPARE(table.form.game().current(), 1);
         QCOMPARE(table.shownDuringWait, QStringLiteral("12"));
     }
 };

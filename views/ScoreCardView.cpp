@@ -83,30 +83,8 @@ void fitTable(QTableWidget *table, int maxWidth)
 
 QString ScoreCardView::ruleOf(Category category)
 {
-    // The README's table, word for word.
-    switch (category) {
-    case Category::Ones:
-    case Category::Twos:
-    case Category::Threes:
-    case Category::Fours:
-    case Category::Fives:
-    case Category::Sixes:
-        return QStringLiteral("the face times the dice showing it");
-    case Category::ThreeOfAKind:
-    case Category::FourOfAKind:
-        return QStringLiteral("the sum of all dice, when that many are alike (else the row stays open)");
-    case Category::FullHouse:
-        return QStringLiteral("25 for any three alike; a pair without three alike uses the row up for nothing");
-    case Category::WakADie:
-        return QStringLiteral("5 a die you hit in eleven seconds");
-    case Category::PopQuiz:
-        return QStringLiteral("5 a right answer, ten questions");
-    case Category::Rolla:
-        return QStringLiteral("five alike: nothing but glory (and the row is used either way)");
-    case Category::Chance:
-        return QStringLiteral("the sum of all dice");
-    }
-    return QString();
+    const std::string_view rule = categoryRule(category);
+    return QString::fromLatin1(rule.data(), qsizetype(rule.size()));
 }
 
 ScoreCardView::ScoreCardView(QWidget *owner) : QWidget(owner, Qt::Window)

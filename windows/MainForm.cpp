@@ -12,7 +12,6 @@
 #include "views/MessageBoard.h"
 #include "views/Pictures.h"
 
-#include <QScopedValueRollback>
 #include <QShortcut>
 
 namespace rolla {
@@ -38,19 +37,12 @@ QString sayDice(const std::array<DieRecord, DiceCount> &dice)
         faces << (die.Held == True ? QStringLiteral("%1 held") : QStringLiteral("%1")).arg(die.Value);
     return faces.join(QStringLiteral(", "));
 }
-
-bool hasOpenCategory(const PlayerRecord &player)
-{
-    for (Category c : AllCategories)
-        if (player.used(c) == False)
-            return true;
-    return false;
-}
 } // namespace
 
 MainForm::MainForm(const Platform &platform, GameState &state)
     : m_platform(platform),
       m_state(state),
+      m_game(state),
       m_view(std::make_unique<ui::MainFormView>()),
       m_whosPlaying([this] { return new frmWhosPlaying(m_platform, m_state, m_view.get()); }),
       m_wakDice([this] {
@@ -141,17 +133,16 @@ void MainForm::mnuScoreCard_Click()
 
 void MainForm::refreshCard()
 {
-    const GameState &g = m_state;
     ScoreCard::Moment moment;
     // A running game is somebody's turn; after Stop, it still is while the list lets the hand on
     // the table be booked.
-    const bool bookable = m_view->Scoring->isEnabled();
-    if (currentRecord() && (g.GameOn == 1 || bookable))
-        moment.currentPlayer = CurrentPlayer;
+    const bool bookable = m_game.bookable();
+    if (m_game.currentRecord() && (m_game.running() || bookable))
+        moment.currentPlayer = m_game.current();
     // The preview shows once a shake has ended, until the booking begins.
-    moment.handOnTable = moment.currentPlayer >= 0 && bookable && !m_shaking && !m_booking
-                         && g.Turn.RollsLeft < ShakesPerTurn;
-    moment.justBooked = m_booked;
+    moment.handOnTable = moment.currentPlayer >= 0 && bookable && !m_game.busy()
+                         && m_game.shakesLeft() < ShakesPerTurn;
+    moment.justBooked = m_game.booking();
     m_card.refresh(moment);
 }
 
@@ -169,8 +160,8 @@ void MainForm::IntroTimer_Timer()
 
 void MainForm::Die_Click(std::int16_t Index)
 {
-    DieRecord &die = m_state.Dice[Index];
-    die.Held = static_cast<std::int16_t>(~die.Held);
+    m_game.toggleHold(Index);
+    const DieRecord &die = m_game.dice()[std::size_t(Index)];
     m_view->Hold[Index]->setVisible(die.Held == True);
     describeDie(m_view->Die[Index], die);
     const QString remark = QStringLiteral("The dice like being touched by your soft hands...");
@@ -181,18 +172,17 @@ void MainForm::Die_Click(std::int16_t Index)
 
 void MainForm::Shaker_Click()
 {
-    // Decided here: a click while a shake animates or a booking runs is ignored, so no shake runs
-    // inside another and no half-shaken hand is booked. Holds still toggle meanwhile.
-    if (isBusy())
+    // A click while a shake animates or a booking runs is refused, so no shake runs inside another
+    // and no half-shaken hand is booked. Holds still toggle meanwhile.
+    if (m_game.busy())
         return;
-    GameState &g = m_state;
-    if (g.GameOn == 0) {
+    if (!m_game.running()) {
         ui::showShakerJoke(m_platform.messages, ShakerJokeCount);
         if (ShakerJokeCount < ui::LastJokeStep)
             ++ShakerJokeCount;
         return;
     }
-    if (g.Turn.RollsLeft <= 0)
+    if (!m_game.canShake())
         return;
     shakeDice();
     // After the shake, so the card previews the hand it came to rest on.
@@ -201,93 +191,73 @@ void MainForm::Shaker_Click()
 
 void MainForm::shakeDice()
 {
-    GameState &g = m_state;
-    QScopedValueRollback shaking(m_shaking, true);
-    const unsigned serial = m_gameSerial;
     ui::MainFormView &v = *m_view;
-    v.Message_Board->setCaption(QStringLiteral("Shake it, baby!"));
-    v.Voice->say(v.Message_Board->caption());
-    v.Scoring->setEnabled(true);
-    refreshCard();
-    if (v.mnuSound->Checked())
-        m_platform.sound.play(QStringLiteral("Rolla.wav"), 1);
-    for (int pass = 0; pass < 100; ++pass) {
-        for (int i = 0; i < DiceCount; ++i) {
-            if (g.Dice[i].Held != False)
-                continue;
-            const int value = m_platform.randomBelow(6) + 1;
-            v.Die[i]->setPicture(ui::Pictures::dieFace(value));
-            g.Dice[i].Value = static_cast<std::int16_t>(value);
-            Pause(m_platform, 0.002f);
-            // A new game accepted during the animation has prepared its own first turn.
-            if (serial != m_gameSerial)
-                return;
-        }
-    }
+    const bool counted = m_game.shake(
+        [this](int n) { return m_platform.randomBelow(n); },
+        [&](int die, int face) {
+            v.Die[die]->setPicture(ui::Pictures::dieFace(face));
+            return pause(0.002f);
+        },
+        [&] {
+            v.Message_Board->setCaption(QStringLiteral("Shake it, baby!"));
+            v.Voice->say(v.Message_Board->caption());
+            v.Scoring->setEnabled(true);
+            refreshCard();
+            if (v.mnuSound->Checked())
+                m_platform.sound.play(QStringLiteral("Rolla.wav"), 1);
+        });
+    if (!counted)
+        return;
     // The dice describe the faces they came to rest on, once: a screen reader is not flooded with
     // the 500 faces of the animation.
     for (int i = 0; i < DiceCount; ++i)
-        describeDie(v.Die[i], g.Dice[i]);
-    --g.Turn.RollsLeft;
-    v.Rolls->setCaption(QStringLiteral("Rolls Left: %1").arg(g.Turn.RollsLeft));
+        describeDie(v.Die[i], m_game.dice()[std::size_t(i)]);
+    v.Rolls->setCaption(QStringLiteral("Rolls Left: %1").arg(m_game.shakesLeft()));
     v.Message_Board->setCaption(QStringLiteral("Let's see what we have here..."));
     // What a sighted player sees at a glance: the board, the faces, the shakes left.
-    v.Voice->say(v.Message_Board->caption() + QLatin1Char(' ') + sayDice(g.Dice) + QStringLiteral(". ")
+    v.Voice->say(v.Message_Board->caption() + QLatin1Char(' ') + sayDice(m_game.dice()) + QStringLiteral(". ")
                  + v.Rolls->caption());
 }
 
-PlayerRecord *MainForm::currentRecord()
+bool MainForm::pause(float seconds)
 {
-    GameState &g = m_state;
-    if (CurrentPlayer < 0 || CurrentPlayer >= std::int16_t(g.Players.size()))
-        return nullptr;
-    return &g.Players[CurrentPlayer];
-}
-
-const PlayerRecord *MainForm::currentRecord() const
-{
-    return const_cast<MainForm *>(this)->currentRecord();
+    return sameGameAfter([&] { Pause(m_platform, seconds); });
 }
 
 void MainForm::addToCurrentPlayer(int points)
 {
-    if (PlayerRecord *player = currentRecord())
-        addPoints(player->Score, points);
+    m_game.addBonusPoints(points);
     // A bonus round's total grows on the card as the round goes.
     refreshCard();
 }
 
 void MainForm::EndIt_Click()
 {
-    // Decided here: one booking per turn. Presses during the booking (its two-second wait
-    // included) and during a shake's animation are ignored.
-    if (isBusy())
+    // One booking per turn: presses during the booking (its two-second wait included) and during
+    // a shake's animation are refused.
+    if (m_game.busy())
         return;
-    QScopedValueRollback booking(m_booking, true);
-    GameState &g = m_state;
-    countFaces(g.Dice, g.Turn);
-    const QString text = m_view->Scoring->Text();
-    if (text.isEmpty()) {
+    Game::Handling handling(m_game);
+    m_game.countFaces();
+    const int row = m_view->Scoring->ItemData();
+    if (row < 0) {
         m_platform.messages.show(QStringLiteral("Pick a scoring criteria, stupid!"), QString(),
                                  MsgBoxFlags::OkOnly);
         return;
     }
-    Category category;
-    if (!categoryFromText(text.toStdU16String(), category) || !currentRecord())
+    if (!m_game.currentRecord())
         return;
-    const unsigned serial = m_gameSerial;
-    const std::int16_t player = CurrentPlayer;
-    const int before = g.Players[player].Score;
-    m_booked = category;
-    refreshCard();
-    switch (bookCategory(category, g.Dice, g.Turn, g.Players[player])) {
+    const auto category = static_cast<Category>(row);
+    switch (m_game.book(category)) {
     case BookingAction::WakADie:
+        refreshCard();
         m_wakDice.get().showModal();
-        g.Players[player].WakADieUsed = True;
+        m_game.finishBonus();
         break;
     case BookingAction::PopQuiz:
+        refreshCard();
         m_popQuiz.get().showModal();
-        g.Players[player].PopQuizUsed = True;
+        m_game.finishBonus();
         break;
     case BookingAction::Flicker:
         flickerDice();
@@ -295,21 +265,15 @@ void MainForm::EndIt_Click()
     case BookingAction::None:
         break;
     }
-    // What the row brought, bonus points and the stop at 32767 included, for the score card.
-    if (g.Players[player].used(category) == True)
-        noteBooked(g, player, category, g.Players[player].Score - before);
-    m_view->ScrBoard->setCaption(QString::number(g.Players[player].Score));
+    const PlayerRecord &player = m_game.player(m_game.bookingPlayer());
+    m_view->ScrBoard->setCaption(QString::number(player.Score));
     m_view->Voice->say(QStringLiteral("%1: %2 points. Total: %3")
-                           .arg(text)
-                           .arg(g.Players[player].Score - before)
-                           .arg(g.Players[player].Score));
+                           .arg(qs(categoryText(category)))
+                           .arg(m_game.bookingPoints())
+                           .arg(player.Score));
     refreshCard();
-    Pause(m_platform, 2.0f);
-    // A new game accepted during the wait has prepared its own first turn: leave it alone.
-    if (serial == m_gameSerial) {
-        m_booked.reset();
+    if (pause(2.0f))
         NextPlayer();
-    }
 }
 
 void MainForm::flickerDice()
@@ -323,24 +287,18 @@ void MainForm::flickerDice()
         die->setVisible(true);
 }
 
-void MainForm::clearTurn()
+void MainForm::drawClearedTurn()
 {
-    GameState &g = m_state;
-    for (int face = 1; face <= 6; ++face)
-        g.Turn.count(face) = 0;
     for (int i = 0; i < DiceCount; ++i) {
-        g.Dice[i].Held = False;
         m_view->Hold[i]->hide();
-        describeDie(m_view->Die[i], g.Dice[i]);
+        describeDie(m_view->Die[i], m_game.dice()[std::size_t(i)]);
     }
 }
 
 void MainForm::listOpenCategories()
 {
-    if (const PlayerRecord *player = currentRecord())
-        for (Category c : AllCategories)
-            if (player->used(c) == False)
-                m_view->Scoring->AddItem(qs(categoryText(c)));
+    for (Category c : m_game.openCategories())
+        m_view->Scoring->AddItem(qs(categoryText(c)), static_cast<int>(c));
 }
 
 void MainForm::mnuNew_Click()
@@ -349,35 +307,31 @@ void MainForm::mnuNew_Click()
     dialog.clearCurrentPlayers();
     if (!dialog.showModal())
         return; // cancelled, closed, or accepted without players: a running game goes on
-    if (m_state.GameOn != 1 || m_state.NumPlayers < 1)
+    if (!m_game.running() || m_game.playerCount() < 1)
         return;
     startGame();
 }
 
 void MainForm::startGame()
 {
-    ++m_gameSerial;
+    m_game.start();
     ui::MainFormView &v = *m_view;
     // The table takes the keys again, whatever window the platform activates after the roster.
     v.activateWindow();
     v.IntroTimer->setEnabled(false);
-    CurrentPlayer = 0;
-    clearTurn();
-    m_state.Turn.RollsLeft = ShakesPerTurn;
+    drawClearedTurn();
     v.Scoring->Clear();
     v.Scoring->setEnabled(false);
-    v.Message_Board->setCaption(qs(m_state.Players[0].Name));
+    v.Message_Board->setCaption(qs(m_game.currentRecord()->Name));
     listOpenCategories();
     v.ScrBoard->setCaption(QStringLiteral("0"));
-    m_state.Booked.assign(m_state.Players.size(), RowPoints{});
-    m_booked.reset();
     refreshCard();
     sayWhoseTurn();
 }
 
 void MainForm::sayWhoseTurn()
 {
-    const PlayerRecord *player = currentRecord();
+    const PlayerRecord *player = m_game.currentRecord();
     if (!player)
         return;
     m_view->Voice->say(QStringLiteral("%1's turn. Total: %2").arg(qs(player->trimmedName())).arg(player->Score));
@@ -385,45 +339,32 @@ void MainForm::sayWhoseTurn()
 
 void MainForm::NextPlayer()
 {
-    GameState &g = m_state;
     ui::MainFormView &v = *m_view;
-    clearTurn();
-    if (g.NumPlayers < 1)
+    m_game.nextPlayer();
+    drawClearedTurn();
+    if (m_game.playerCount() < 1)
         return;
-    auto advance = [&] {
-        if (++CurrentPlayer >= g.NumPlayers)
-            CurrentPlayer = 0;
-    };
-    advance();
-    // Mended: a player with a full card while others still play is passed over, so the turn moves
-    // on and the game can end.
-    const bool anyOpen = std::any_of(g.Players.begin(), g.Players.begin() + g.NumPlayers, hasOpenCategory);
-    for (int n = 0; anyOpen && n < g.NumPlayers && !hasOpenCategory(g.Players[CurrentPlayer]); ++n)
-        advance();
-    g.Turn.RollsLeft = ShakesPerTurn;
-    v.ScrBoard->setCaption(QString::number(g.Players[CurrentPlayer].Score));
+    const PlayerRecord &player = *m_game.currentRecord();
+    v.ScrBoard->setCaption(QString::number(player.Score));
     v.Scoring->Clear();
     v.Scoring->setEnabled(false);
-    v.Message_Board->setCaption(qs(g.Players[CurrentPlayer].Name));
-    const unsigned serial = m_gameSerial;
-    CheckForWinner();
+    v.Message_Board->setCaption(qs(player.Name));
     // The winner's Stop may tell the last joke, which starts a new game that listed its own turn.
-    if (serial != m_gameSerial)
+    if (!sameGameAfter([this] { CheckForWinner(); }))
         return;
     listOpenCategories();
-    if (g.GameOn != 0)
+    if (m_game.running())
         sayWhoseTurn();
     refreshCard();
 }
 
 void MainForm::CheckForWinner()
 {
-    const GameState &g = m_state;
-    if (!allCardsFull(g.Players, g.NumPlayers))
+    if (!m_game.over())
         return;
     // The first of equal totals in turn order wins: the first line of the final standing, which the
     // score card shows while the box is up.
-    const PlayerRecord &winner = g.Players[std::size_t(finalStanding(g.Players, g.NumPlayers).front().player)];
+    const PlayerRecord &winner = m_game.player(m_game.winner());
     refreshCard();
     m_platform.messages.show(qs(winner.trimmedName()) + QStringLiteral(" wins! Haha, sweet victory!"),
                              QStringLiteral("We have a wiener! Uh, winner!"),
@@ -433,8 +374,8 @@ void MainForm::CheckForWinner()
 
 void MainForm::mnuStop_Click()
 {
-    if (m_state.GameOn != 0) {
-        m_state.GameOn = 0;
+    if (m_game.running()) {
+        m_game.stop();
         refreshCard();
         return;
     }

@@ -6,6 +6,9 @@
 #include "views/controls/Controls.h"
 #include "views/controls/Lists.h"
 
+#include <string>
+#include <vector>
+
 namespace rolla {
 
 namespace {
@@ -27,6 +30,13 @@ QString playerFileNotSavedMessage(const SaveOutcome &outcome)
         break;
     case SaveProblem::NotAFile:
         what = QStringLiteral("Something called Rolla.DAT is sitting where the file should be, and it isn't a file.");
+        break;
+    case SaveProblem::Busy:
+        what = QStringLiteral("Another Rolla kept the file to itself the whole time.");
+        break;
+    case SaveProblem::NoJournal:
+        what = QStringLiteral("Rolla can only write over the file where it lies, and found no folder of yours "
+                              "to keep a copy of the old list in while it does.");
         break;
     case SaveProblem::None:
     case SaveProblem::Other:
@@ -90,9 +100,16 @@ void frmWhosPlaying::Form_Load()
     LoadPlayerFile();
 }
 
+void frmWhosPlaying::updateNameField()
+{
+    // A file in UTF-8 or UTF-16 keeps every character; one of the code page only its own.
+    m_view->AvailablePlayers->setTakesAnyCharacter(m_store.encoding() != PlayerFileEncoding::Ansi);
+}
+
 void frmWhosPlaying::LoadPlayerFile()
 {
     const PlayerStore::Loaded loaded = m_store.LoadPlayerFile();
+    updateNameField();
     for (const QString &name : loaded.names)
         m_view->AvailablePlayers->AddItem(name);
     if (loaded.tooMany)
@@ -103,17 +120,38 @@ void frmWhosPlaying::LoadPlayerFile()
             QStringLiteral("Hey!"), MsgBoxFlags::Exclamation);
 }
 
-void frmWhosPlaying::SavePlayerFile()
+QString playerFileBusyMessage(bool closing)
+{
+    const QString what = closing
+        ? QStringLiteral("No closes the roster, and the names you added or deleted since the last save are forgotten.")
+        : QStringLiteral("No goes on without saving: the list stays as it is here, and goes to the file at the next "
+                         "accept.");
+    return QStringLiteral("Hold your horses! Another Rolla is saving the player list to Rolla.DAT right now. "
+                          "Try again? %1")
+        .arg(what);
+}
+
+bool frmWhosPlaying::SavePlayerFile(bool closing)
 {
     const ui::ComboBox &known = *m_view->AvailablePlayers;
     QStringList names;
     names.reserve(known.ListCount());
     for (int i = 0; i < known.ListCount(); ++i)
         names.append(known.List(i));
-    const SaveOutcome saved = m_store.SavePlayerFile(names);
-    if (!saved)
-        m_platform.messages.show(playerFileNotSavedMessage(saved), QStringLiteral("Rolla"),
-                                 MsgBoxFlags::Exclamation);
+    // Each try waits a moment for the other copy; Yes is one more try, as often as the player likes.
+    for (;;) {
+        const SaveOutcome saved = m_store.SavePlayerFile(names);
+        if (saved.problem == SaveProblem::Busy
+            && m_platform.messages.show(playerFileBusyMessage(closing), QStringLiteral("Rolla"),
+                                        MsgBoxFlags::YesNo + MsgBoxFlags::Question)
+                == MsgBoxResult::Yes)
+            continue;
+        if (!saved && saved.problem != SaveProblem::Busy)
+            m_platform.messages.show(playerFileNotSavedMessage(saved), QStringLiteral("Rolla"),
+                                     MsgBoxFlags::Exclamation);
+        updateNameField();
+        return bool(saved);
+    }
 }
 
 void frmWhosPlaying::AddNewPlayer_Click()
@@ -167,14 +205,11 @@ void frmWhosPlaying::Accept_Click()
         m_view->hide();
         return;
     }
-    GameState &g = m_state;
-    // One more record than players: the blank one after the last takes no part in the game.
-    g.Players.assign(std::size_t(n) + 1, PlayerRecord{});
-    SavePlayerFile();
-    g.NumPlayers = std::int16_t(n);
-    g.GameOn = 1;
+    std::vector<std::u16string> names;
     for (int i = 0; i < n; ++i)
-        g.Players[std::size_t(i)].setName(playing.List(i).toStdU16String());
+        names.push_back(playing.List(i).toStdU16String());
+    SavePlayerFile();
+    seatPlayers(m_state, names);
     m_view->hideAccepted();
 }
 
@@ -189,7 +224,7 @@ void frmWhosPlaying::Cancel_Click()
 
 void frmWhosPlaying::Form_Unload()
 {
-    SavePlayerFile();
+    SavePlayerFile(true);
 }
 
 } // namespace rolla

@@ -108,6 +108,24 @@ void categoriesAreFoundByTheirExactText()
         CHECK_ROW(shown(text), categoryFromText(text, found), false);
 }
 
+void eachRowOfTheTableHasItsOwnTextAndFlag()
+{
+    for (const CategoryRow &row : Categories) {
+        const std::string name(row.text);
+        Category found = Category::Ones;
+        const std::u16string text(row.text.begin(), row.text.end());
+        CHECK_ROW(name, categoryFromText(text, found), true);
+        CHECK_ROW(name, found, row.category);
+        CHECK_ROW(name, row.rule.empty(), false);
+        // Using the row sets its own flag and no other.
+        PlayerRecord player;
+        player.used(row.category) = True;
+        for (Category other : AllCategories)
+            CHECK_ROW(name + " / " + std::string(categoryText(other)), player.used(other) == True,
+                      other == row.category);
+    }
+}
+
 void namesFillTheirHundredCharacters()
 {
     PlayerRecord player;
@@ -129,6 +147,7 @@ int main()
         {"faces are counted afresh", facesAreCountedAfresh},
         {"totals stop at 32767", totalsStopAt32767},
         {"categories are found by their exact text", categoriesAreFoundByTheirExactText},
+        {"each row of the table has its own text and flag", eachRowOfTheTableHasItsOwnTextAndFlag},
         {"names fill their hundred characters", namesFillTheirHundredCharacters},
     });
 }

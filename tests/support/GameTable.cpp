@@ -98,8 +98,10 @@ void GameUnderWay::book(const QString &category, std::function<void(QDialog *)> 
 {
     QVERIFY(exposed);
     ui::MainFormView &view = form.view();
+    Category row = Category::Ones;
+    QVERIFY(categoryFromText(category.toStdU16String(), row));
     if (view.Scoring->findText(category) < 0)
-        view.Scoring->AddItem(category);
+        view.Scoring->AddItem(category, static_cast<int>(row));
     view.Scoring->setCurrentIndex(view.Scoring->findText(category));
     bool ran = false;
     duringNextModal(std::move(steps), &ran);

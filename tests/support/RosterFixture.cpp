@@ -23,6 +23,13 @@ QString notSavedBoxText(SaveProblem why, bool oldFileKept, const QString &system
     case SaveProblem::NotAFile:
         what = QStringLiteral("Something called Rolla.DAT is sitting where the file should be, and it isn't a file.");
         break;
+    case SaveProblem::Busy:
+        what = QStringLiteral("Another Rolla kept the file to itself the whole time.");
+        break;
+    case SaveProblem::NoJournal:
+        what = QStringLiteral("Rolla can only write over the file where it lies, and found no folder of yours "
+                              "to keep a copy of the old list in while it does.");
+        break;
     case SaveProblem::None:
     case SaveProblem::Other:
         what = QStringLiteral("The system said: \"") + systemText + QStringLiteral("\".");
@@ -64,6 +71,17 @@ bool RosterFixture::open()
 void RosterFixture::type(const QString &text)
 {
     Table::type(dialog, text);
+}
+
+} // namespace rolla::testing
+
+namespace rolla::testing {
+
+QString busyBoxText(bool closing)
+{
+    return QStringLiteral("Hold your horses! Another Rolla is saving the player list to Rolla.DAT right now. Try again? ")
+        + (closing ? QStringLiteral("No closes the roster, and the names you added or deleted since the last save are forgotten.")
+                   : QStringLiteral("No goes on without saving: the list stays as it is here, and goes to the file at the next accept."));
 }
 
 } // namespace rolla::testing

@@ -17,6 +17,9 @@ namespace rolla::testing {
 // from the disk (`systemText`: the system's own words, for a failure the game does not name) and
 // whether the old list is still whole.
 QString notSavedBoxText(SaveProblem why, bool oldFileKept = true, const QString &systemText = {});
+// The box that asks whether to try again while another copy saves, word for word: closing the
+// roster, or accepting it.
+QString busyBoxText(bool closing);
 
 class RosterFixture {
 protected:

@@ -134,8 +134,8 @@ QString padded(const QString &name)
 QStringList allCategories()
 {
     QStringList texts;
-    for (std::string_view text : CategoryTexts)
-        texts << QString::fromLatin1(text.data(), qsizetype(text.size()));
+    for (const CategoryRow &row : Categories)
+        texts << QString::fromLatin1(row.text.data(), qsizetype(row.text.size()));
     return texts;
 }
 

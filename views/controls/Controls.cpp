@@ -429,9 +429,23 @@ void DropDownList::AddItem(const QString &text)
     setCurrentIndex(chosen);
 }
 
+void DropDownList::AddItem(const QString &text, int number)
+{
+    const int chosen = currentIndex();
+    addItem(text, number);
+    setCurrentIndex(chosen);
+}
+
 QString DropDownList::Text() const
 {
     return currentIndex() < 0 ? QString() : currentText();
+}
+
+int DropDownList::ItemData() const
+{
+    bool ok = false;
+    const int number = currentIndex() < 0 ? -1 : currentData().toInt(&ok);
+    return ok ? number : -1;
 }
 
 Timer::Timer(int intervalMs, QObject *parent) : QObject(parent)

@@ -5,22 +5,39 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QToolTip>
 #include <QValidator>
 
 namespace rolla::ui {
 
 namespace {
 
-// Refuses any edit that would put a character into the field that the player file cannot hold.
-class AnsiNameValidator final : public QValidator {
+// Refuses any edit that would put a character into the field that the player file cannot hold,
+// and has the field say so.
+class NameValidator final : public QValidator {
 public:
-    using QValidator::QValidator;
+    explicit NameValidator(ComboBox *box) : QValidator(box), m_box(box) {}
     State validate(QString &input, int &) const override
     {
         if (input.contains(QLatin1Char('\r')) || input.contains(QLatin1Char('\n')))
             return Invalid;
-        return isAnsiEncodable(input.toStdU16String()) ? Acceptable : Invalid;
+        if (m_box->takesAnyCharacter())
+            return Acceptable;
+        // Character by character, a pair of surrogates (an emoji) being one.
+        for (qsizetype i = 0; i < input.size();) {
+            const qsizetype length = input.at(i).isHighSurrogate() && i + 1 < input.size() ? 2 : 1;
+            const QString character = input.mid(i, length);
+            if (!isAnsiEncodable(character.toStdU16String())) {
+                m_box->refuse(character);
+                return Invalid;
+            }
+            i += length;
+        }
+        return Acceptable;
     }
+
+private:
+    ComboBox *m_box;
 };
 
 } // namespace
@@ -85,12 +102,25 @@ ComboBox::ComboBox(QWidget *parent) : QComboBox(parent)
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
-    lineEdit()->setValidator(new AnsiNameValidator(this));
+    lineEdit()->setValidator(new NameValidator(this));
     // When the field loses the focus or takes Enter, Qt makes an entry spelled like the field the
     // current one; typing alone must never choose an entry, so that step is cut off.
     disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     connect(this, &QComboBox::activated, this, &ComboBox::chosen);
     connect(lineEdit(), &QLineEdit::textEdited, this, &ComboBox::edited);
+}
+
+QString ComboBox::refusedTip(const QString &character)
+{
+    return QStringLiteral("No can do: Rolla.DAT can't keep \"%1\". The file holds the letters of Western "
+                          "Europe only (Windows-1252), so that older copies of Rolla can still read it.")
+        .arg(character);
+}
+
+void ComboBox::refuse(const QString &character)
+{
+    QLineEdit *field = lineEdit();
+    QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), refusedTip(character), field);
 }
 
 QString ComboBox::Text() const

@@ -29,6 +29,10 @@ struct Environment {
 // either: the files must not land in some folder nobody chose, such as "/.local/share".
 QString dataHome(const Environment &environment);
 
+// The home folder the data home is found under: none when XDG_DATA_HOME gives it (the folders of
+// that one are made as the rules say), else HOME or the account's own.
+QString homeUsed(const Environment &environment);
+
 // The player's game folder, <data home>/rolla; empty when there is no data home.
 QString gameFolder(const Environment &environment);
 
@@ -52,7 +56,8 @@ struct Prepared {
     QString error;  // why not, for the player
 };
 
-// Finds and seeds the game folder. When that fails and `boxes` is given, the player is told in a
+// Finds and seeds the game folder; under a home folder that does not exist, makes nothing and
+// fails. When that fails and `boxes` is given, the player is told in a
 // message box: started from a menu, the launcher has no terminal to say it on.
 Prepared prepareGameFolder(const Environment &environment, const QString &shippedDir,
                            MessageBoxes *boxes);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "rules/Random.h"
 
 #include <QPointer>
-#include <QRandomGenerator>
 #include <QWidget>
 #include <QStringList>
 #include <memory>
@@ -61,7 +61,7 @@ public:
     double next() override;
 
 private:
-    QRandomGenerator m_generator;
+    SeededRandom m_generator;
 };
 
 class QtEventPump final : public EventPump {

@@ -21,4 +21,25 @@ std::string chosenPlatform(const char *playersPlatform, const char *x11Display,
 // Sets QT_QPA_PLATFORM to the chosen platform, on systems where Qt has more than one to offer.
 void choosePlatform();
 
+// The exit status of a program that found no window system to show its windows on.
+constexpr int NoWindowSystemStatus = 3;
+
+// While the application object is made. Qt ends a program whose window system cannot be reached
+// (no display, a platform that does not exist) with an abort, a core dump and a page of advice;
+// while this lives, Qt's messages are held back, and that end is one line of the program's own on
+// standard error, "<program>: no window system can be reached (...)", and NoWindowSystemStatus.
+// Once the application stands, reached() hands on what was held back.
+class WindowSystemGuard {
+public:
+    explicit WindowSystemGuard(const char *program);
+    ~WindowSystemGuard();
+    WindowSystemGuard(const WindowSystemGuard &) = delete;
+    WindowSystemGuard &operator=(const WindowSystemGuard &) = delete;
+    void reached();
+};
+
+// The line said when no window system can be reached, from the variables that chose it.
+std::string noWindowSystemLine(const char *program, const char *platform, const char *display,
+                               const char *waylandDisplay);
+
 } // namespace rolla

@@ -29,20 +29,6 @@ enum class Category : int {
     ThreeOfAKind, FourOfAKind, FullHouse, WakADie, PopQuiz, Rolla, Chance,
 };
 
-// What the player sees in the list and what the booking compares against, character for character.
-constexpr std::array<std::string_view, CategoryCount> CategoryTexts = {
-    "Ones", "Twos", "Threes", "Fours", "Fives", "Sixes",
-    "Three-Of-A-Kind", "Four-Of-A-Kind", "Full House", "Wak-A-Die", "Pop Quiz", "Rolla", "Chance",
-};
-
-constexpr std::array<Category, CategoryCount> AllCategories = {
-    Category::Ones, Category::Twos, Category::Threes, Category::Fours, Category::Fives,
-    Category::Sixes, Category::ThreeOfAKind, Category::FourOfAKind, Category::FullHouse,
-    Category::WakADie, Category::PopQuiz, Category::Rolla, Category::Chance,
-};
-
-constexpr std::string_view categoryText(Category c) { return CategoryTexts[static_cast<int>(c)]; }
-
 // The category whose list text is exactly `text`; false when there is none.
 bool categoryFromText(std::u16string_view text, Category &out);
 
@@ -71,6 +57,57 @@ struct PlayerRecord {
     // The name without its padding, as the winner's message shows it.
     std::u16string trimmedName() const;
 };
+
+// The thirteen rows in one table, in the card's order: the row, the text the list shows, the rule
+// in the words of the score card's tool tip and the README's table, and the record's flag.
+struct CategoryRow {
+    Category category;
+    std::string_view text;
+    std::string_view rule;
+    std::int16_t PlayerRecord::*flag;
+};
+
+constexpr std::array<CategoryRow, CategoryCount> Categories = {{
+    {Category::Ones, "Ones", "the face times the dice showing it", &PlayerRecord::OnesUsed},
+    {Category::Twos, "Twos", "the face times the dice showing it", &PlayerRecord::TwosUsed},
+    {Category::Threes, "Threes", "the face times the dice showing it", &PlayerRecord::ThreesUsed},
+    {Category::Fours, "Fours", "the face times the dice showing it", &PlayerRecord::FoursUsed},
+    {Category::Fives, "Fives", "the face times the dice showing it", &PlayerRecord::FivesUsed},
+    {Category::Sixes, "Sixes", "the face times the dice showing it", &PlayerRecord::SixesUsed},
+    {Category::ThreeOfAKind, "Three-Of-A-Kind",
+     "the sum of all dice, when that many are alike (else the row stays open)", &PlayerRecord::ThreeOfAKindUsed},
+    {Category::FourOfAKind, "Four-Of-A-Kind",
+     "the sum of all dice, when that many are alike (else the row stays open)", &PlayerRecord::FourOfAKindUsed},
+    {Category::FullHouse, "Full House",
+     "25 for any three alike; a pair without three alike uses the row up for nothing", &PlayerRecord::FullHouseUsed},
+    {Category::WakADie, "Wak-A-Die", "5 a die you hit in eleven seconds", &PlayerRecord::WakADieUsed},
+    {Category::PopQuiz, "Pop Quiz", "5 a right answer, ten questions", &PlayerRecord::PopQuizUsed},
+    {Category::Rolla, "Rolla", "five alike: nothing but glory (and the row is used either way)",
+     &PlayerRecord::RollaUsed},
+    {Category::Chance, "Chance", "the sum of all dice", &PlayerRecord::ChanceUsed},
+}};
+
+constexpr bool rowsInCategoryOrder()
+{
+    for (int i = 0; i < CategoryCount; ++i)
+        if (static_cast<int>(Categories[std::size_t(i)].category) != i)
+            return false;
+    return true;
+}
+static_assert(rowsInCategoryOrder(), "the table lists the rows in the enum's order");
+
+constexpr std::array<Category, CategoryCount> AllCategories = [] {
+    std::array<Category, CategoryCount> all{};
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = Categories[i].category;
+    return all;
+}();
+
+constexpr const CategoryRow &categoryRow(Category c) { return Categories[static_cast<std::size_t>(c)]; }
+// What the player sees in the list.
+constexpr std::string_view categoryText(Category c) { return categoryRow(c).text; }
+// The row's rule in a line, as the score card and the README give it.
+constexpr std::string_view categoryRule(Category c) { return categoryRow(c).rule; }
 
 // What each booked row brought one player: the total after its booking minus the total before, so a
 // bonus round's points and the stop at 32767 count as they were given. Kept beside the player record
@@ -124,6 +161,11 @@ void noteBooked(GameState &state, int player, Category category, int points);
 // What the booked row brought, or nothing while the row is open. A row found used without a note
 // (the record set up by other means) counts 0.
 std::optional<int> bookedPoints(const GameState &state, int player, Category category);
+
+// Seats fresh records for `names` in turn order and marks a game running, as the roster's
+// acceptance does: one record more than players (the blank one after the last takes no part in
+// the game). An empty list seats nobody and changes nothing.
+void seatPlayers(GameState &state, const std::vector<std::u16string> &names);
 
 // Adds points to a 16-bit total without wrapping: a sum past 32767 stops there.
 void addPoints(std::int16_t &score, int points);

@@ -1,9 +1,19 @@
 #pragma once
 
-// The game table's logic: dice, shakes and holds, the booking of a turn, and the life of a game from
-// Game, New to the winner. The controls are ui::MainFormView's; the decisions are here and in the
-// plain rules of core/Scoring.
+// The game table's window: it draws the game (rules/Game) and hands it the player's input, and it
+// runs what a turn shows around the rules: the shake's animation and sound, the bonus rounds, the
+// two seconds after a booking, the winner's box, the jokes. The controls are ui::MainFormView's.
+//
+// Waiting while events are handled. Three waits let the player's events run inside a handler: the
+// 2 ms pauses of a shake's animation, the bonus rounds' modal windows (shown from End Turn), and the
+// two seconds after a booking; the winner's box and the roster are modal too. Inside the pauses and
+// the two seconds, every handler of the window may run: holds toggle, the menus work (Stop, and New,
+// which may start a new game, directly or through the last Stop joke), the score card opens; the
+// shaker and End Turn are refused while the game is busy(). Every such wait goes through
+// sameGameAfter(), which says whether a new game replaced the one the handler was playing, and the
+// handler then leaves the new game alone.
 
+#include "rules/Game.h"
 #include "rules/GameState.h"
 #include "windows/ScoreCard.h"
 #include "views/controls/Form.h"
@@ -53,7 +63,10 @@ public:
     void mnuScoreCard_Click();
     void About_Click();
 
-    std::int16_t CurrentPlayer = 0;
+    // The game on the table: whose turn it is, the dice, the bookings.
+    Game &game() { return m_game; }
+    const Game &game() const { return m_game; }
+
     int StopJokeCount = 0;
     int ShakerJokeCount = 0;
     std::int16_t IntroCount = 0;
@@ -69,37 +82,37 @@ public:
     // The score card, once Info, Score Card has opened it; else null.
     ui::ScoreCardView *loadedScoreCard() const { return m_card.loaded(); }
 
-    // True while a shake animates or a booking runs: the shaker and End Turn ignore clicks then.
-    bool isBusy() const { return m_shaking || m_booking; }
-
 private:
     void connectEvents();
     void startGame();
-    void clearTurn();
     void listOpenCategories();
     // Tells a screen reader whose turn it is and that player's total, as the boards show them.
     void sayWhoseTurn();
     void shakeDice();
     void flickerDice();
     void addToCurrentPlayer(int points);
-    PlayerRecord *currentRecord();
-    const PlayerRecord *currentRecord() const;
     void refreshCard();
+    void drawClearedTurn();
+    // Runs `wait` (a pause, a modal window) and says whether the same game is still on afterwards:
+    // false when a new game was started meanwhile, which has prepared its own first turn.
+    template <typename Wait>
+    bool sameGameAfter(Wait &&wait)
+    {
+        const unsigned serial = m_game.serial();
+        wait();
+        return serial == m_game.serial();
+    }
+    bool pause(float seconds);
 
     const Platform &m_platform;
     GameState &m_state;
+    Game m_game;
     std::unique_ptr<ui::MainFormView> m_view;
     ui::FormSlot<frmWhosPlaying> m_whosPlaying;
     ui::FormSlot<frmWakDice> m_wakDice;
     ui::FormSlot<frmPopQuiz> m_popQuiz;
     ui::FormSlot<ui::AboutForm> m_about;
     ScoreCard m_card;
-    // The row of the booking under way, from its bonus round to the end of its two-second wait.
-    std::optional<Category> m_booked;
-    bool m_shaking = false;
-    bool m_booking = false;
-    // Counts the games started, so a wait that a new game interrupted does not touch that game.
-    unsigned m_gameSerial = 0;
 };
 
 } // namespace rolla

@@ -45,11 +45,16 @@ public:
     void Cancel_Click();
 
     void LoadPlayerFile();
-    // Writes the known players to the file; when that fails, tells the player.
-    void SavePlayerFile();
+    // Writes the known players to the file; when that fails, tells the player. While another copy
+    // of the game is saving, the player is asked whether to try again (Yes) or go on without
+    // saving (No): on an accept the list then stays in the roster for the next save, on closing the
+    // roster (`closing`) its changes are given up. True when the file was written.
+    bool SavePlayerFile(bool closing = false);
 
 private:
     void connectEvents();
+    // Lets the name field take what the file can hold.
+    void updateNameField();
 
     const Platform &m_platform;
     GameState &m_state;
@@ -59,5 +64,7 @@ private:
 
 // What the player is told when the player file could not be written, and why.
 QString playerFileNotSavedMessage(const SaveOutcome &outcome);
+// What the player is asked while another copy of the game is saving the file.
+QString playerFileBusyMessage(bool closing);
 
 } // namespace rolla

@@ -207,8 +207,12 @@ public:
     explicit DropDownList(QWidget *parent);
     void Clear() { clear(); }
     void AddItem(const QString &text);
+    // An entry that stands for `number` (the caller's, 0 or more).
+    void AddItem(const QString &text, int number);
     // The chosen entry's text; empty when none is chosen.
     QString Text() const;
+    // The chosen entry's number; -1 when none is chosen or the entry has none.
+    int ItemData() const;
 
 private:
     // Keeps the entries' selection, which assistive tools read and toggle, the same as the chosen

@@ -52,11 +52,21 @@ public:
     void AddItem(const QString &text);
     void RemoveItem(int index);
 
+    // Whether the field takes any character, or only those of the code page (the default): what
+    // the player file can keep. A character it does not take is refused as it is typed, with a
+    // tip at the field that says which and why.
+    void setTakesAnyCharacter(bool any) { m_anyCharacter = any; }
+    bool takesAnyCharacter() const { return m_anyCharacter; }
+    // The tip shown when `character` was refused.
+    static QString refusedTip(const QString &character);
+    void refuse(const QString &character);
+
 private:
     void chosen(int index);
     void edited(const QString &text);
 
     QPersistentModelIndex m_chosen;
+    bool m_anyCharacter = false;
 };
 
 // A list box whose entries stay sorted. Every key pressed while it has the focus is reported through
