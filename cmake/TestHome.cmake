@@ -6,6 +6,11 @@
 #
 # rolla_test_home(<test>...) is called in the folder that adds the tests.
 function(rolla_test_home)
+    # A cross build's tests run under an emulator (Wine), which keeps its own setup in the home;
+    # they are the plain tests of the rules, which touch no player's files.
+    if(CMAKE_CROSSCOMPILING)
+        return()
+    endif()
     foreach(test IN LISTS ARGN)
         set(folder ${CMAKE_BINARY_DIR}/test-homes/${test})
         add_test(NAME ${test}.home

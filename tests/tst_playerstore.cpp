@@ -317,6 +317,8 @@ private slots:
         addKnown(QStringLiteral("Ann"));
         accept();
         QCOMPARE(playerFile(), QByteArray("Ann\r\n"));
+        // The save and its lock let go of the file: no descriptor is left on it.
+        QVERIFY(!rolla::testing::descriptorOpenOn(FileName));
         QVERIFY(platform->boxes.isEmpty());
     }
 
