@@ -317,7 +317,15 @@ private slots:
         addKnown(QStringLiteral("Ann"));
         accept();
         QCOMPARE(playerFile(), QByteArray("Ann\r\n"));
-        // The save and its lock let go of the file: no descriptor is left on it.
+        // The save and its lock let go of the file: no descriptor is left on it, and none after a
+        // save over the file that is there now, a load of it, and another save.
+        QVERIFY(!rolla::testing::descriptorOpenOn(FileName));
+        dialog->show();
+        addKnown(QStringLiteral("Bob"));
+        accept();
+        QVERIFY(reopen());
+        accept();
+        QCOMPARE(playerFile(), QByteArray("Ann\r\nBob\r\n"));
         QVERIFY(!rolla::testing::descriptorOpenOn(FileName));
         QVERIFY(platform->boxes.isEmpty());
     }
