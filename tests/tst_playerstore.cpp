@@ -324,6 +324,7 @@ private slots:
         addKnown(QStringLiteral("Bob"));
         accept();
         QVERIFY(reopen());
+        QVERIFY(!rolla::testing::descriptorOpenOn(FileName));
         accept();
         QCOMPARE(playerFile(), QByteArray("Ann\r\nBob\r\n"));
         QVERIFY(!rolla::testing::descriptorOpenOn(FileName));
