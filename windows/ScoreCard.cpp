@@ -3,6 +3,7 @@
 #include "rules/Scoring.h"
 #include "views/controls/Controls.h"
 
+#include <QLabel>
 #include <QScreen>
 #include <QStringList>
 #include <QWindow>
@@ -12,11 +13,6 @@ namespace rolla {
 namespace {
 QString qs(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
 QString qs(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
-
-QString pointsText(int points)
-{
-    return points == 1 ? QStringLiteral("1 point") : QStringLiteral("%1 points").arg(points);
-}
 
 int playersOfGame(const GameState &state)
 {
@@ -58,6 +54,28 @@ PreviewCell previewCell(Category category, const BookingPreview &preview)
 }
 } // namespace
 
+QString pointsText(int points)
+{
+    return points == 1 || points == -1 ? QStringLiteral("%1 point").arg(points)
+                                       : QStringLiteral("%1 points").arg(points);
+}
+
+QString previewWords(Category category, const std::array<DieRecord, DiceCount> &dice,
+                     const PlayerRecord &player)
+{
+    const BookingPreview preview = previewBooking(category, dice, player);
+    switch (preview.kind) {
+    case BookingPreview::Kind::Bonus:
+        return QStringLiteral("bonus round if booked now");
+    case BookingPreview::Kind::Nothing:
+        return preview.usesRow ? QStringLiteral("nothing if booked now, and the row is used up")
+                               : QStringLiteral("nothing if booked now: the row stays open");
+    case BookingPreview::Kind::Points:
+        break;
+    }
+    return QStringLiteral("%1 if booked now").arg(pointsText(preview.points));
+}
+
 ScoreCard::ScoreCard(GameState &state, QWidget *owner, QList<ui::KeyHelp> keys)
     : m_state(state), m_owner(owner), m_keys(std::move(keys))
 {
@@ -80,6 +98,7 @@ void ScoreCard::show()
     m_view->show();
     m_view->raise();
     m_view->activateWindow();
+    m_view->Voice->say(QStringLiteral("Score card. ") + m_view->Status->text());
 }
 
 void ScoreCard::place()

@@ -3,6 +3,7 @@
 #include "views/Fonts.h"
 #include "views/Twips.h"
 #include "views/controls/Controls.h"
+#include "views/controls/FocusRing.h"
 #include "views/controls/FrameKeeper.h"
 
 #include <QCloseEvent>
@@ -27,6 +28,7 @@ Form::Form(QWidget *parent, Frame frame, const QString &title, int clientWidthTw
            int clientHeightTwips)
     : QDialog(parent, flagsFor(frame)), m_frame(frame)
 {
+    installFocusRing();
     setWindowTitle(title);
     setFont(defaultFont());
     setSizeGripEnabled(false);

@@ -11,6 +11,7 @@
 
 namespace rolla::ui {
 
+class Announcer;
 class Button;
 class ComboBox;
 class Image;
@@ -32,6 +33,8 @@ public:
     Label *Label1 = nullptr;
     Button *Cancel = nullptr;
     Button *Accept = nullptr;
+    // Tells a screen reader what the buttons did, and the seated player the keys move to.
+    Announcer *Voice = nullptr;
 
     // The unloading handler, run when the close box closes the dialog.
     std::function<void()> onUnload;
@@ -41,6 +44,7 @@ public:
 
 protected:
     void Form_Unload() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
