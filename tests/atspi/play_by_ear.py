@@ -467,8 +467,9 @@ def play_whole_game(app, main_window, table, scoring, end_turn, cup):
         check(bool(booked), "booking told: %s" % (booked[-1] if booked else None))
         if booked and category in ("Wak-A-Die", "Pop Quiz"):
             bonus[player].append(booked[-1])
+        # The next player's turn, not a booking that leaves a total of 0, lets the next shake go.
         nxt = wait_for(lambda: message_box(app, "wins!")
-                       or [s for s in said()[before:] if s.endswith("Total: 0") or "'s turn. Total: " in s], 15)
+                       or [s for s in said()[before:] if "'s turn. Total: " in s], 15)
         if booked and not booked[-1].startswith(category + " stays open: "):
             used[player].add((turn, category))
         if message_box(app, "wins!"):
