@@ -491,6 +491,37 @@ private slots:
         QCOMPARE(quizSaid.last(), shown());
         QCOMPARE(faceOf(quiz.Voice)->role(), QAccessible::Notification);
     }
+
+    void theQuizQuestionIsNoLooseTextOfItsWindow()
+    {
+        // A screen reader reads a window's labels that have no relation along with the window, so
+        // a question without one would be heard again before each remark and on every return.
+        ui::PopQuizView &quiz = form->popQuiz().view();
+        const auto relations = faceOf(quiz.lblQuestion)->relations();
+        QCOMPARE(relations.size(), qsizetype(1));
+        QCOMPARE(relations.first().first->object(), quiz.Voice);
+        QCOMPARE(relations.first().second, QAccessible::Labelled);
+    }
+
+    void eachRemarkIsANotificationThatKeepsItsWords()
+    {
+        // A screen reader reads a notification's name when it comes to the event, maybe after the
+        // next remark: each remark keeps its own words.
+        auto remarks = [&] { return view->Message_Board->findChildren<ui::Remark *>(); };
+        const qsizetype before = remarks().size();
+        view->Voice->say(QStringLiteral("Sound off."));
+        view->Voice->say(QStringLiteral("Sound on."));
+        const QList<ui::Remark *> now = remarks();
+        QCOMPARE(now.size(), before + 2);
+        QAccessibleInterface *off = faceOf(now[now.size() - 2]);
+        QAccessibleInterface *on = faceOf(now.last());
+        QCOMPARE(off->role(), QAccessible::Notification);
+        QCOMPARE(off->text(QAccessible::Name), QStringLiteral("Sound off."));
+        QCOMPARE(on->text(QAccessible::Name), QStringLiteral("Sound on."));
+        QCOMPARE(off->parent()->object(), view->Message_Board);
+        QVERIFY(!now.last()->isVisible());
+        QCOMPARE(view->Voice->lastSaid(), QStringLiteral("Sound on."));
+    }
 };
 
 QTEST_MAIN(PlayByEarTest)

@@ -53,6 +53,11 @@ PopQuizView::PopQuizView(QWidget *parent)
     setTabOrder(Answer[1], Answer[2]);
     Answer[0]->setFocus();
     Voice = new Announcer(this);
+    // The question is read out by the window's voice with its three answers. As the label of that
+    // voice it has a relation, so a screen reader does not read it again as the window's loose text
+    // whenever it speaks the window (as it does before each remark and when the window regains the
+    // focus). The questions hold no '&', which a label with a buddy would take for an access key.
+    lblQuestion->setBuddy(Voice);
 }
 
 void PopQuizView::sayQuestion()

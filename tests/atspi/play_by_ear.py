@@ -23,6 +23,7 @@ PACE = float(os.environ.get("ROLLA_PACE", "0"))
 
 passed = failed = 0
 events = []  # (kind, role, name, detail1)
+remarks = []  # (words, notification) for every notification shown
 
 
 def check(ok, what):
@@ -65,6 +66,30 @@ def on_event(event):
     except Exception:
         role, name = None, ""
     events.append((event.type, role, name, event.detail1))
+    if event.type == "object:state-changed:showing" and role == pyatspi.ROLE_NOTIFICATION and event.detail1 == 1:
+        remarks.append((name, event.source))
+
+
+def remarks_keep_their_words(count):
+    """Whether the last `count` notifications still carry the words they were shown with: a screen
+    reader reads the name when it comes to the event, which may be after the next remark."""
+    def name(obj):
+        try:
+            return obj.name
+        except Exception:
+            return None
+    kept = remarks[-count:]
+    return len(kept) == count and all(name(source) == words for words, source in kept)
+
+
+def loose_labels(root):
+    """The labels under `root` with no relation, as a screen reader reads them with their window."""
+    def match(obj):
+        try:
+            return obj.getRole() == pyatspi.ROLE_LABEL and not obj.getRelationSet() and bool(obj.name)
+        except Exception:
+            return False
+    return [obj.name for obj in pyatspi.findAllDescendants(root, match)]
 
 
 def said():
@@ -252,6 +277,7 @@ def main():
     before = len(said())
     key(ord("a"), alt=True)
     check(bool(heard("Bob joins the game. 2 players.", before)), "Alt+A seats Bob, and the roster says so")
+    check(remarks_keep_their_words(2), "Ann's and Bob's joining are two notifications that keep their words")
     press_button(roster, "Accecpt Player List")
     started = wait_for(lambda: "Ann's turn. Total: 0" in said(), 10)
     check(bool(started), "the game says: Ann's turn. Total: 0")
@@ -273,6 +299,7 @@ def main():
         check(got and got[-1][3] == expect and has(sound, pyatspi.STATE_CHECKED) == bool(expect),
               "Toggle on Sound On/Off tells its mark: %d" % expect)
         check(bool(heard(words, before)), "and says: %s" % words)
+    check(remarks_keep_their_words(2), "Sound off. and Sound on. are two notifications that keep their words")
 
     play_whole_game(app, main_window, table, scoring, end_turn, cup)
     print("%d passed, %d failed" % (passed, failed))
@@ -364,6 +391,12 @@ def play_bonus(app, category, start):
         quiz = wait_for(lambda: (lambda w: w if w is not None and has(w, pyatspi.STATE_SHOWING) else None)(
             window(app, "Pop Quiz - Did u study?")), 10)
         check(quiz is not None, "Pop Quiz comes up")
+        question = pyatspi.findDescendant(
+            quiz, lambda o: o.getRole() == pyatspi.ROLE_LABEL and o.description == "Question", True)
+        check(question is not None and [r.getRelationType() for r in question.getRelationSet()]
+              == [pyatspi.RELATION_LABEL_FOR], "the question labels the quiz's voice")
+        check(question is not None and question.name not in loose_labels(quiz),
+              "no loose label repeats the question when the window is read: %s" % loose_labels(quiz))
         answered = 0
         end = time.monotonic() + 90
         while time.monotonic() < end:
@@ -434,8 +467,9 @@ def play_whole_game(app, main_window, table, scoring, end_turn, cup):
         check(bool(booked), "booking told: %s" % (booked[-1] if booked else None))
         if booked and category in ("Wak-A-Die", "Pop Quiz"):
             bonus[player].append(booked[-1])
+        # The next player's turn, not a booking that leaves a total of 0, lets the next shake go.
         nxt = wait_for(lambda: message_box(app, "wins!")
-                       or [s for s in said()[before:] if s.endswith("Total: 0") or "'s turn. Total: " in s], 15)
+                       or [s for s in said()[before:] if "'s turn. Total: " in s], 15)
         if booked and not booked[-1].startswith(category + " stays open: "):
             used[player].add((turn, category))
         if message_box(app, "wins!"):

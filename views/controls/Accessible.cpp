@@ -280,7 +280,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         return new DieAccessible(static_cast<DieBox *>(object));
     if (className == QLatin1String("rolla::ui::Image"))
         return new ImageAccessible(static_cast<Image *>(object));
-    if (className == QLatin1String("rolla::ui::Announcer"))
+    if (className == QLatin1String("rolla::ui::Announcer")
+        || className == QLatin1String("rolla::ui::Remark"))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
     if (className == QLatin1String("rolla::ui::StatusBoard"))
         return new StatusBoardAccessible(static_cast<StatusBoard *>(object));

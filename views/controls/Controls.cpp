@@ -179,16 +179,28 @@ Announcer::Announcer(QWidget *owner) : QWidget(owner)
 
 void Announcer::say(const QString &text)
 {
-    // The name carries the words; the showing event is what makes a screen reader speak a
-    // notification. The name is set even when nobody listens, so it can be read later.
-    // Hidden first, then shown: a screen reader skips a "showing" that follows another one of the
-    // same object with nothing between, so back-to-back remarks would go unsaid.
-    QAccessibleEvent hidden(this, QAccessible::ObjectHide);
-    QAccessible::updateAccessibility(&hidden);
-    setAccessibleName(text);
-    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    // Every remark is a notification of its own whose name never changes: a screen reader reads
+    // an object's name when it comes to the event, which may be after the next remark, so one
+    // renamed object would have the earlier words lost and the later ones said twice (or skipped
+    // as a duplicate). The last few remarks are kept alive for a reader that lags behind.
+    constexpr qsizetype Kept = 32;
+    m_last = text;
+    auto *remark = new Remark(text, parentWidget());
+    m_remarks.append(remark);
+    while (m_remarks.size() > Kept)
+        m_remarks.takeFirst()->deleteLater();
+    QAccessibleEvent shown(remark, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
     emit said(text);
+}
+
+Remark::Remark(const QString &text, QWidget *owner) : QWidget(owner)
+{
+    installAccessibleInterfaces();
+    setObjectName(QStringLiteral("Remark"));
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    setAccessibleName(text);
 }
 
 void ClickTracker::press(QMouseEvent *event)

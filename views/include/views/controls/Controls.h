@@ -75,19 +75,30 @@ public:
     using Label::Label;
 };
 
-// What the game says as it happens, for screen readers. Each say() is a notification in the status
-// bar the announcer sits in, which a screen reader speaks wherever
-// the focus is; nothing is drawn.
+// What the game says as it happens, for screen readers. Each say() is a notification (a Remark)
+// in the status bar or window the announcer sits in, which a screen reader speaks wherever the
+// focus is; nothing is drawn.
 class Announcer : public QWidget {
     Q_OBJECT
 public:
     explicit Announcer(QWidget *owner);
     void say(const QString &text);
-    QString lastSaid() const { return accessibleName(); }
+    QString lastSaid() const { return m_last; }
 
 signals:
     // Every text said, as it is said.
     void said(const QString &text);
+
+private:
+    QString m_last;
+    QList<QWidget *> m_remarks;
+};
+
+// One remark of an Announcer: a notification that keeps its words for as long as it lives.
+class Remark : public QWidget {
+    Q_OBJECT
+public:
+    Remark(const QString &text, QWidget *owner);
 };
 
 // Turns mouse presses and releases into the Click of a single click: the button goes down and up
