@@ -519,20 +519,65 @@ private slots:
         QCOMPARE(platform->randomDraws, 500 + 400 + 400);
     }
 
-    void aShakeWithAllDiceHeldStillCounts()
+    void theFirstShakeGivesEveryDieAFaceWhateverIsHeld()
     {
         state().GameOn = 1;
         for (int i = 0; i < 5; ++i)
             clickDie(i);
+        QCOMPARE(view->Message_Board->caption(), QStringLiteral("The dice like being touched by your soft hands..."));
+        bool holdsShownDuringShake = false;
+        platform->onWait = [&] {
+            for (ui::Label *hold : view->Hold)
+                holdsShownDuringShake |= hold->isVisible();
+        };
         const int draws = platform->randomDraws;
         clickShaker();
-        QCOMPARE(platform->randomDraws, draws);
-        QCOMPARE(platform->waits, 0); // no pause at all
-        QCOMPARE(platform->sounds.size(), 1);
-        QCOMPARE(view->Message_Board->caption(), QStringLiteral("Let's see what we have here..."));
+        // The holds taken before the turn's first shake are let go as it begins.
+        QCOMPARE(platform->randomDraws - draws, 500);
+        QVERIFY(!holdsShownDuringShake);
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(state().Dice[i].Held, False);
+            QVERIFY(view->Hold[i]->isHidden());
+            QVERIFY(view->Die[i]->hasPicture());
+            QVERIFY(!view->Die[i]->accessibleDescription().contains(QStringLiteral("held")));
+        }
         QCOMPARE(state().Turn.RollsLeft, std::int16_t(2));
-        for (ui::PictureBox *die : view->Die)
-            QVERIFY(!die->hasPicture());
+    }
+
+    void aShakeWithAllDiceHeldStillCounts()
+    {
+        state().GameOn = 1;
+        clickShaker();
+        QImage before[5];
+        for (int i = 0; i < 5; ++i) {
+            before[i] = view->Die[i]->picture().toImage();
+            clickDie(i);
+        }
+        const int draws = platform->randomDraws;
+        const int waits = platform->waits;
+        clickShaker();
+        QCOMPARE(platform->randomDraws, draws);
+        QCOMPARE(platform->waits, waits); // no pause at all
+        QCOMPARE(platform->sounds.size(), 2);
+        QCOMPARE(view->Message_Board->caption(), QStringLiteral("Let's see what we have here..."));
+        QCOMPARE(state().Turn.RollsLeft, std::int16_t(1));
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(view->Die[i]->picture().toImage(), before[i]);
+    }
+
+    void theNextPlayerCannotHoldTheLastHand()
+    {
+        // Ann books five sixes; Bob holds all five before his first shake, which still shakes them.
+        table->startGame({QStringLiteral("Ann"), QStringLiteral("Bob")});
+        table->shakeTo({6, 6, 6, 6, 6});
+        table->book(QStringLiteral("Sixes"));
+        QCOMPARE(state().Players[0].Score, std::int16_t(30));
+        QCOMPARE(view->Message_Board->caption(), rolla::testing::padded(QStringLiteral("Bob")));
+        for (int i = 0; i < 5; ++i)
+            clickDie(i);
+        table->shakeTo({1, 2, 3, 4, 5});
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(state().Dice[i].Value, std::int16_t(i + 1));
     }
 
     void afterTheThirdShakeTheShakerIsDead()
@@ -565,9 +610,25 @@ private slots:
         QCOMPARE(platform->sounds.size(), 1);
     }
 
+    void clicksDuringAShakeToggleHoldsButStartNoSecondShake_data()
+    {
+        QTest::addColumn<bool>("firstShake");
+        QTest::addColumn<int>("draws");
+        // The turn's first shake gives every die its faces; a hold taken meanwhile counts from the
+        // second shake.
+        QTest::newRow("first shake") << true << 500;
+        QTest::newRow("second shake") << false << 400;
+    }
+
     void clicksDuringAShakeToggleHoldsButStartNoSecondShake()
     {
+        QFETCH(bool, firstShake);
+        QFETCH(int, draws);
         state().GameOn = 1;
+        if (!firstShake)
+            clickShaker();
+        const int drawsBefore = platform->randomDraws;
+        const std::int16_t shakes = state().Turn.RollsLeft;
         int wait = 0;
         platform->onWait = [&] {
             ++wait;
@@ -577,11 +638,12 @@ private slots:
             }
         };
         clickShaker();
-        QCOMPARE(state().Turn.RollsLeft, std::int16_t(2)); // one shake counted
+        QCOMPARE(state().Turn.RollsLeft, std::int16_t(shakes - 1)); // one shake counted
         QCOMPARE(state().Dice[4].Held, True);
         QVERIFY(view->Hold[4]->isVisible());
-        // Die 4 is skipped from the moment it was held, already in the first pass.
-        QCOMPARE(platform->randomDraws, 100 * 4);
+        // From the second shake on, die 4 is skipped from the moment it was held, already in the
+        // first pass.
+        QCOMPARE(platform->randomDraws - drawsBefore, draws);
     }
 
     void altNClicksEndTurnWithNoMenuOpen()

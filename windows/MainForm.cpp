@@ -199,6 +199,11 @@ void MainForm::shakeDice()
             return pause(0.002f);
         },
         [&] {
+            // The turn's first shake has let every hold go.
+            for (int i = 0; i < DiceCount; ++i) {
+                v.Hold[i]->setVisible(m_game.held(i));
+                describeDie(v.Die[i], m_game.dice()[std::size_t(i)]);
+            }
             v.Message_Board->setCaption(QStringLiteral("Shake it, baby!"));
             v.Voice->say(v.Message_Board->caption());
             v.Scoring->setEnabled(true);
