@@ -15,6 +15,7 @@ bool hasOpenRow(const PlayerRecord &player)
 void Game::seat(const std::vector<std::u16string> &names)
 {
     seatPlayers(m_state, names);
+    m_computers.clear();
 }
 
 void Game::start()

@@ -13,6 +13,8 @@
 #include "views/Pictures.h"
 
 #include <QShortcut>
+#include <QTimer>
+#include <algorithm>
 
 namespace rolla {
 
@@ -30,6 +32,19 @@ void describeDie(ui::DieBox *die, const DieRecord &record)
 }
 
 // The five faces for a screen reader, in order, the held ones said so: "5, 3 held, 1, 6, 2".
+// How often a computer of each level hits a die that shows in Wak-A-Die, or answers a Pop Quiz
+// question right.
+double roundSkill(Level level)
+{
+    switch (level) {
+    case Level::Best: return 0.8;
+    case Level::Steady: return 0.65;
+    case Level::Casual: return 0.5;
+    case Level::Beginner: return 0.35;
+    }
+    return 0.5;
+}
+
 QString sayDice(const std::array<DieRecord, DiceCount> &dice)
 {
     QStringList faces;
@@ -160,6 +175,14 @@ void MainForm::IntroTimer_Timer()
 
 void MainForm::Die_Click(std::int16_t Index)
 {
+    // The computer's holds are its own while it plays.
+    if (m_computerPlaying)
+        return;
+    toggleDie(Index);
+}
+
+void MainForm::toggleDie(int Index)
+{
     m_game.toggleHold(Index);
     const DieRecord &die = m_game.dice()[std::size_t(Index)];
     m_view->Hold[Index]->setVisible(die.Held == True);
@@ -182,7 +205,7 @@ void MainForm::Shaker_Click()
             ++ShakerJokeCount;
         return;
     }
-    if (!m_game.canShake())
+    if (!m_game.canShake() || computerSeat())
         return;
     shakeDice();
     // After the shake, so the card previews the hand it came to rest on.
@@ -240,28 +263,41 @@ void MainForm::EndIt_Click()
 {
     // One booking per turn: presses during the booking (its two-second wait included) and during
     // a shake's animation are refused.
-    if (m_game.busy())
+    if (m_game.busy() || computerSeat())
         return;
-    Game::Handling handling(m_game);
     m_game.countFaces();
     const int row = m_view->Scoring->ItemData();
     if (row < 0) {
+        Game::Handling handling(m_game);
         m_platform.messages.show(QStringLiteral("Pick a scoring criteria, stupid!"), QString(),
                                  MsgBoxFlags::OkOnly);
         return;
     }
     if (!m_game.currentRecord())
         return;
-    const auto category = static_cast<Category>(row);
+    bookRow(static_cast<Category>(row));
+}
+
+void MainForm::bookRow(Category category)
+{
+    Game::Handling handling(m_game);
+    const std::optional<Level> computer = m_game.computerLevel(m_game.current());
+    auto draw = [this] { return m_platform.random.next(); };
     switch (m_game.book(category)) {
     case BookingAction::WakADie:
         refreshCard();
-        m_wakDice.get().showModal();
+        if (computer)
+            m_wakDice.get().playItself(roundSkill(*computer), draw);
+        else
+            m_wakDice.get().showModal();
         m_game.finishBonus();
         break;
     case BookingAction::PopQuiz:
         refreshCard();
-        m_popQuiz.get().showModal();
+        if (computer)
+            m_popQuiz.get().playItself(roundSkill(*computer), draw);
+        else
+            m_popQuiz.get().showModal();
         m_game.finishBonus();
         break;
     case BookingAction::Flicker:
@@ -314,6 +350,7 @@ void MainForm::mnuNew_Click()
         return; // cancelled, closed, or accepted without players: a running game goes on
     if (!m_game.running() || m_game.playerCount() < 1)
         return;
+    m_game.setComputers(dialog.acceptedComputers());
     startGame();
 }
 
@@ -332,6 +369,9 @@ void MainForm::startGame()
     v.ScrBoard->setCaption(QStringLiteral("0"));
     refreshCard();
     sayWhoseTurn();
+    ++m_turnSerial;
+    m_seatPlayers.clear();
+    scheduleComputerTurn();
 }
 
 void MainForm::sayWhoseTurn()
@@ -361,6 +401,94 @@ void MainForm::NextPlayer()
     if (m_game.running())
         sayWhoseTurn();
     refreshCard();
+    ++m_turnSerial;
+    scheduleComputerTurn();
+}
+
+bool MainForm::computerSeat() const
+{
+    return m_game.currentRecord() && m_game.computerLevel(m_game.current()).has_value();
+}
+
+const Strategy &MainForm::strategy()
+{
+    // About a tenth of a second, at the first computer seat or question to the coach.
+    if (!m_strategy)
+        m_strategy = std::make_unique<Strategy>(BonusPoints{DefaultBonusPoints, DefaultBonusPoints});
+    return *m_strategy;
+}
+
+LevelPlayer &MainForm::seatPlayer(int seat)
+{
+    if (int(m_seatPlayers.size()) <= seat)
+        m_seatPlayers.resize(std::size_t(seat) + 1);
+    std::unique_ptr<LevelPlayer> &player = m_seatPlayers[std::size_t(seat)];
+    if (!player)
+        player = std::make_unique<LevelPlayer>(strategy(), m_game.computerLevel(seat).value_or(Level::Best));
+    return *player;
+}
+
+void MainForm::scheduleComputerTurn()
+{
+    if (!m_game.computerUp())
+        return;
+    const unsigned turn = m_turnSerial;
+    QTimer::singleShot(0, this, [this, turn] {
+        if (turn == m_turnSerial)
+            playComputerTurn();
+    });
+}
+
+bool MainForm::computerPause(float seconds)
+{
+    return pause(seconds) && m_game.running();
+}
+
+void MainForm::playComputerTurn()
+{
+    if (m_game.busy() || m_computerPlaying || !m_game.computerUp() || m_game.bookable())
+        return;
+    struct Playing {
+        bool &flag;
+        explicit Playing(bool &f) : flag(f) { flag = true; }
+        ~Playing() { flag = false; }
+    } playing(m_computerPlaying);
+    const int seat = m_game.current();
+    LevelPlayer &me = seatPlayer(seat);
+    me.startTurn(openRows(*m_game.currentRecord()));
+    auto draw = [this] { return m_platform.random.next(); };
+    // Each step waits a moment, so a person can follow; Stop, or a new game, ends the turn there.
+    for (;;) {
+        if (!computerPause(ComputerThinks) || !m_game.canShake())
+            return;
+        shakeDice();
+        refreshCard();
+        if (!m_game.running())
+            return;
+        if (m_game.shakesLeft() == 0)
+            break;
+        if (!computerPause(ComputerThinks))
+            return;
+        const std::array<bool, DiceCount> hold = me.chooseHold(m_game.dice(), m_game.shakesLeft(), draw);
+        for (int i = 0; i < DiceCount; ++i) {
+            if (hold[i] == m_game.held(i))
+                continue;
+            toggleDie(i);
+            if (!computerPause(ComputerHolds))
+                return;
+        }
+        if (std::all_of(hold.begin(), hold.end(), [](bool h) { return h; }))
+            break; // all five held: shaking again changes nothing
+    }
+    const Category row = me.chooseRow(m_game.dice(), draw);
+    ui::DropDownList &list = *m_view->Scoring;
+    list.setCurrentIndex(list.findData(int(row)));
+    m_view->Voice->say(QStringLiteral("%1 picks %2").arg(qs(m_game.currentRecord()->trimmedName()),
+                                                         qs(categoryText(row))));
+    if (!computerPause(ComputerThinks))
+        return;
+    m_view->EndIt->setFocus();
+    bookRow(row);
 }
 
 void MainForm::CheckForWinner()

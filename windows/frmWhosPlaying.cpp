@@ -49,6 +49,14 @@ QString playerFileNotSavedMessage(const SaveOutcome &outcome)
     return QStringLiteral("Uh-oh! Rolla couldn't write the player list to Rolla.DAT. %1 %2").arg(what, old);
 }
 
+QString computerName(Level level)
+{
+    for (const LevelInfo &info : Levels)
+        if (info.level == level)
+            return QStringLiteral("Computer (%1)").arg(QLatin1String(info.name.data(), qsizetype(info.name.size())));
+    return QStringLiteral("Computer");
+}
+
 frmWhosPlaying::frmWhosPlaying(const Platform &platform, GameState &state, QWidget *parent)
     : m_platform(platform), m_state(state), m_view(new ui::WhosPlayingView(parent))
 {
@@ -87,11 +95,44 @@ void frmWhosPlaying::connectEvents()
         CurrentPlayers_KeyDown(std::int16_t(KeyCode), std::int16_t(Shift));
     });
     v.onUnload = [this] { Form_Unload(); };
+    v.AddComputer->AddItem(QStringLiteral("Add a computer..."));
+    for (const LevelInfo &info : Levels)
+        v.AddComputer->AddItem(computerName(info.level), int(info.level));
+    v.AddComputer->setCurrentIndex(0);
+    connect(v.AddComputer, &QComboBox::activated, this, &frmWhosPlaying::AddComputer_Click);
+}
+
+void frmWhosPlaying::AddComputer_Click(int index)
+{
+    ui::DropDownList &levels = *m_view->AddComputer;
+    if (index <= 0 || index >= levels.count())
+        return;
+    const auto level = static_cast<Level>(levels.itemData(index).toInt());
+    // Back to the prompt, so the same level can be picked again after its player was removed.
+    levels.setCurrentIndex(0);
+    const QString name = computerName(level);
+    ui::ListBox &playing = *m_view->CurrentPlayers;
+    for (int i = 0; i < playing.ListCount(); ++i)
+        if (playing.List(i) == name)
+            return;
+    playing.AddItem(name);
+    m_computers.insert(name, level);
+}
+
+void frmWhosPlaying::dropLeftComputers()
+{
+    const ui::ListBox &playing = *m_view->CurrentPlayers;
+    QHash<QString, Level> kept;
+    for (int i = 0; i < playing.ListCount(); ++i)
+        if (auto found = m_computers.constFind(playing.List(i)); found != m_computers.constEnd())
+            kept.insert(found.key(), found.value());
+    m_computers.swap(kept);
 }
 
 void frmWhosPlaying::clearCurrentPlayers()
 {
     m_view->CurrentPlayers->Clear();
+    m_computers.clear();
 }
 
 void frmWhosPlaying::Form_Load()
@@ -176,6 +217,7 @@ void frmWhosPlaying::AddPlayer_Click()
         if (playing.List(i) == name)
             return;
     playing.AddItem(name);
+    m_computers.remove(name);
 }
 
 void frmWhosPlaying::DelPlayer_Click()
@@ -194,6 +236,7 @@ void frmWhosPlaying::CurrentPlayers_KeyDown(std::int16_t KeyCode, std::int16_t S
     const int selected = playing.ListIndex();
     if (selected >= 0)
         playing.RemoveItem(selected);
+    dropLeftComputers();
 }
 
 void frmWhosPlaying::Accept_Click()
@@ -206,10 +249,16 @@ void frmWhosPlaying::Accept_Click()
         return;
     }
     std::vector<std::u16string> names;
-    for (int i = 0; i < n; ++i)
+    std::vector<std::optional<Level>> computers;
+    for (int i = 0; i < n; ++i) {
         names.push_back(playing.List(i).toStdU16String());
+        const auto found = m_computers.constFind(playing.List(i));
+        computers.push_back(found != m_computers.constEnd() ? std::optional<Level>(found.value()) : std::nullopt);
+    }
+    // The file keeps the known players only: computer players never reach it.
     SavePlayerFile();
     seatPlayers(m_state, names);
+    m_acceptedComputers = std::move(computers);
     m_view->hideAccepted();
 }
 

@@ -15,6 +15,7 @@
 
 #include "rules/GameState.h"
 #include "rules/Scoring.h"
+#include "rules/Strategy.h"
 
 #include <functional>
 #include <optional>
@@ -54,6 +55,14 @@ public:
     const PlayerRecord *currentRecord() const;
     // Puts the turn with `index`, a game set up part-way (as the tests set one up).
     void setCurrent(int index) { m_current = index; }
+    // The seats the computer plays, and at what level; every other seat is a person's. Seating
+    // makes every seat a person's again.
+    void setComputers(const std::vector<std::optional<Level>> &levels) { m_computers = levels; }
+    std::optional<Level> computerLevel(int index) const
+    {
+        return index >= 0 && index < int(m_computers.size()) ? m_computers[std::size_t(index)] : std::nullopt;
+    }
+    bool computerUp() const { return running() && computerLevel(m_current).has_value(); }
     // The current player's open rows, in the card's order: what the list offers.
     std::vector<Category> openCategories() const;
 
@@ -143,6 +152,7 @@ private:
     bool m_shaking = false;
     bool m_handling = false;
     std::optional<Category> m_booking;
+    std::vector<std::optional<Level>> m_computers;
     int m_bookingPlayer = 0;
     int m_scoreBefore = 0;
 };

@@ -13,6 +13,7 @@ namespace rolla::ui {
 
 class Button;
 class ComboBox;
+class DropDownList;
 class Image;
 class Label;
 class ListBox;
@@ -32,6 +33,9 @@ public:
     Label *Label1 = nullptr;
     Button *Cancel = nullptr;
     Button *Accept = nullptr;
+    // Seats a computer player: its first entry is a prompt, each other one a level of play. It lies
+    // in the free room under "These people are playing.", so nothing of the roster moves.
+    DropDownList *AddComputer = nullptr;
 
     // The unloading handler, run when the close box closes the dialog.
     std::function<void()> onUnload;

@@ -15,6 +15,7 @@
 
 #include "rules/Game.h"
 #include "rules/GameState.h"
+#include "rules/Strategy.h"
 #include "windows/ScoreCard.h"
 #include "views/controls/Form.h"
 
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace rolla {
 
@@ -79,6 +81,12 @@ public:
     frmWhosPlaying *loadedWhosPlaying() const;
     frmWakDice *loadedWakDice() const;
     frmPopQuiz *loadedPopQuiz() const;
+    // The engine's table, made at its first use (a computer seat, the coach); null before.
+    const Strategy *loadedStrategy() const { return m_strategy.get(); }
+    // How a computer's pauses last, in seconds: between its steps, and between two holds.
+    static constexpr float ComputerThinks = 0.8f;
+    static constexpr float ComputerHolds = 0.35f;
+
     // The score card, once Info, Score Card has opened it; else null.
     ui::ScoreCardView *loadedScoreCard() const { return m_card.loaded(); }
 
@@ -90,6 +98,20 @@ private:
     void sayWhoseTurn();
     void shakeDice();
     void flickerDice();
+    void toggleDie(int index);
+    // Books `category` for the player whose turn it is, as End Turn does with the list's row.
+    void bookRow(Category category);
+    // Plays the turn of the computer whose turn it is, on the table: shakes, holds, the row picked
+    // in the list, End Turn. It stops where the game stops or a new game replaces it.
+    void playComputerTurn();
+    // Starts the computer's turn from the event loop, once the turn that called it has unwound.
+    void scheduleComputerTurn();
+    bool computerPause(float seconds);
+    // True while the seat whose turn it is belongs to a computer: the person's shaker, holds and
+    // End Turn are refused for it.
+    bool computerSeat() const;
+    const Strategy &strategy();
+    LevelPlayer &seatPlayer(int seat);
     void addToCurrentPlayer(int points);
     void refreshCard();
     void drawClearedTurn();
@@ -113,6 +135,10 @@ private:
     ui::FormSlot<frmPopQuiz> m_popQuiz;
     ui::FormSlot<ui::AboutForm> m_about;
     ScoreCard m_card;
+    std::unique_ptr<Strategy> m_strategy;
+    std::vector<std::unique_ptr<LevelPlayer>> m_seatPlayers;
+    unsigned m_turnSerial = 0;
+    bool m_computerPlaying = false;
 };
 
 } // namespace rolla

@@ -28,6 +28,11 @@ public:
     bool showModal();
     bool isUnloaded() const;
 
+    // Plays the round for a computer player, visibly and by its rules: the window shows modally,
+    // the eleven ticks come a second apart on the platform's clock, and each die that shows is hit
+    // when `draw()` falls under `hitChance`, after a moment's aim.
+    void playItself(double hitChance, const std::function<double()> &draw);
+
     // Ticks in a round; the eleventh ends it.
     static constexpr std::int16_t TicksPerRound = 11;
 
@@ -41,10 +46,12 @@ public:
 private:
     // Closed by the platform before the eleventh tick: the round ends there.
     void closedEarly();
+    void playTicks(double hitChance, const std::function<double()> &draw);
 
     const Platform &m_platform;
     std::function<void(int)> m_award;
     QPointer<ui::WakDiceView> m_view;
+    bool m_playingItself = false;
 };
 
 } // namespace rolla

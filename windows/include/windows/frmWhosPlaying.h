@@ -4,13 +4,17 @@
 // forgetting a known player, and accepting or cancelling the game. Accepting fills the game state
 // for the new game. The controls are ui::WhosPlayingView's.
 
+#include "rules/Strategy.h"
 #include "storage/PlayerStore.h"
 
 #include "views/WhosPlayingView.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QHash>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace rolla {
 
@@ -43,6 +47,11 @@ public:
     void CurrentPlayers_KeyDown(std::int16_t KeyCode, std::int16_t Shift);
     void Accept_Click();
     void Cancel_Click();
+    // A level picked in AddComputer (1 and on; 0 is the prompt): its computer player joins the game.
+    void AddComputer_Click(int index);
+
+    // The levels of the seats the last accept made, in turn order; nothing for a person's seat.
+    const std::vector<std::optional<Level>> &acceptedComputers() const { return m_acceptedComputers; }
 
     void LoadPlayerFile();
     // Writes the known players to the file; when that fails, tells the player. While another copy
@@ -53,6 +62,8 @@ public:
 
 private:
     void connectEvents();
+    // Forgets the computer players no longer in the game's list.
+    void dropLeftComputers();
     // Lets the name field take what the file can hold.
     void updateNameField();
 
@@ -60,7 +71,15 @@ private:
     GameState &m_state;
     QPointer<ui::WhosPlayingView> m_view;
     PlayerStore m_store;
+    // The game-list names that the level list put there, and their levels. A name typed in is a
+    // person's, even when it reads like a computer's.
+    QHash<QString, Level> m_computers;
+    std::vector<std::optional<Level>> m_acceptedComputers;
 };
+
+// The name a computer player sits at the table under: it says what it is and how it plays, and
+// takes its place in the turn order by the alphabet like every name.
+QString computerName(Level level);
 
 // What the player is told when the player file could not be written, and why.
 QString playerFileNotSavedMessage(const SaveOutcome &outcome);
