@@ -1,4 +1,4 @@
-// Computer players at the real table: seated from the roster's level list, playing their turns on
+// Computer players and the coach at the real table: seated from the roster's level list, playing their turns on
 // the table (shakes with their rattle, holds, the row in the list, End Turn, the two seconds) and
 // their bonus rounds by the rounds' own rules, through to the winner's box; Stop, New and Exit in
 // the middle of a computer's turn; and the player file, which never holds a computer.
@@ -65,6 +65,22 @@ class ComputerTest : public QObject, rolla::testing::TableTest {
             QTest::mouseClick(dialog->Accept, Qt::LeftButton);
         });
     }
+
+    // The engine's table at the game's figures, made once for the coach's cases.
+    static const Strategy &engine()
+    {
+        static const Strategy table(BonusPoints{DefaultBonusPoints, DefaultBonusPoints});
+        return table;
+    }
+
+    void askCoach()
+    {
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        QTest::keyClick(view->windowHandle(), Qt::Key_H, Qt::ControlModifier);
+    }
+
+    static QString figure(double points) { return QString::number(points, 'f', 1); }
 
     int winnerBoxes() const
     {
@@ -327,6 +343,87 @@ private slots:
             dialog->close();
         });
         QCOMPARE(fileBytes(QStringLiteral("Rolla.DAT")), people);
+    }
+
+    void theCoachSaysTheEnginesBestPlayForSetHands_data()
+    {
+        QTest::addColumn<int>("shakes");
+        QTest::addColumn<QList<int>>("faces");
+        QTest::newRow("three sixes, two shakes left") << 1 << QList<int>{6, 2, 6, 1, 6};
+        QTest::newRow("a run, one shake left") << 2 << QList<int>{1, 2, 3, 4, 6};
+        QTest::newRow("five fives, one shake left") << 2 << QList<int>{5, 5, 5, 5, 5};
+        QTest::newRow("no shakes left") << 3 << QList<int>{6, 6, 5, 5, 1};
+    }
+
+    void theCoachSaysTheEnginesBestPlayForSetHands()
+    {
+        QFETCH(int, shakes);
+        QFETCH(QList<int>, faces);
+        QVERIFY(!form->loadedStrategy()); // not at start-up
+        seat({QStringLiteral("Ann")}, {});
+        askCoach();
+        QCOMPARE(view->Message_Board->caption(),
+                 QStringLiteral("Coach: shake the dice. Expected: %1 more points this game.")
+                     .arg(figure(engine().expected(AllRows))));
+        for (int n = 0; n < shakes; ++n)
+            table->shakeTo({faces[0], faces[1], faces[2], faces[3], faces[4]});
+        askCoach();
+        const TurnPlan plan = engine().planTurn(AllRows);
+        const Hand &dice = state().Dice;
+        QString expected;
+        const HoldAdvice hold = plan.bestHold(dice, ShakesPerTurn - shakes);
+        if (shakes < ShakesPerTurn && !hold.bookNow) {
+            QStringList held;
+            for (int i = 0; i < DiceCount; ++i)
+                if (hold.hold[std::size_t(i)])
+                    held << QStringLiteral("die %1 (%2)").arg(i + 1).arg(faces[i]);
+            QVERIFY(!held.isEmpty());
+            const QString last = held.takeLast();
+            const QString what = held.isEmpty() ? last : held.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+            expected = QStringLiteral("Coach: hold %1 and shake again. Expected: %2 more points this game.")
+                           .arg(what, figure(hold.expected));
+        } else {
+            const BookingAdvice book = plan.bestBooking(dice);
+            expected = QStringLiteral("Coach: book %1 for %2 points. Expected: %3 more points this game.")
+                           .arg(QString::fromLatin1(categoryText(book.row).data()), figure(book.points),
+                                figure(book.expected));
+        }
+        QCOMPARE(view->Message_Board->caption(), expected);
+        QCOMPARE(view->Voice->lastSaid(), expected);
+        // Asking changes nothing of the turn.
+        QCOMPARE(state().Turn.RollsLeft, std::int16_t(ShakesPerTurn - shakes));
+        for (int i = 0; i < DiceCount; ++i)
+            QCOMPARE(state().Dice[std::size_t(i)].Held, False);
+    }
+
+    void theCoachCountsThePlayersOwnBonusRounds()
+    {
+        auto shakeAdvice = [&](double expected) {
+            return QStringLiteral("Coach: shake the dice. Expected: %1 more points this game.").arg(figure(expected));
+        };
+        seat({QStringLiteral("Ann"), QStringLiteral("Bob")}, {});
+        table->shake();
+        rolla::testing::playNextWakADie(2);
+        table->book(QStringLiteral("Wak-A-Die"));
+        QCOMPARE(state().Players[0].Score, std::int16_t(10));
+        // Bob has played no round: everybody's rounds this run, Ann's 10, instead of the engine's 25.
+        rolla::testing::choose(view->mnuCoach);
+        QCOMPARE(view->Message_Board->caption(), shakeAdvice(engine().expected(AllRows) + 10 - 25));
+        table->shake();
+        rolla::testing::playNextWakADie(4);
+        table->book(QStringLiteral("Wak-A-Die"));
+        QCOMPARE(state().Players[1].Score, std::int16_t(20));
+        // A new game of the same run: Ann's own round counts, not the average of 15.
+        seat({QStringLiteral("Ann"), QStringLiteral("Bob")}, {});
+        askCoach();
+        QCOMPARE(view->Message_Board->caption(), shakeAdvice(engine().expected(AllRows) + 10 - 25));
+    }
+
+    void theCoachAnswersWithoutATableOutsideAPersonsTurn()
+    {
+        askCoach();
+        QCOMPARE(view->Message_Board->caption(), QStringLiteral("Coach: start a game first, then ask me."));
+        QVERIFY(!form->loadedStrategy());
     }
 
     void aComputerRemovedFromTheListLeavesNoComputerSeat()

@@ -5,6 +5,7 @@
 #include "support/GuiTest.h"
 #include "support/GameTable.h"
 #include "scripted/ScriptedPlatform.h"
+#include "views/HowToPlay.h"
 #include "views/MainFormView.h"
 #include "views/Pictures.h"
 #include "views/Twips.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <chrono>
@@ -238,16 +240,55 @@ private slots:
             QVERIFY(a->isEnabled() && a->isVisible());
         }
         QCOMPARE(game, (QStringList{"&New", "&Stop", "-", "E&xit", "-", "S&ound On/Off"}));
-        // The score card's entry stands above About... and is the one entry with a shortcut key.
-        QCOMPARE(view->Info->actions().size(), 2);
+        // The score card's, the coach's and the rules' entries stand above About..., each with a
+        // shortcut key.
+        QCOMPARE(view->Info->actions().size(), 4);
         QCOMPARE(view->Info->actions()[0], view->mnuScoreCard->action());
         QCOMPARE(view->mnuScoreCard->action()->text(), QStringLiteral("&Score Card"));
         QCOMPARE(view->mnuScoreCard->action()->shortcut(), QKeySequence(Qt::Key_F2));
-        QCOMPARE(view->Info->actions()[1], view->About->action());
+        QCOMPARE(view->Info->actions()[1], view->mnuCoach->action());
+        QCOMPARE(view->mnuCoach->action()->text(), QStringLiteral("&Coach"));
+        QCOMPARE(view->mnuCoach->action()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
+        QCOMPARE(view->Info->actions()[2], view->mnuHowToPlay->action());
+        QCOMPARE(view->mnuHowToPlay->action()->text(), QStringLiteral("&How to Play"));
+        QCOMPARE(view->mnuHowToPlay->action()->shortcut(), QKeySequence(Qt::Key_F1));
+        QCOMPARE(view->Info->actions()[3], view->About->action());
         QCOMPARE(view->About->action()->text(), QStringLiteral("&About..."));
         QVERIFY(view->About->action()->shortcut().isEmpty());
         QVERIFY(view->mnuSound->action()->isCheckable());
         QVERIFY(view->mnuSound->Checked());
+    }
+
+    void howToPlayGivesEveryRowsRuleAndTheOddOnes()
+    {
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        QString shown;
+        bool ran = false;
+        rolla::testing::duringNextModal(
+            [&](QDialog *dialog) {
+                auto *page = qobject_cast<ui::HowToPlayForm *>(dialog);
+                QVERIFY(page);
+                QCOMPARE(page->windowTitle(), QStringLiteral("How to Play Rolla"));
+                QVERIFY(page->Rules->isReadOnly());
+                QTRY_COMPARE(QApplication::focusWidget(), page->Rules);
+                shown = page->Rules->toPlainText();
+                QTest::keyClick(page, Qt::Key_Escape);
+                QVERIFY(page->isHidden());
+            },
+            &ran);
+        QTest::keyClick(view->windowHandle(), Qt::Key_F1);
+        QTRY_VERIFY(ran);
+        QCOMPARE(shown, ui::howToPlayText());
+        // Each row's line is the categories table's, the same words as the score card's tool tip.
+        for (const CategoryRow &row : Categories)
+            QVERIFY2(shown.contains(QStringLiteral("\n%1: %2\n").arg(QLatin1String(row.text.data(), qsizetype(row.text.size())),
+                                                                      QLatin1String(row.rule.data(), qsizetype(row.rule.size())))),
+                     row.text.data());
+        for (const char *odd : {"Full House takes any three alike", "Rolla (five alike) scores nothing",
+                                "keep the row open and end the turn", "The first shake of a turn shakes all five",
+                                "all five dice held changes nothing but still uses up a shake"})
+            QVERIFY2(shown.contains(QLatin1String(odd)), odd);
     }
 
     void tabOrderRunsOverDiceListMasksAndButton()

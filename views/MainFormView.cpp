@@ -215,7 +215,8 @@ void MainFormView::buildControls()
 
 void MainFormView::buildMenus()
 {
-    // The ampersands give the access keys; the score card's entry alone has a shortcut key too.
+    // The ampersands give the access keys; the score card's, the coach's and the rules' entries
+    // have shortcut keys too.
     menuBar()->setAccessibleName(QStringLiteral("Menu bar"));
     mnuGame = menuBar()->addMenu(QStringLiteral("&Game"));
     mnuGame->setObjectName(QStringLiteral("mnuGame"));
@@ -240,6 +241,10 @@ void MainFormView::buildMenus()
     Info->setAccessibleName(QStringLiteral("Info"));
     mnuScoreCard = entry(Info, QStringLiteral("&Score Card"), "mnuScoreCard");
     mnuScoreCard->action()->setShortcut(QKeySequence(Qt::Key_F2));
+    mnuCoach = entry(Info, QStringLiteral("&Coach"), "mnuCoach");
+    mnuCoach->action()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    mnuHowToPlay = entry(Info, QStringLiteral("&How to Play"), "mnuHowToPlay");
+    mnuHowToPlay->action()->setShortcut(QKeySequence(Qt::Key_F1));
     About = entry(Info, QStringLiteral("&About..."), "About");
 }
 
@@ -255,8 +260,11 @@ QList<KeyHelp> MainFormView::keys() const
         {QStringLiteral("Up, Down"), QStringLiteral("Pick a row in Scoring Options")},
         {QStringLiteral("Alt+N"), QStringLiteral("End Turn: books the row picked")},
         {QStringLiteral("Alt+G"), QStringLiteral("The Game menu: New, Stop, Exit, Sound On/Off")},
-        {QStringLiteral("Alt+I"), QStringLiteral("The Info menu: Score Card, About...")},
+        {QStringLiteral("Alt+I"), QStringLiteral("The Info menu: Score Card, Coach, How to Play, About...")},
         {shown(mnuScoreCard->action()->shortcut()), QStringLiteral("Opens this score card")},
+        {shown(mnuCoach->action()->shortcut()),
+         QStringLiteral("The coach: the best play now, on the message board and spoken")},
+        {shown(mnuHowToPlay->action()->shortcut()), QStringLiteral("Opens How to Play: the rules as the game applies them")},
         {QStringLiteral("Esc"), QStringLiteral("Puts this score card away")},
     };
 }

@@ -7,11 +7,13 @@
 #include "rules/Scoring.h"
 #include "windows/frmWhosPlaying.h"
 #include "views/AboutForm.h"
+#include "views/HowToPlay.h"
 #include "views/Jokes.h"
 #include "views/MainFormView.h"
 #include "views/MessageBoard.h"
 #include "views/Pictures.h"
 
+#include <QPlainTextEdit>
 #include <QShortcut>
 #include <QTimer>
 #include <algorithm>
@@ -69,6 +71,7 @@ MainForm::MainForm(const Platform &platform, GameState &state)
                                 [this](int points) { addToCurrentPlayer(points); }, m_view.get());
       }),
       m_about([this] { return new ui::AboutForm(m_view.get()); }),
+      m_howToPlay([this] { return new ui::HowToPlayForm(m_view.get()); }),
       m_card(m_state, m_view.get(), m_view->keys())
 {
     connectEvents();
@@ -81,6 +84,7 @@ frmWhosPlaying &MainForm::whosPlaying() { return m_whosPlaying.get(); }
 frmWakDice &MainForm::wakDice() { return m_wakDice.get(); }
 frmPopQuiz &MainForm::popQuiz() { return m_popQuiz.get(); }
 ui::AboutForm &MainForm::aboutForm() { return m_about.get(); }
+ui::HowToPlayForm &MainForm::howToPlay() { return m_howToPlay.get(); }
 frmWhosPlaying *MainForm::loadedWhosPlaying() const { return m_whosPlaying.loaded(); }
 frmWakDice *MainForm::loadedWakDice() const { return m_wakDice.loaded(); }
 frmPopQuiz *MainForm::loadedPopQuiz() const { return m_popQuiz.loaded(); }
@@ -106,6 +110,8 @@ void MainForm::connectEvents()
     connect(v.mnuExit, &ui::MenuEntry::Click, this, &MainForm::mnuExit_Click);
     connect(v.mnuSound, &ui::MenuEntry::Click, this, &MainForm::mnuSound_Click);
     connect(v.mnuScoreCard, &ui::MenuEntry::Click, this, &MainForm::mnuScoreCard_Click);
+    connect(v.mnuCoach, &ui::MenuEntry::Click, this, &MainForm::mnuCoach_Click);
+    connect(v.mnuHowToPlay, &ui::MenuEntry::Click, this, &MainForm::mnuHowToPlay_Click);
     connect(v.About, &ui::MenuEntry::Click, this, &MainForm::About_Click);
     v.onUnload = [this](std::int16_t &Cancel) { Form_Unload(Cancel); };
 }
@@ -159,6 +165,16 @@ void MainForm::refreshCard()
                          && m_game.shakesLeft() < ShakesPerTurn;
     moment.justBooked = m_game.booking();
     m_card.refresh(moment);
+}
+
+void MainForm::mnuHowToPlay_Click()
+{
+    ui::HowToPlayForm &page = m_howToPlay.get();
+    page.centreOnScreen();
+    // Every showing starts at the top of the rules, with the keys in them.
+    page.Rules->moveCursor(QTextCursor::Start);
+    page.Rules->setFocus(Qt::OtherFocusReason);
+    page.showModal();
 }
 
 void MainForm::About_Click()
@@ -291,6 +307,7 @@ void MainForm::bookRow(Category category)
         else
             m_wakDice.get().showModal();
         m_game.finishBonus();
+        noteRound(category, m_game.bookingPoints());
         break;
     case BookingAction::PopQuiz:
         refreshCard();
@@ -299,6 +316,7 @@ void MainForm::bookRow(Category category)
         else
             m_popQuiz.get().showModal();
         m_game.finishBonus();
+        noteRound(category, m_game.bookingPoints());
         break;
     case BookingAction::Flicker:
         flickerDice();
@@ -416,6 +434,101 @@ const Strategy &MainForm::strategy()
     if (!m_strategy)
         m_strategy = std::make_unique<Strategy>(BonusPoints{DefaultBonusPoints, DefaultBonusPoints});
     return *m_strategy;
+}
+
+void MainForm::noteRound(Category row, int points)
+{
+    Rounds &rounds = m_rounds[{m_game.player(m_game.bookingPlayer()).trimmedName(), row}];
+    rounds.points += points;
+    ++rounds.count;
+}
+
+BonusPoints MainForm::bonusFigures() const
+{
+    const PlayerRecord *player = m_game.currentRecord();
+    auto figure = [&](Category row) {
+        Rounds own, all;
+        for (const auto &[key, rounds] : m_rounds) {
+            if (key.second != row)
+                continue;
+            all.points += rounds.points;
+            all.count += rounds.count;
+            if (player && key.first == player->trimmedName())
+                own = rounds;
+        }
+        if (own.count > 0)
+            return own.points / own.count;
+        return all.count > 0 ? all.points / all.count : DefaultBonusPoints;
+    };
+    return {figure(Category::WakADie), figure(Category::PopQuiz)};
+}
+
+namespace {
+// "1", "1 and 2", "1, 2 and 4".
+QString listed(const QStringList &items)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    return QStringList(items.mid(0, items.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" and ")
+           + items.last();
+}
+} // namespace
+
+QString coachAdvice(const Strategy &strategy, const Game &game, BonusPoints figures)
+{
+    const PlayerRecord *player = game.currentRecord();
+    if (!player)
+        return QString();
+    const RowSet open = openRows(*player);
+    // The table weighs the bonus rounds at its own figure; this player's figure changes no choice
+    // (each open round is booked once whatever the dice), only the points to come.
+    double shift = 0;
+    if (open & rowBit(Category::WakADie))
+        shift += figures.wakADie - strategy.bonus().wakADie;
+    if (open & rowBit(Category::PopQuiz))
+        shift += figures.popQuiz - strategy.bonus().popQuiz;
+    auto points = [](double value) { return QString::number(value, 'f', 1); };
+    const TurnPlan plan = strategy.planTurn(open);
+    const Hand &dice = game.dice();
+    if (game.firstShake())
+        return QStringLiteral("Coach: shake the dice. Expected: %1 more points this game.")
+            .arg(points(plan.expected(dice, ShakesPerTurn) + shift));
+    if (game.shakesLeft() > 0) {
+        const HoldAdvice hold = plan.bestHold(dice, game.shakesLeft());
+        if (!hold.bookNow) {
+            QStringList held;
+            for (int i = 0; i < DiceCount; ++i)
+                if (hold.hold[std::size_t(i)])
+                    held << QStringLiteral("die %1 (%2)").arg(i + 1).arg(dice[std::size_t(i)].Value);
+            const QString what = held.isEmpty() ? QStringLiteral("hold nothing")
+                                                : QStringLiteral("hold ") + listed(held);
+            return QStringLiteral("Coach: %1 and shake again. Expected: %2 more points this game.")
+                .arg(what, points(hold.expected + shift));
+        }
+    }
+    const BookingAdvice book = plan.bestBooking(dice);
+    const bool bonus = book.row == Category::WakADie || book.row == Category::PopQuiz;
+    const double now = bonus ? (book.row == Category::WakADie ? figures.wakADie : figures.popQuiz) : book.points;
+    return QStringLiteral("Coach: book %1 for %2 points%3. Expected: %4 more points this game.")
+        .arg(qs(categoryText(book.row)), points(now),
+             book.usesRow ? QString() : QStringLiteral(" (the row stays open)"), points(book.expected + shift));
+}
+
+void MainForm::mnuCoach_Click()
+{
+    // While a shake animates or a booking runs, the hand is not the one to advise on.
+    if (m_game.busy())
+        return;
+    // The engine's table is made only for a question it must answer.
+    QString advice;
+    if (!m_game.currentRecord() || !m_game.running())
+        advice = QStringLiteral("Coach: start a game first, then ask me.");
+    else if (computerSeat())
+        advice = QStringLiteral("Coach: %1 plays without me.").arg(qs(m_game.currentRecord()->trimmedName()));
+    else
+        advice = coachAdvice(strategy(), m_game, bonusFigures());
+    m_view->Message_Board->setCaption(advice);
+    m_view->Voice->say(advice);
 }
 
 LevelPlayer &MainForm::seatPlayer(int seat)

@@ -58,6 +58,10 @@ public:
     MenuEntry *mnuSound = nullptr;
     QMenu *Info = nullptr;
     MenuEntry *mnuScoreCard = nullptr;
+    // Tells the player whose turn it is the best play now (key Ctrl+H).
+    MenuEntry *mnuCoach = nullptr;
+    // Opens the "How to play" page (key F1).
+    MenuEntry *mnuHowToPlay = nullptr;
     MenuEntry *About = nullptr;
 
     // The keys of the table and what each does, as the score card lists them.

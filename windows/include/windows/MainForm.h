@@ -23,6 +23,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace rolla {
@@ -35,7 +38,13 @@ class frmPopQuiz;
 namespace ui {
 class MainFormView;
 class AboutForm;
+class HowToPlayForm;
 } // namespace ui
+
+// The coach's advice to the player whose turn it is: the best play now (shake, the dice to hold,
+// or the row to book) with the points it is expected to bring from here, the bonus rounds at
+// `figures`; a line for the message board and the screen reader.
+QString coachAdvice(const Strategy &strategy, const Game &game, BonusPoints figures);
 
 class MainForm : public QObject {
     Q_OBJECT
@@ -63,6 +72,8 @@ public:
     void mnuExit_Click();
     void mnuSound_Click();
     void mnuScoreCard_Click();
+    void mnuCoach_Click();
+    void mnuHowToPlay_Click();
     void About_Click();
 
     // The game on the table: whose turn it is, the dice, the bookings.
@@ -78,6 +89,7 @@ public:
     frmWakDice &wakDice();
     frmPopQuiz &popQuiz();
     ui::AboutForm &aboutForm();
+    ui::HowToPlayForm &howToPlay();
     frmWhosPlaying *loadedWhosPlaying() const;
     frmWakDice *loadedWakDice() const;
     frmPopQuiz *loadedPopQuiz() const;
@@ -111,6 +123,10 @@ private:
     // End Turn are refused for it.
     bool computerSeat() const;
     const Strategy &strategy();
+    // What the bonus rounds are worth to the player whose turn it is: that player's own rounds
+    // this run, else everybody's rounds this run, else the engine's figure.
+    BonusPoints bonusFigures() const;
+    void noteRound(Category row, int points);
     LevelPlayer &seatPlayer(int seat);
     void addToCurrentPlayer(int points);
     void refreshCard();
@@ -134,10 +150,17 @@ private:
     ui::FormSlot<frmWakDice> m_wakDice;
     ui::FormSlot<frmPopQuiz> m_popQuiz;
     ui::FormSlot<ui::AboutForm> m_about;
+    ui::FormSlot<ui::HowToPlayForm> m_howToPlay;
     ScoreCard m_card;
     std::unique_ptr<Strategy> m_strategy;
     std::vector<std::unique_ptr<LevelPlayer>> m_seatPlayers;
     unsigned m_turnSerial = 0;
+    // The bonus rounds played this run: per player name and per round, their points and count.
+    struct Rounds {
+        double points = 0;
+        int count = 0;
+    };
+    std::map<std::pair<std::u16string, Category>, Rounds> m_rounds;
     bool m_computerPlaying = false;
 };
 
