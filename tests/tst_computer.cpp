@@ -212,20 +212,25 @@ private slots:
     void thePersonsInputIsRefusedDuringAComputersTurn()
     {
         bool tried = false;
+        bool refused = false;
         platform->onWait = [&] {
-            if (tried || !form->game().shaking() || form->game().shakesLeft() != 2)
+            if (tried || form->game().shaking() || form->game().shakesLeft() != 2 || form->game().busy())
                 return;
             tried = true;
-            // Between its first and second shake: a click on the cup, a die, End Turn.
+            // In the computer's pause between its first and second shake: the cup, a die, End Turn.
+            const std::int16_t held = state().Dice[2].Held;
             rolla::testing::clickThroughWindow(view->Shaker, QPoint(140, 200));
             rolla::testing::clickThroughWindow(view->Die[2], QPoint(16, 16));
+            QTest::keyClick(view->windowHandle(), Qt::Key_R, Qt::ControlModifier);
             QTest::mouseClick(view->EndIt, Qt::LeftButton);
+            refused = state().Turn.RollsLeft == 2 && state().Dice[2].Held == held && !form->game().busy()
+                      && platform->boxes.isEmpty() && platform->waitLengths.count(2.0) == 0;
         };
         seat({}, {Level::Beginner});
         QTRY_VERIFY_WITH_TIMEOUT(tried, 30000);
+        QVERIFY(refused);
         // The computer's own booking follows: its two seconds.
         QTRY_VERIFY_WITH_TIMEOUT(platform->waitLengths.count(2.0) >= 1, 30000);
-        QVERIFY(platform->waitLengths.count(2.0) == 1 || form->game().shakesLeft() < 3);
         QCOMPARE(platform->boxes.size(), 0); // End Turn said nothing: it was not the person's press
         rolla::testing::choose(view->mnuStop);
     }
