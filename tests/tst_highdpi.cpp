@@ -153,6 +153,16 @@ private slots:
         QCOMPARE(found->geometry(), ui::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     }
 
+    void theShakerShowsItsPicturePixelForPixel()
+    {
+        // Drawn in bands, the shown cup is still the picture, with no seam between the bands.
+        QImage shown = rgb(view->Shaker->grab().toImage());
+        shown.setDevicePixelRatio(1.0);
+        QImage picture = rgb(ui::Pictures::shakerImage(Ratio));
+        picture.setDevicePixelRatio(1.0);
+        QCOMPARE(shown, picture);
+    }
+
     void drawnPicturesHaveRatioTwoAndTwiceThePixels_data()
     {
         QTest::addColumn<QPixmap>("picture");
@@ -316,6 +326,8 @@ private slots:
         fixture->table.startGame({QStringLiteral("Ann")});
         const QList<int> faces{6, 5, 4, 3, 2};
         fixture->table.shakeTo({6, 5, 4, 3, 2});
+        // The focus ring lies over a focused die's edge; here every face is looked at whole.
+        view->EndIt->setFocus();
         const QPixmap grab = view->grab();
         QCOMPARE(grab.devicePixelRatio(), Ratio);
         QCOMPARE(grab.size(), view->size() * 2);

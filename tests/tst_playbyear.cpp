@@ -14,7 +14,9 @@
 #include "views/controls/Controls.h"
 #include "views/controls/Lists.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
 #include <QDialog>
 #include <QMenu>
 #include <QTest>
@@ -217,10 +219,71 @@ private slots:
         table->shakeTo({4, 4, 4, 4});
         QCOMPARE(announcements().last(),
                  QStringLiteral("Let's see what we have here... 4, 3 held, 4, 4, 4. Rolls Left: 1"));
+        QVERIFY(table->choose(QStringLiteral("Fours")));
+        QCOMPARE(announcements().last(), QStringLiteral("Fours: 16 points if booked now"));
         said.clear();
-        table->book(QStringLiteral("Fours"));
+        table->pressEndTurn();
         QCOMPARE(announcements(), (QStringList{QStringLiteral("Fours: 16 points. Total: 16"),
                                                QStringLiteral("Bob's turn. Total: 0")}));
+    }
+
+    void theRowPickedIsSaidWithWhatItWouldBring()
+    {
+        table->startGame({QStringLiteral("Ann")});
+        // Listing the rows for the turn picks none.
+        QCOMPARE(announcements(), QStringList{QStringLiteral("Ann's turn. Total: 0")});
+        table->shakeTo({6, 6, 6, 2, 1});
+        said.clear();
+        view->Scoring->setFocus();
+        // Arrows on the closed list.
+        for (int n = 0; n < 6; ++n)
+            QTest::keyClick(view->Scoring, Qt::Key_Down);
+        QTest::keyClick(view->Scoring, Qt::Key_Down);
+        QTest::keyClick(view->Scoring, Qt::Key_Down);
+        QTest::keyClick(view->Scoring, Qt::Key_Down);
+        QTest::keyClick(view->Scoring, Qt::Key_Down);
+        QCOMPARE(announcements(), (QStringList{
+            QStringLiteral("Ones: 1 point if booked now"), QStringLiteral("Twos: 2 points if booked now"),
+            QStringLiteral("Threes: 0 points if booked now"), QStringLiteral("Fours: 0 points if booked now"),
+            QStringLiteral("Fives: 0 points if booked now"), QStringLiteral("Sixes: 18 points if booked now"),
+            QStringLiteral("Three-Of-A-Kind: 21 points if booked now"),
+            QStringLiteral("Four-Of-A-Kind: nothing if booked now: the row stays open"),
+            QStringLiteral("Full House: 25 points if booked now"),
+            QStringLiteral("Wak-A-Die: bonus round if booked now")}));
+        // The open list says the row under the keys, once, and choosing it says nothing more.
+        said.clear();
+        view->Scoring->showPopup();
+        QTRY_VERIFY(view->Scoring->view()->isVisible());
+        QTest::keyClick(view->Scoring->view(), Qt::Key_Up);
+        QTest::keyClick(view->Scoring->view(), Qt::Key_Return);
+        QTRY_VERIFY(!view->Scoring->view()->isVisible());
+        QCOMPARE(view->Scoring->Text(), QStringLiteral("Full House"));
+        QCOMPARE(announcements(), QStringList{QStringLiteral("Full House: 25 points if booked now")});
+    }
+
+    void stopSaysTheGameStopped()
+    {
+        table->startGame({QStringLiteral("Ann")});
+        said.clear();
+        rolla::testing::choose(view->mnuStop);
+        QTRY_COMPARE(announcements(), QStringList{QStringLiteral("Game stopped.")});
+        table->startGame({QStringLiteral("Ann")});
+        table->shakeTo({6, 6, 6, 2, 1});
+        said.clear();
+        rolla::testing::choose(view->mnuStop);
+        QTRY_COMPARE(announcements(),
+                     QStringList{QStringLiteral("Game stopped. The hand on the table may still be booked.")});
+    }
+
+    void afterABookingTheFocusIsWhereTheNextPlayerStarts()
+    {
+        table->startGame({QStringLiteral("Ann"), QStringLiteral("Bob")});
+        table->shakeTo({6, 6, 6, 2, 1});
+        view->Scoring->setFocus();
+        QVERIFY(table->choose(QStringLiteral("Sixes")));
+        QTest::keyClick(view->windowHandle(), Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(form->game().current(), 1);
+        QCOMPARE(QApplication::focusWidget(), view->Die[0]);
     }
 
     void aBookingTellsThePointsItGaveEvenNone_data()
@@ -229,7 +292,9 @@ private slots:
         QTest::addColumn<QString>("told");
         QTest::newRow("Sixes") << "Sixes" << "Sixes: 18 points. Total: 18";
         QTest::newRow("Full House") << "Full House" << "Full House: 25 points. Total: 25";
-        QTest::newRow("Four-Of-A-Kind, which stays open") << "Four-Of-A-Kind" << "Four-Of-A-Kind: 0 points. Total: 0";
+        QTest::newRow("Four-Of-A-Kind, which stays open")
+            << "Four-Of-A-Kind" << "Four-Of-A-Kind stays open: no four alike. Total: 0";
+        QTest::newRow("Ones, a single one") << "Ones" << "Ones: 1 point. Total: 1";
         QTest::newRow("Rolla, used for nothing") << "Rolla" << "Rolla: 0 points. Total: 0";
     }
 
@@ -239,8 +304,9 @@ private slots:
         QFETCH(QString, told);
         table->startGame({QStringLiteral("Ann")});
         table->shakeTo({6, 6, 6, 2, 1});
+        QVERIFY(table->choose(category));
         said.clear();
-        table->book(category);
+        table->pressEndTurn();
         QCOMPARE(announcements(), (QStringList{told, QStringLiteral("Ann's turn. Total: %1")
                                                          .arg(state().Players[0].Score)}));
     }
@@ -301,23 +367,31 @@ private slots:
             QCOMPARE(platform->boxes.size(), qsizetype(1));
     }
 
-    void soundOnOffIsACheckBoxThatTellsItsMark()
+    void soundOnOffIsACheckableMenuItemInItsPlaceThatTellsItsMark()
     {
         QAction *sound = view->mnuSound->action();
         QAccessibleInterface *entry = faceOf(sound);
         QVERIFY(entry);
-        QCOMPARE(entry->role(), QAccessible::CheckBox);
+        QCOMPARE(entry->role(), QAccessible::MenuItem);
         QCOMPARE(entry->text(QAccessible::Name), QStringLiteral("Sound On/Off"));
         QVERIFY(entry->state().checkable);
         QVERIFY(entry->state().checked);
-        QCOMPARE(entry->parent()->object(), view->mnuGame);
+        // It has its place among the menu's entries, both ways round: a screen reader that asks
+        // the entry for its index gets the one the menu gives it.
+        QAccessibleInterface *menu = entry->parent();
+        QCOMPARE(menu->object(), view->mnuGame);
+        const int place = int(view->mnuGame->actions().indexOf(sound));
+        QCOMPARE(menu->indexOfChild(entry), place);
+        QCOMPARE(menu->child(place), entry);
         act(sound, QAccessibleActionInterface::toggleAction());
         QVERIFY(entry->state().checked); // the handler has not run yet
         QCoreApplication::sendPostedEvents(view->mnuSound, QEvent::MetaCall);
         QVERIFY(!view->mnuSound->Checked());
         QVERIFY(!entry->state().checked);
+        QCOMPARE(announcements(), QStringList{QStringLiteral("Sound off.")});
         rolla::testing::choose(view->mnuSound);
         QVERIFY(entry->state().checked);
+        QCOMPARE(announcements().last(), QStringLiteral("Sound on."));
     }
 
     void listsAreNamedByTheirLabelsNotByTheirEntries()
@@ -366,6 +440,36 @@ private slots:
         QCOMPARE(view->Scoring->Text(), QString());
         QCOMPARE(selectedEntries(view->Scoring), QStringList());
         QVERIFY(!scoringEntry(view->Scoring, QStringLiteral("Chance")));
+    }
+
+    void theScoringListIsBuiltAtItsFirstUseAndAnswersTheFirstQuestion_data()
+    {
+        QTest::addColumn<QString>("chosen"); // the entry chosen by the keys before anyone asks
+        QTest::newRow("none chosen") << QString();
+        QTest::newRow("Ones chosen") << QStringLiteral("Ones");
+        QTest::newRow("Chance chosen") << QStringLiteral("Chance");
+    }
+
+    void theScoringListIsBuiltAtItsFirstUseAndAnswersTheFirstQuestion()
+    {
+        QFETCH(QString, chosen);
+        auto openList = [this] { return view->Scoring->findChild<QAbstractItemView *>(); };
+        QVERIFY(!openList());
+        table->startGame({QStringLiteral("Ann")});
+        table->shakeTo({1, 2, 3, 4, 5});
+        if (!chosen.isEmpty())
+            QVERIFY(table->choose(chosen));
+        QVERIFY(!openList());
+        // The first question for the entries builds the list, with the chosen entry selected.
+        QCOMPARE(selectedEntries(view->Scoring), chosen.isEmpty() ? QStringList() : QStringList{chosen});
+        QVERIFY(openList());
+        QCOMPARE(faceOf(view->Scoring)->child(0)->childCount(), 13);
+        // And it goes on following the choice and choosing by Toggle.
+        scoringEntry(view->Scoring, QStringLiteral("Full House"))
+            ->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(view->Scoring->Text(), QStringLiteral("Full House"));
+        QVERIFY(table->choose(QStringLiteral("Fours")));
+        QCOMPARE(selectedEntries(view->Scoring), QStringList{QStringLiteral("Fours")});
     }
 
     void theQuizSaysEachQuestionWithItsAnswersWhileItIsUp()

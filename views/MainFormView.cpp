@@ -1,8 +1,10 @@
 #include "views/MainFormView.h"
 
 #include "views/Fonts.h"
+#include "views/KeyMap.h"
 #include "views/Pictures.h"
 #include "views/Twips.h"
+#include "views/controls/FocusRing.h"
 #include "views/controls/FrameKeeper.h"
 #include "views/controls/FramePacer.h"
 
@@ -77,6 +79,7 @@ const QString &dieDescription(int value, bool held)
 
 MainFormView::MainFormView(QWidget *parent) : QMainWindow(parent)
 {
+    installFocusRing();
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Rolla"));
     setWindowIcon(Pictures::mainIcon());
@@ -145,8 +148,7 @@ void MainFormView::buildControls()
         // The open list is white as well, like the closed control: its entries and the frame
         // around them, which takes the window colour.
         palette.setColor(QPalette::Window, Qt::white);
-        Scoring->view()->window()->setPalette(palette);
-        Scoring->view()->setPalette(palette);
+        Scoring->setListPalette(palette);
     }
     Scoring->setEnabled(false);
 
@@ -203,11 +205,15 @@ void MainFormView::buildControls()
 
     // Keys chosen so that none takes a key the window already uses: the access keys are Alt+G,
     // Alt+I and Alt+N, the dice take Space and Enter, the list takes letters and arrows.
+    // They work in the score card too (an application's shortcut is never taken from under a
+    // modal window, so the roster and the bonus rounds keep their own keys).
     ShakeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
+    ShakeKey->setContext(Qt::ApplicationShortcut);
     for (int i = 0; i < 5; ++i) {
         const auto digit = Qt::Key(Qt::Key_1 + i);
         HoldKey[i] = new QShortcut(this);
         HoldKey[i]->setKeys({QKeySequence(digit), QKeySequence(Qt::KeypadModifier | digit)});
+        HoldKey[i]->setContext(Qt::ApplicationShortcut);
     }
 
     IntroTimer->setEnabled(true);
@@ -241,32 +247,27 @@ void MainFormView::buildMenus()
     Info->setAccessibleName(QStringLiteral("Info"));
     mnuScoreCard = entry(Info, QStringLiteral("&Score Card"), "mnuScoreCard");
     mnuScoreCard->action()->setShortcut(QKeySequence(Qt::Key_F2));
+    mnuScoreCard->action()->setShortcutContext(Qt::ApplicationShortcut);
     mnuCoach = entry(Info, QStringLiteral("&Coach"), "mnuCoach");
     mnuCoach->action()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    mnuCoach->action()->setShortcutContext(Qt::ApplicationShortcut);
     mnuHowToPlay = entry(Info, QStringLiteral("&How to Play"), "mnuHowToPlay");
     mnuHowToPlay->action()->setShortcut(QKeySequence(Qt::Key_F1));
+    mnuHowToPlay->action()->setShortcutContext(Qt::ApplicationShortcut);
     About = entry(Info, QStringLiteral("&About..."), "About");
 }
 
 QList<KeyHelp> MainFormView::keys() const
 {
-    auto shown = [](const QKeySequence &keys) { return keys.toString(QKeySequence::NativeText); };
-    return {
-        {shown(ShakeKey->key()), QStringLiteral("Shakes the dice, as a click on the dice cup does")},
-        {shown(HoldKey[0]->key()) + QStringLiteral(" to ") + shown(HoldKey[4]->key()),
-         QStringLiteral("Holds or frees die 1 to 5, as a click on the die does")},
-        {QStringLiteral("Space, Enter"), QStringLiteral("Holds or frees the die that has the focus")},
-        {QStringLiteral("Tab"), QStringLiteral("Goes die 1 ... die 5, Scoring Options, the two table boxes, End Turn")},
-        {QStringLiteral("Up, Down"), QStringLiteral("Pick a row in Scoring Options")},
-        {QStringLiteral("Alt+N"), QStringLiteral("End Turn: books the row picked")},
-        {QStringLiteral("Alt+G"), QStringLiteral("The Game menu: New, Stop, Exit, Sound On/Off")},
-        {QStringLiteral("Alt+I"), QStringLiteral("The Info menu: Score Card, Coach, How to Play, About...")},
-        {shown(mnuScoreCard->action()->shortcut()), QStringLiteral("Opens this score card")},
-        {shown(mnuCoach->action()->shortcut()),
-         QStringLiteral("The coach: the best play now, on the message board and spoken")},
-        {shown(mnuHowToPlay->action()->shortcut()), QStringLiteral("Opens How to Play: the rules as the game applies them")},
-        {QStringLiteral("Esc"), QStringLiteral("Puts this score card away")},
-    };
+    // From the one key map: the keys of the table and of the card itself (the README lists the
+    // other windows' keys too).
+    QList<KeyHelp> rows;
+    for (const KeyMapEntry &entry : keyMap())
+        if (CardKeyWindows().contains(entry.window))
+            rows << KeyHelp{entry.keys, entry.window == KeyWindows().front()
+                                            ? entry.does
+                                            : entry.window + QStringLiteral(": ") + entry.does};
+    return rows;
 }
 
 void MainFormView::closeEvent(QCloseEvent *event)

@@ -14,6 +14,8 @@
 #include "views/Pictures.h"
 
 #include <QPlainTextEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QShortcut>
 #include <QTimer>
 #include <algorithm>
@@ -54,6 +56,21 @@ QString sayDice(const std::array<DieRecord, DiceCount> &dice)
         faces << (die.Held == True ? QStringLiteral("%1 held") : QStringLiteral("%1")).arg(die.Value);
     return faces.join(QStringLiteral(", "));
 }
+
+// Why a row's test failed, for the rows whose failed test leaves them open.
+QString whyStillOpen(Category category)
+{
+    switch (category) {
+    case Category::ThreeOfAKind:
+        return QStringLiteral("no three alike");
+    case Category::FourOfAKind:
+        return QStringLiteral("no four alike");
+    case Category::FullHouse:
+        return QStringLiteral("not even a pair");
+    default:
+        return QStringLiteral("the dice do not fit it");
+    }
+}
 } // namespace
 
 MainForm::MainForm(const Platform &platform, GameState &state)
@@ -64,7 +81,7 @@ MainForm::MainForm(const Platform &platform, GameState &state)
       m_whosPlaying([this] { return new frmWhosPlaying(m_platform, m_state, m_view.get()); }),
       m_wakDice([this] {
           return new frmWakDice(m_platform, [this](int points) { addToCurrentPlayer(points); },
-                                m_view.get());
+                                m_view.get(), m_view->Voice);
       }),
       m_popQuiz([this] {
           return new frmPopQuiz(m_platform, m_state,
@@ -103,7 +120,15 @@ void MainForm::connectEvents()
     connect(v.EndIt, &ui::Button::Click, this, &MainForm::EndIt_Click);
     connect(v.ShakeKey, &QShortcut::activated, this, &MainForm::Shaker_Click);
     for (int i = 0; i < DiceCount; ++i)
-        connect(v.HoldKey[i], &QShortcut::activated, this, [this, i] { Die_Click(std::int16_t(i)); });
+        connect(v.HoldKey[i], &QShortcut::activated, this, [this, i] {
+            // A digit meant for a bonus round that has just ended holds nothing during the
+            // booking's wait; a click on the die still does.
+            if (!m_game.booking())
+                Die_Click(std::int16_t(i));
+        });
+    // The row picked is said with what it would bring, whether the list is open or closed.
+    connect(v.Scoring, &QComboBox::currentIndexChanged, this, &MainForm::sayPickedRow);
+    connect(v.Scoring, &QComboBox::highlighted, this, &MainForm::sayPickedRow);
     connect(v.IntroTimer, &ui::Timer::Tick, this, &MainForm::IntroTimer_Timer);
     connect(v.mnuNew, &ui::MenuEntry::Click, this, &MainForm::mnuNew_Click);
     connect(v.mnuStop, &ui::MenuEntry::Click, this, &MainForm::mnuStop_Click);
@@ -113,6 +138,8 @@ void MainForm::connectEvents()
     connect(v.mnuCoach, &ui::MenuEntry::Click, this, &MainForm::mnuCoach_Click);
     connect(v.mnuHowToPlay, &ui::MenuEntry::Click, this, &MainForm::mnuHowToPlay_Click);
     connect(v.About, &ui::MenuEntry::Click, this, &MainForm::About_Click);
+    connect(v.Scoring, &QComboBox::currentIndexChanged, this, [this] { refreshCard(); });
+    m_card.whenMade([this](ui::ScoreCardView &card) { lendKeysTo(card); });
     v.onUnload = [this](std::int16_t &Cancel) { Form_Unload(Cancel); };
 }
 
@@ -144,12 +171,30 @@ void MainForm::mnuExit_Click()
 void MainForm::mnuSound_Click()
 {
     m_view->mnuSound->setChecked(!m_view->mnuSound->Checked());
+    // The menu closes as the entry is chosen, so its new state is said as well.
+    m_view->Voice->say(m_view->mnuSound->Checked() ? QStringLiteral("Sound on.") : QStringLiteral("Sound off."));
 }
 
 void MainForm::mnuScoreCard_Click()
 {
     refreshCard();
     m_card.show();
+}
+
+void MainForm::lendKeysTo(ui::ScoreCardView &card)
+{
+    // Ctrl+R, 1 to 5 and F2 are the whole program's already; the table's access keys are its
+    // window's own, so the card gets keys of its own that do the same.
+    ui::MainFormView *v = m_view.get();
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_N), &card), &QShortcut::activated, v->EndIt,
+            &QPushButton::click);
+    for (QMenu *menu : {v->mnuGame, v->Info}) {
+        const QKeySequence key = QKeySequence::mnemonic(menu->title());
+        connect(new QShortcut(key, &card), &QShortcut::activated, v, [v, menu] {
+            v->activateWindow();
+            v->menuBar()->setActiveAction(menu->menuAction());
+        });
+    }
 }
 
 void MainForm::refreshCard()
@@ -164,6 +209,9 @@ void MainForm::refreshCard()
     moment.handOnTable = moment.currentPlayer >= 0 && bookable && !m_game.busy()
                          && m_game.shakesLeft() < ShakesPerTurn;
     moment.justBooked = m_game.booking();
+    Category picked;
+    if (categoryFromText(m_view->Scoring->Text().toStdU16String(), picked))
+        moment.picked = picked;
     m_card.refresh(moment);
 }
 
@@ -175,6 +223,27 @@ void MainForm::mnuHowToPlay_Click()
     page.Rules->moveCursor(QTextCursor::Start);
     page.Rules->setFocus(Qt::OtherFocusReason);
     page.showModal();
+}
+
+void MainForm::sayPickedRow(int index)
+{
+    ui::DropDownList &list = *m_view->Scoring;
+    const PlayerRecord *player = m_game.currentRecord();
+    if (index < 0) {
+        m_spokenRow.clear();
+        return;
+    }
+    // While the list fills, and during a shake or a booking, a row is no player's pick.
+    const QVariant row = list.itemData(index);
+    if (!list.isEnabled() || m_game.busy() || !player || !row.isValid())
+        return;
+    const auto category = static_cast<Category>(row.toInt());
+    const QString words = QStringLiteral("%1: %2").arg(list.itemText(index),
+                                                       previewWords(category, m_game.dice(), *player));
+    if (words == m_spokenRow)
+        return;
+    m_spokenRow = words;
+    m_view->Voice->say(words);
 }
 
 void MainForm::About_Click()
@@ -299,6 +368,9 @@ void MainForm::bookRow(Category category)
     Game::Handling handling(m_game);
     const std::optional<Level> computer = m_game.computerLevel(m_game.current());
     auto draw = [this] { return m_platform.random.next(); };
+    // Keys pressed from here to the next turn (as a bonus round ends, say) go to End Turn, which
+    // ignores them, instead of picking a row or holding a die over what the booking says.
+    m_view->EndIt->setFocus(Qt::OtherFocusReason);
     switch (m_game.book(category)) {
     case BookingAction::WakADie:
         refreshCard();
@@ -326,10 +398,12 @@ void MainForm::bookRow(Category category)
     }
     const PlayerRecord &player = m_game.player(m_game.bookingPlayer());
     m_view->ScrBoard->setCaption(QString::number(player.Score));
-    m_view->Voice->say(QStringLiteral("%1: %2 points. Total: %3")
-                           .arg(qs(categoryText(category)))
-                           .arg(m_game.bookingPoints())
-                           .arg(player.Score));
+    const QString rowName = qs(categoryText(category));
+    const QString total = QStringLiteral("Total: %1").arg(player.Score);
+    if (player.used(category) == True)
+        m_view->Voice->say(QStringLiteral("%1: %2. %3").arg(rowName, pointsText(m_game.bookingPoints()), total));
+    else
+        m_view->Voice->say(QStringLiteral("%1 stays open: %2. %3").arg(rowName, whyStillOpen(category), total));
     refreshCard();
     if (pause(2.0f))
         NextPlayer();
@@ -356,6 +430,7 @@ void MainForm::drawClearedTurn()
 
 void MainForm::listOpenCategories()
 {
+    m_spokenRow.clear();
     for (Category c : m_game.openCategories())
         m_view->Scoring->AddItem(qs(categoryText(c)), static_cast<int>(c));
 }
@@ -419,6 +494,9 @@ void MainForm::NextPlayer()
     if (m_game.running())
         sayWhoseTurn();
     refreshCard();
+    // The next player starts at the first die, the start of the tab order.
+    if (v.Die[0]->isVisible())
+        v.Die[0]->setFocus(Qt::OtherFocusReason);
     ++m_turnSerial;
     scheduleComputerTurn();
 }
@@ -623,6 +701,9 @@ void MainForm::mnuStop_Click()
     if (m_game.running()) {
         m_game.stop();
         refreshCard();
+        m_view->Voice->say(m_view->Scoring->isEnabled()
+                               ? QStringLiteral("Game stopped. The hand on the table may still be booked.")
+                               : QStringLiteral("Game stopped."));
         return;
     }
     ui::showStopJoke(m_platform.messages, StopJokeCount, [this] { mnuNew_Click(); });

@@ -3,18 +3,16 @@
 #include "rules/Scoring.h"
 #include "views/controls/Controls.h"
 
+#include <QLabel>
+#include <QScreen>
 #include <QStringList>
+#include <QWindow>
 
 namespace rolla {
 
 namespace {
 QString qs(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
 QString qs(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
-
-QString pointsText(int points)
-{
-    return points == 1 ? QStringLiteral("1 point") : QStringLiteral("%1 points").arg(points);
-}
 
 int playersOfGame(const GameState &state)
 {
@@ -40,10 +38,13 @@ PreviewCell previewCell(Category category, const BookingPreview &preview)
         return {QStringLiteral("bonus"), QStringLiteral("bonus round if booked now"),
                 QStringLiteral("Booking %1 now opens its bonus round").arg(row)};
     case BookingPreview::Kind::Nothing:
-        return {QStringLiteral("nothing"), QStringLiteral("nothing if booked now"),
-                preview.usesRow
-                    ? QStringLiteral("Booking %1 now brings nothing and uses the row up").arg(row)
-                    : QStringLiteral("Booking %1 now brings nothing: the row stays open").arg(row)};
+        // Two kinds of nothing, told apart as the legend tells them: "0" like any row that would be
+        // used up for no points, "open" where the row would stay open for a later turn.
+        if (preview.usesRow)
+            return {QStringLiteral("0"), QStringLiteral("nothing if booked now, and the row is used up"),
+                    QStringLiteral("Booking %1 now brings nothing and uses the row up").arg(row)};
+        return {QStringLiteral("open"), QStringLiteral("nothing if booked now, and the row stays open"),
+                QStringLiteral("Booking %1 now brings nothing: the row stays open").arg(row)};
     case BookingPreview::Kind::Points:
         break;
     }
@@ -52,6 +53,28 @@ PreviewCell previewCell(Category category, const BookingPreview &preview)
             QStringLiteral("Booking %1 now brings %2").arg(row, pointsText(preview.points))};
 }
 } // namespace
+
+QString pointsText(int points)
+{
+    return points == 1 || points == -1 ? QStringLiteral("%1 point").arg(points)
+                                       : QStringLiteral("%1 points").arg(points);
+}
+
+QString previewWords(Category category, const std::array<DieRecord, DiceCount> &dice,
+                     const PlayerRecord &player)
+{
+    const BookingPreview preview = previewBooking(category, dice, player);
+    switch (preview.kind) {
+    case BookingPreview::Kind::Bonus:
+        return QStringLiteral("bonus round if booked now");
+    case BookingPreview::Kind::Nothing:
+        return preview.usesRow ? QStringLiteral("nothing if booked now, and the row is used up")
+                               : QStringLiteral("nothing if booked now: the row stays open");
+    case BookingPreview::Kind::Points:
+        break;
+    }
+    return QStringLiteral("%1 if booked now").arg(pointsText(preview.points));
+}
 
 ScoreCard::ScoreCard(GameState &state, QWidget *owner, QList<ui::KeyHelp> keys)
     : m_state(state), m_owner(owner), m_keys(std::move(keys))
@@ -64,15 +87,38 @@ void ScoreCard::show()
     if (first) {
         m_view = new ui::ScoreCardView(m_owner);
         m_view->setKeys(m_keys);
+        if (m_made)
+            m_made(*m_view);
     }
     fill();
     // Decided here: it opens beside the table the first time; after that it comes back where the
     // player left it.
     if (first)
-        ui::placeBeside(m_view, m_owner);
+        place();
     m_view->show();
     m_view->raise();
     m_view->activateWindow();
+    m_view->Voice->say(QStringLiteral("Score card. ") + m_view->Status->text());
+}
+
+void ScoreCard::place()
+{
+    const QScreen *screen = m_owner->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect table = ui::outerFrame(m_owner);
+    // The card's frame is not known before it is shown; the table's, drawn by the same window
+    // system, is the best guess for it.
+    const QMargins frame = ui::frameOf(m_owner);
+    const int room = std::max(area.right() - table.right(), table.left() - area.left());
+    // Decided here: where the room beside the table is too narrow for even one player's column,
+    // the card takes what the screen gives but never more than half its width, at the screen's
+    // edge on the roomier side: it then covers a part of the table, the half with the dice stays
+    // free, and F2 and a click on the table bring either window to the front.
+    const int width = room >= ui::ScoreCardView::NarrowestWidth ? room : area.width() / 2;
+    m_view->fitWithin(QSize(width, area.height()), frame);
+    ui::placeBeside(m_view, m_owner);
 }
 
 void ScoreCard::refresh(const Moment &moment)
@@ -94,6 +140,8 @@ void ScoreCard::fill()
     const bool current = m_moment.currentPlayer >= 0 && m_moment.currentPlayer < players;
     m_view->setCurrentColumn(current ? m_moment.currentPlayer : -1);
     m_view->setMarkedRow(current && m_moment.justBooked ? static_cast<int>(*m_moment.justBooked) : -1);
+    m_view->setPickedRow(current && m_moment.picked && !m_moment.justBooked ? static_cast<int>(*m_moment.picked)
+                                                                             : -1);
     fillStanding();
     m_view->setStatus(status());
 }
@@ -122,7 +170,8 @@ void ScoreCard::fillColumn(int player)
 void ScoreCard::fillStanding()
 {
     QList<ui::ScoreCardView::StandingLine> lines;
-    if (allCardsFull(m_state.Players, m_state.NumPlayers)) {
+    // The standing shows once the last booking's wait is over, as the winner is announced.
+    if (!m_moment.justBooked && allCardsFull(m_state.Players, m_state.NumPlayers)) {
         // The same ranking the winner's box takes its winner from: its first line.
         const std::vector<StandingPlace> standing = finalStanding(m_state.Players, m_state.NumPlayers);
         for (std::size_t i = 0; i < standing.size(); ++i) {

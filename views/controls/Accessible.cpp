@@ -109,7 +109,7 @@ public:
     {
         QAccessible::State s = QAccessibleWidget::state();
         s.expandable = true;
-        s.expanded = box()->view()->isVisible();
+        s.expanded = listShown();
         s.editable = box()->isEditable();
         return s;
     }
@@ -118,7 +118,7 @@ public:
     QAccessibleInterface *child(int index) const override
     {
         if (index == 0)
-            return QAccessible::queryAccessibleInterface(box()->view());
+            return QAccessible::queryAccessibleInterface(entries());
         if (index == 1 && box()->isEditable())
             return QAccessible::queryAccessibleInterface(box()->lineEdit());
         return nullptr;
@@ -127,7 +127,7 @@ public:
     {
         if (!child)
             return -1;
-        if (child->object() == box()->view())
+        if (child->object() == entries())
             return 0;
         if (box()->isEditable() && child->object() == box()->lineEdit())
             return 1;
@@ -152,7 +152,7 @@ public:
             QAccessibleWidget::doAction(name);
             return;
         }
-        if (box()->view()->isVisible())
+        if (listShown())
             box()->hidePopup();
         else
             box()->showPopup();
@@ -160,6 +160,19 @@ public:
 
 private:
     QComboBox *box() const { return static_cast<QComboBox *>(widget()); }
+    // The entries' list; a drop-down list builds its own at this first question.
+    QAbstractItemView *entries() const
+    {
+        if (auto *list = qobject_cast<DropDownList *>(box()))
+            return list->list();
+        return box()->view();
+    }
+    bool listShown() const
+    {
+        if (auto *list = qobject_cast<DropDownList *>(box()))
+            return list->isListShown();
+        return box()->view()->isVisible();
+    }
     QString name() const
     {
         if (!widget()->accessibleName().isEmpty())
@@ -172,7 +185,9 @@ private:
     }
 };
 
-// A checkable menu entry: a check box inside its menu, checked while it carries its mark.
+// A checkable menu entry: a menu item of its menu (the menu counts only those and separators among
+// its children, so any other role would leave the entry without a place in it), checkable, and
+// checked while it carries its mark.
 class CheckableEntryAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     CheckableEntryAccessible(QAction *action, QMenu *menu) : m_action(action), m_menu(menu) {}
@@ -212,7 +227,7 @@ public:
         const QRect inMenu = m_menu->actionGeometry(m_action);
         return QRect(m_menu->mapToGlobal(inMenu.topLeft()), inMenu.size());
     }
-    QAccessible::Role role() const override { return QAccessible::CheckBox; }
+    QAccessible::Role role() const override { return QAccessible::MenuItem; }
     QAccessible::State state() const override
     {
         QAccessible::State s;

@@ -4,6 +4,7 @@
 #include "views/controls/Accessible.h"
 
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QLineEdit>
 #include <QToolTip>
 #include <QValidator>
@@ -205,6 +206,7 @@ void ListBox::RemoveItem(int index)
 {
     if (index < 0 || index >= count())
         return;
+    QScopedValueRollback removing(m_removing, true);
     delete takeItem(index);
     setCurrentItem(nullptr);
     clearSelection();

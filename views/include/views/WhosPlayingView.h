@@ -11,6 +11,7 @@
 
 namespace rolla::ui {
 
+class Announcer;
 class Button;
 class ComboBox;
 class DropDownList;
@@ -33,6 +34,8 @@ public:
     Label *Label1 = nullptr;
     Button *Cancel = nullptr;
     Button *Accept = nullptr;
+    // Tells a screen reader what the buttons did, and the seated player the keys move to.
+    Announcer *Voice = nullptr;
     // Seats a computer player: its first entry is a prompt, each other one a level of play. It lies
     // in the free room under "These people are playing.", so nothing of the roster moves.
     DropDownList *AddComputer = nullptr;
@@ -45,6 +48,7 @@ public:
 
 protected:
     void Form_Unload() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();

@@ -108,6 +108,8 @@ private:
     void listOpenCategories();
     // Tells a screen reader whose turn it is and that player's total, as the boards show them.
     void sayWhoseTurn();
+    // Tells a screen reader the row picked in Scoring Options and what it would bring now.
+    void sayPickedRow(int index);
     void shakeDice();
     void flickerDice();
     void toggleDie(int index);
@@ -130,6 +132,8 @@ private:
     LevelPlayer &seatPlayer(int seat);
     void addToCurrentPlayer(int points);
     void refreshCard();
+    // The table's keys that are its window's own, for the score card to take as well.
+    void lendKeysTo(ui::ScoreCardView &card);
     void drawClearedTurn();
     // Runs `wait` (a pause, a modal window) and says whether the same game is still on afterwards:
     // false when a new game was started meanwhile, which has prepared its own first turn.
@@ -162,6 +166,8 @@ private:
     };
     std::map<std::pair<std::u16string, Category>, Rounds> m_rounds;
     bool m_computerPlaying = false;
+    // What sayPickedRow said last, so a row picked twice over (highlighted, then chosen) is said once.
+    QString m_spokenRow;
 };
 
 } // namespace rolla

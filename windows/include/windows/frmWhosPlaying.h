@@ -64,6 +64,11 @@ private:
     void connectEvents();
     // Forgets the computer players no longer in the game's list.
     void dropLeftComputers();
+    // What a button did, for a screen reader; no message box in any case.
+    void say(const QString &text);
+    void nameTaken();
+    // "1 player", "3 players": the game list's count.
+    QString seatedCount() const;
     // Lets the name field take what the file can hold.
     void updateNameField();
 
