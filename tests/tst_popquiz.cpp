@@ -4,6 +4,7 @@
 #include "rules/GameState.h"
 #include "windows/frmPopQuiz.h"
 #include "windows/MainForm.h"
+#include "support/FileFaults.h"
 #include "support/GuiTest.h"
 #include "support/GameTable.h"
 #include "scripted/ScriptedPlatform.h"
@@ -21,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+
+#include <optional>
 
 using namespace rolla;
 using rolla::testing::duringNextModal;
@@ -453,6 +456,8 @@ private slots:
         QTest::newRow("missing") << "missing" << true;
         QTest::newRow("unreadable") << "unreadable" << true;
         QTest::newRow("opens but fails to read") << "failing" << true;
+        QTest::newRow("breaks off after two whole questions") << "torn after two" << true;
+        QTest::newRow("breaks off inside the third question") << "torn inside the third" << true;
         QTest::newRow("empty") << "empty" << false;
     }
 
@@ -460,6 +465,7 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(bool, message);
+        std::optional<rolla::testing::FailingReads> failing;
         if (kind == QStringLiteral("unreadable")) {
             // A folder of that name cannot be opened as a file.
             QVERIFY(QDir().mkdir(QStringLiteral("Questions.Txt")));
@@ -468,10 +474,22 @@ private slots:
             if (!QFile::exists(QStringLiteral("/proc/self/mem")))
                 QSKIP("needs /proc/self/mem");
             QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), QStringLiteral("Questions.Txt")));
+        } else if (kind.startsWith(QStringLiteral("torn"))) {
+            // A read that fails part-way through a real file, after whole questions were read.
+            if (!rolla::testing::fileFaultsLoaded())
+                QSKIP("needs the file-fault library (run through CTest)");
+            const QByteArray questions = numberedQuestions(5);
+            writeQuestionFile(questions);
+            const qsizetype twoQuestions = numberedQuestions(2).size();
+            failing.emplace(QStringLiteral("Questions.Txt"),
+                            kind == QStringLiteral("torn after two") ? twoQuestions : twoQuestions + 7, 1, 16);
         }
         else if (kind == QStringLiteral("empty"))
             writeQuestionFile(QByteArray());
         load();
+        if (failing)
+            QVERIFY(failing->failures() > 0);
+        failing.reset();
         QCOMPARE(popQuiz->QuestionCount, 0);
         if (message) {
             QCOMPARE(platform->boxes.size(), 1);
