@@ -3,6 +3,7 @@
 #include "rules/WaveFile.h"
 #include "sound/SoundModule.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -72,6 +73,16 @@ int QtMessageBoxes::widthForTitle(const QWidget *box, const QString &title)
 
 int QtMessageBoxes::show(const QString &text, const QString &caption, int flags)
 {
+    return showBox(text, caption, flags, 0);
+}
+
+int QtMessageBoxes::showFor(const QString &text, const QString &caption, int flags, double seconds)
+{
+    return showBox(text, caption, flags, seconds);
+}
+
+int QtMessageBoxes::showBox(const QString &text, const QString &caption, int flags, double seconds)
+{
     // The box belongs to the active window. Right after another box closes no window is active
     // for a moment, so the second box of a pair belongs to the window the first one did.
     QWidget *owner = QApplication::activeWindow();
@@ -91,6 +102,11 @@ int QtMessageBoxes::show(const QString &text, const QString &caption, int flags)
     case MsgBoxFlags::Information: box.setIcon(QMessageBox::Information); break;
     default: break;
     }
+    if (seconds > 0)
+        QTimer::singleShot(int(seconds * 1000), &box, [&box] {
+            if (QAbstractButton *first = box.buttons().value(0))
+                first->click();
+        });
     if ((flags & 0x7) == MsgBoxFlags::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         return box.exec() == QMessageBox::Yes ? MsgBoxResult::Yes : MsgBoxResult::No;

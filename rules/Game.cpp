@@ -15,6 +15,7 @@ bool hasOpenRow(const PlayerRecord &player)
 void Game::seat(const std::vector<std::u16string> &names)
 {
     seatPlayers(m_state, names);
+    m_computers.clear();
 }
 
 void Game::start()
@@ -65,6 +66,14 @@ bool Game::shake(const std::function<int(int)> &below, const std::function<bool(
     // Restored, not cleared: a shake the player's events start inside this one's waits is refused
     // while this one runs (see busy()), and a new game's first turn is not left marked.
     const bool wasShaking = m_shaking;
+    // The turn's first shake gives every die a new face, so no hand of an earlier turn (the last
+    // player's, or this player's own booked one) is carried into this turn. A hold taken before it
+    // held a face of that earlier hand: it is let go as the shake begins. Holds taken while the
+    // first shake animates stand, and count from the second shake.
+    const bool fresh = firstShake();
+    if (fresh)
+        for (DieRecord &die : m_state.Dice)
+            die.Held = False;
     m_shaking = true;
     m_bookable = true;
     if (started)
@@ -72,7 +81,7 @@ bool Game::shake(const std::function<int(int)> &below, const std::function<bool(
     for (int pass = 0; pass < 100; ++pass) {
         for (int i = 0; i < DiceCount; ++i) {
             DieRecord &die = m_state.Dice[std::size_t(i)];
-            if (die.Held != False)
+            if (die.Held != False && !fresh)
                 continue;
             const int face = below(6) + 1;
             die.Value = static_cast<std::int16_t>(face);

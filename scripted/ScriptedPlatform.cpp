@@ -16,7 +16,17 @@ void ScriptedPlatform::queueFaces(std::initializer_list<int> values)
 
 int ScriptedPlatform::show(const QString &text, const QString &caption, int flags)
 {
-    const ShownBox box{text, caption, flags};
+    return showBox(ShownBox{text, caption, flags});
+}
+
+int ScriptedPlatform::showFor(const QString &text, const QString &caption, int flags, double seconds)
+{
+    return showBox(ShownBox{text, caption, flags, seconds});
+}
+
+int ScriptedPlatform::showBox(const ShownBox &box)
+{
+    const int flags = box.flags;
     boxes.append(box);
     if (onBox)
         onBox(box);

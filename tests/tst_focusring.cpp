@@ -103,7 +103,8 @@ private slots:
         QTest::addColumn<int>("controls");
         // The table: five dice, Scoring Options, the two boxes over the dice cup, End Turn.
         QTest::newRow("main") << "main" << 9;
-        QTest::newRow("roster") << "roster" << 7;
+        // The roster: its seven controls and the list of computer levels.
+        QTest::newRow("roster") << "roster" << 8;
         QTest::newRow("Pop Quiz") << "Pop Quiz" << 3;
         QTest::newRow("About") << "About" << 1;
         // The card and the button that shows the keys; the final standing shows only once the

@@ -5,6 +5,7 @@
 #include "support/GuiTest.h"
 #include "support/GameTable.h"
 #include "scripted/ScriptedPlatform.h"
+#include "views/HowToPlay.h"
 #include "views/MainFormView.h"
 #include "views/Pictures.h"
 #include "views/Twips.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <chrono>
@@ -274,19 +276,58 @@ private slots:
         // Play Again waits for a game to end, on F5.
         QVERIFY(!view->mnuAgain->action()->isEnabled());
         QCOMPARE(view->mnuAgain->action()->shortcut(), QKeySequence(Qt::Key_F5));
-        // The score card's and the best totals' entries stand above About..., with shortcut keys.
-        QCOMPARE(view->Info->actions().size(), 3);
+        // The score card's, the best totals', the coach's and the rules' entries stand above
+        // About..., each with a shortcut key.
+        QCOMPARE(view->Info->actions().size(), 5);
         QCOMPARE(view->Info->actions()[0], view->mnuScoreCard->action());
         QCOMPARE(view->mnuScoreCard->action()->text(), QStringLiteral("&Score Card"));
         QCOMPARE(view->mnuScoreCard->action()->shortcut(), QKeySequence(Qt::Key_F2));
         QCOMPARE(view->Info->actions()[1], view->mnuBestTotals->action());
         QCOMPARE(view->mnuBestTotals->action()->text(), QStringLiteral("&Best Totals"));
         QCOMPARE(view->mnuBestTotals->action()->shortcut(), QKeySequence(Qt::Key_F3));
-        QCOMPARE(view->Info->actions()[2], view->About->action());
+        QCOMPARE(view->Info->actions()[2], view->mnuCoach->action());
+        QCOMPARE(view->mnuCoach->action()->text(), QStringLiteral("&Coach"));
+        QCOMPARE(view->mnuCoach->action()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
+        QCOMPARE(view->Info->actions()[3], view->mnuHowToPlay->action());
+        QCOMPARE(view->mnuHowToPlay->action()->text(), QStringLiteral("&How to Play"));
+        QCOMPARE(view->mnuHowToPlay->action()->shortcut(), QKeySequence(Qt::Key_F1));
+        QCOMPARE(view->Info->actions()[4], view->About->action());
         QCOMPARE(view->About->action()->text(), QStringLiteral("&About..."));
         QVERIFY(view->About->action()->shortcut().isEmpty());
         QVERIFY(view->mnuSound->action()->isCheckable());
         QVERIFY(view->mnuSound->Checked());
+    }
+
+    void howToPlayGivesEveryRowsRuleAndTheOddOnes()
+    {
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        QString shown;
+        bool ran = false;
+        rolla::testing::duringNextModal(
+            [&](QDialog *dialog) {
+                auto *page = qobject_cast<ui::HowToPlayForm *>(dialog);
+                QVERIFY(page);
+                QCOMPARE(page->windowTitle(), QStringLiteral("How to Play Rolla"));
+                QVERIFY(page->Rules->isReadOnly());
+                QTRY_COMPARE(QApplication::focusWidget(), page->Rules);
+                shown = page->Rules->toPlainText();
+                QTest::keyClick(page, Qt::Key_Escape);
+                QVERIFY(page->isHidden());
+            },
+            &ran);
+        QTest::keyClick(view->windowHandle(), Qt::Key_F1);
+        QTRY_VERIFY(ran);
+        QCOMPARE(shown, ui::howToPlayText());
+        // Each row's line is the categories table's, the same words as the score card's tool tip.
+        for (const CategoryRow &row : Categories)
+            QVERIFY2(shown.contains(QStringLiteral("\n%1: %2\n").arg(QLatin1String(row.text.data(), qsizetype(row.text.size())),
+                                                                      QLatin1String(row.rule.data(), qsizetype(row.rule.size())))),
+                     row.text.data());
+        for (const char *odd : {"Full House takes any three alike", "Rolla (five alike) scores nothing",
+                                "keep the row open and end the turn", "The first shake of a turn shakes all five",
+                                "all five dice held changes nothing but still uses up a shake"})
+            QVERIFY2(shown.contains(QLatin1String(odd)), odd);
     }
 
     void tabOrderRunsOverDiceListMasksAndButton()
@@ -607,20 +648,65 @@ private slots:
         QCOMPARE(platform->randomDraws, 500 + 400 + 400);
     }
 
-    void aShakeWithAllDiceHeldStillCounts()
+    void theFirstShakeGivesEveryDieAFaceWhateverIsHeld()
     {
         state().GameOn = 1;
         for (int i = 0; i < 5; ++i)
             clickDie(i);
+        QCOMPARE(view->Message_Board->caption(), QStringLiteral("The dice like being touched by your soft hands..."));
+        bool holdsShownDuringShake = false;
+        platform->onWait = [&] {
+            for (ui::Label *hold : view->Hold)
+                holdsShownDuringShake |= hold->isVisible();
+        };
         const int draws = platform->randomDraws;
         clickShaker();
-        QCOMPARE(platform->randomDraws, draws);
-        QCOMPARE(platform->waits, 0); // no pause at all
-        QCOMPARE(platform->sounds.size(), 1);
-        QCOMPARE(view->Message_Board->caption(), QStringLiteral("Let's see what we have here..."));
+        // The holds taken before the turn's first shake are let go as it begins.
+        QCOMPARE(platform->randomDraws - draws, 500);
+        QVERIFY(!holdsShownDuringShake);
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(state().Dice[i].Held, False);
+            QVERIFY(view->Hold[i]->isHidden());
+            QVERIFY(view->Die[i]->hasPicture());
+            QVERIFY(!view->Die[i]->accessibleDescription().contains(QStringLiteral("held")));
+        }
         QCOMPARE(state().Turn.RollsLeft, std::int16_t(2));
-        for (ui::PictureBox *die : view->Die)
-            QVERIFY(!die->hasPicture());
+    }
+
+    void aShakeWithAllDiceHeldStillCounts()
+    {
+        state().GameOn = 1;
+        clickShaker();
+        QImage before[5];
+        for (int i = 0; i < 5; ++i) {
+            before[i] = view->Die[i]->picture().toImage();
+            clickDie(i);
+        }
+        const int draws = platform->randomDraws;
+        const int waits = platform->waits;
+        clickShaker();
+        QCOMPARE(platform->randomDraws, draws);
+        QCOMPARE(platform->waits, waits); // no pause at all
+        QCOMPARE(platform->sounds.size(), 2);
+        QCOMPARE(view->Message_Board->caption(), QStringLiteral("Let's see what we have here..."));
+        QCOMPARE(state().Turn.RollsLeft, std::int16_t(1));
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(view->Die[i]->picture().toImage(), before[i]);
+    }
+
+    void theNextPlayerCannotHoldTheLastHand()
+    {
+        // Ann books five sixes; Bob holds all five before his first shake, which still shakes them.
+        table->startGame({QStringLiteral("Ann"), QStringLiteral("Bob")});
+        table->shakeTo({6, 6, 6, 6, 6});
+        table->book(QStringLiteral("Sixes"));
+        QCOMPARE(state().Players[0].Score, std::int16_t(30));
+        QCOMPARE(view->Message_Board->caption(), rolla::testing::padded(QStringLiteral("Bob")));
+        for (int i = 0; i < 5; ++i)
+            clickDie(i);
+        table->shakeTo({1, 2, 3, 4, 5});
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(state().Dice[i].Value, std::int16_t(i + 1));
     }
 
     void afterTheThirdShakeTheShakerIsDead()
@@ -653,9 +739,25 @@ private slots:
         QCOMPARE(platform->sounds.size(), 1);
     }
 
+    void clicksDuringAShakeToggleHoldsButStartNoSecondShake_data()
+    {
+        QTest::addColumn<bool>("firstShake");
+        QTest::addColumn<int>("draws");
+        // The turn's first shake gives every die its faces; a hold taken meanwhile counts from the
+        // second shake.
+        QTest::newRow("first shake") << true << 500;
+        QTest::newRow("second shake") << false << 400;
+    }
+
     void clicksDuringAShakeToggleHoldsButStartNoSecondShake()
     {
+        QFETCH(bool, firstShake);
+        QFETCH(int, draws);
         state().GameOn = 1;
+        if (!firstShake)
+            clickShaker();
+        const int drawsBefore = platform->randomDraws;
+        const std::int16_t shakes = state().Turn.RollsLeft;
         int wait = 0;
         platform->onWait = [&] {
             ++wait;
@@ -665,11 +767,12 @@ private slots:
             }
         };
         clickShaker();
-        QCOMPARE(state().Turn.RollsLeft, std::int16_t(2)); // one shake counted
+        QCOMPARE(state().Turn.RollsLeft, std::int16_t(shakes - 1)); // one shake counted
         QCOMPARE(state().Dice[4].Held, True);
         QVERIFY(view->Hold[4]->isVisible());
-        // Die 4 is skipped from the moment it was held, already in the first pass.
-        QCOMPARE(platform->randomDraws, 100 * 4);
+        // From the second shake on, die 4 is skipped from the moment it was held, already in the
+        // first pass.
+        QCOMPARE(platform->randomDraws - drawsBefore, draws);
     }
 
     void altNClicksEndTurnWithNoMenuOpen()

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTimer>
 
 using namespace rolla;
@@ -140,6 +141,28 @@ private slots:
         QCOMPARE(seen.size(), 2);
         QCOMPARE(seen[0].owner, &table);
         QCOMPARE(seen[1].owner, &table);
+    }
+
+    void aBoxShownForAWhileClosesByItself()
+    {
+        // The computer's WRONG! box: up, and gone after its time with nothing pressed.
+        QWidget table;
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QtMessageBoxes messages;
+        bool seenUp = false;
+        QTimer::singleShot(50, &table, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            seenUp = box && box->isVisible() && box->windowTitle() == QStringLiteral("WRONG!");
+        });
+        QElapsedTimer took;
+        took.start();
+        const int answer = messages.showFor(QStringLiteral("Sorry, U are WRONG!"), QStringLiteral("WRONG!"),
+                                            MsgBoxFlags::OkOnly + MsgBoxFlags::Information, 0.3);
+        QCOMPARE(answer, MsgBoxResult::Ok);
+        QVERIFY(seenUp);
+        QVERIFY2(took.elapsed() >= 250, qPrintable(QString::number(took.elapsed())));
+        QVERIFY(!QApplication::activeModalWidget());
     }
 };
 

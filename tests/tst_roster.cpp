@@ -227,7 +227,8 @@ private slots:
     {
         QVERIFY(open());
         const QList<QWidget *> expected{dialog->AvailablePlayers, dialog->AddPlayer, dialog->AddNewPlayer,
-                                        dialog->DelPlayer, dialog->CurrentPlayers, dialog->Cancel,
+                                        dialog->DelPlayer, dialog->CurrentPlayers, dialog->AddComputer,
+                                        dialog->Cancel,
                                         dialog->Accept, dialog->AvailablePlayers};
         for (qsizetype i = 1; i < expected.size(); ++i) {
             QCOMPARE(QApplication::focusWidget(), expected[i - 1]);

@@ -478,8 +478,13 @@ class SoakTest : public QObject, rolla::testing::TableTest {
         QCOMPARE(view->Rolls->caption(), QStringLiteral("Rolls Left: %1").arg(g.Turn.RollsLeft));
         for (int i = 0; i < DiceCount; ++i) {
             QVERIFY(g.Dice[std::size_t(i)].Value >= 1 && g.Dice[std::size_t(i)].Value <= 6);
-            if (figures.impatient == toggles && before.Dice[std::size_t(i)].Held == True)
+            // A held die keeps its face from the second shake on; the turn's first shake lets
+            // the holds go.
+            const bool firstShake = before.Turn.RollsLeft == ShakesPerTurn;
+            if (figures.impatient == toggles && before.Dice[std::size_t(i)].Held == True && !firstShake)
                 QCOMPARE(g.Dice[std::size_t(i)].Value, before.Dice[std::size_t(i)].Value);
+            if (figures.impatient == toggles && firstShake)
+                QCOMPARE(g.Dice[std::size_t(i)].Held, False);
         }
     }
 

@@ -7,7 +7,7 @@ const QStringList &KeyWindows()
     static const QStringList windows = {
         QStringLiteral("Game table"), QStringLiteral("Score Card"), QStringLiteral("Who's gonna play?"),
         QStringLiteral("Wak-A-Die"), QStringLiteral("Pop Quiz"), QStringLiteral("About Rolla"),
-        QStringLiteral("Message boxes"),
+        QStringLiteral("How to Play Rolla"), QStringLiteral("Message boxes"),
     };
     return windows;
 }
@@ -24,7 +24,7 @@ const QList<KeyMapEntry> &keyMap()
         const QString table = QStringLiteral("Game table"), card = QStringLiteral("Score Card"),
                       roster = QStringLiteral("Who's gonna play?"), wak = QStringLiteral("Wak-A-Die"),
                       quiz = QStringLiteral("Pop Quiz"), about = QStringLiteral("About Rolla"),
-                      boxes = QStringLiteral("Message boxes");
+                      rules = QStringLiteral("How to Play Rolla"), boxes = QStringLiteral("Message boxes");
         return QList<KeyMapEntry>{
             {table, QStringLiteral("Ctrl+R"),
              QStringLiteral("shakes the dice, as a click on the dice cup does (and jokes when no game runs)")},
@@ -39,10 +39,14 @@ const QList<KeyMapEntry> &keyMap()
             {table, QStringLiteral("Alt+Down"), QStringLiteral("opens the list of Scoring Options")},
             {table, QStringLiteral("Alt+N"), QStringLiteral("End Turn: books the row picked")},
             {table, QStringLiteral("Alt+G"), QStringLiteral("the Game menu: New, Stop, Play Again, Exit, Sound On/Off")},
-            {table, QStringLiteral("Alt+I"), QStringLiteral("the Info menu: Score Card, Best Totals, About...")},
+            {table, QStringLiteral("Alt+I"),
+             QStringLiteral("the Info menu: Score Card, Best Totals, Coach, How to Play, About...")},
             {table, QStringLiteral("F2"), QStringLiteral("opens the score card")},
             {table, QStringLiteral("F3"), QStringLiteral("opens the best totals and the players' records")},
             {table, QStringLiteral("F5"), QStringLiteral("once a game is over, plays again with the same players")},
+            {table, QStringLiteral("Ctrl+H"),
+             QStringLiteral("the coach: the best play now, on the message board and spoken")},
+            {table, QStringLiteral("F1"), QStringLiteral("opens How to Play: the rules as the game applies them")},
             {card, QStringLiteral("Tab, Shift+Tab"), QStringLiteral("goes the card, the final standing, Show the keys, the keys")},
             {card, QStringLiteral("Up, Down, Left, Right"),
              QStringLiteral("walk the cells, each said with its row and its player")},
@@ -56,7 +60,8 @@ const QList<KeyMapEntry> &keyMap()
             {roster, QStringLiteral("Alt+Down"), QStringLiteral("opens the known players in the name field")},
             {roster, QStringLiteral("Delete"), QStringLiteral("in the Player List, unseats the player picked")},
             {roster, QStringLiteral("Tab, Shift+Tab"),
-             QStringLiteral("goes the name field, the three buttons, the Player List, Oh sorry, Accept")},
+             QStringLiteral("goes the name field, the three buttons, the Player List, the computer list, Oh sorry, Accept")},
+            {roster, QStringLiteral("Up, Down"), QStringLiteral("in the computer list, seats a computer player of that level")},
             {roster, QStringLiteral("Space, Enter"), QStringLiteral("presses the button that has the focus")},
             {wak, QStringLiteral("3"), QStringLiteral("hits the die with three pips while it is up")},
             {wak, QStringLiteral("5"), QStringLiteral("hits the die with five pips while it is up")},
@@ -64,6 +69,8 @@ const QList<KeyMapEntry> &keyMap()
             {quiz, QStringLiteral("Tab, Shift+Tab"), QStringLiteral("go from answer to answer")},
             {quiz, QStringLiteral("Space, Enter"), QStringLiteral("gives the answer that has the focus")},
             {about, QStringLiteral("Alt+K, Space, Enter, Esc"), QStringLiteral("Kewl: puts the box away")},
+            {rules, QStringLiteral("Up, Down, Page Up, Page Down"), QStringLiteral("move through the rules")},
+            {rules, QStringLiteral("Alt+O, Esc"), QStringLiteral("OK: puts the page away")},
             {boxes, QStringLiteral("Space, Enter"), QStringLiteral("presses the button that has the focus")},
             {boxes, QStringLiteral("Alt+Y, Alt+N"), QStringLiteral("Yes, No, where the box asks")},
         };

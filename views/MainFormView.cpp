@@ -221,8 +221,8 @@ void MainFormView::buildControls()
 
 void MainFormView::buildMenus()
 {
-    // The ampersands give the access keys; Play Again, Score Card and Best Totals have shortcut keys
-    // too.
+    // The ampersands give the access keys; Play Again and the Info menu's entries above About... have
+    // shortcut keys too.
     menuBar()->setAccessibleName(QStringLiteral("Menu bar"));
     mnuGame = menuBar()->addMenu(QStringLiteral("&Game"));
     mnuGame->setObjectName(QStringLiteral("mnuGame"));
@@ -256,6 +256,12 @@ void MainFormView::buildMenus()
     mnuBestTotals = entry(Info, QStringLiteral("&Best Totals"), "mnuBestTotals");
     mnuBestTotals->action()->setShortcut(QKeySequence(Qt::Key_F3));
     mnuBestTotals->action()->setShortcutContext(Qt::ApplicationShortcut);
+    mnuCoach = entry(Info, QStringLiteral("&Coach"), "mnuCoach");
+    mnuCoach->action()->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    mnuCoach->action()->setShortcutContext(Qt::ApplicationShortcut);
+    mnuHowToPlay = entry(Info, QStringLiteral("&How to Play"), "mnuHowToPlay");
+    mnuHowToPlay->action()->setShortcut(QKeySequence(Qt::Key_F1));
+    mnuHowToPlay->action()->setShortcutContext(Qt::ApplicationShortcut);
     About = entry(Info, QStringLiteral("&About..."), "About");
 }
 

@@ -105,11 +105,19 @@ void WhosPlayingView::buildControls()
     Accept = makeButton(this, QStringLiteral("Accecpt Player &List"), "Accept");
     place(Accept, 240, 2520, 2175, 375);
 
+    AddComputer = new DropDownList(this);
+    AddComputer->setObjectName(QStringLiteral("AddComputer"));
+    place(AddComputer, 3360, 1995, 2055, 315);
+    AddComputer->setAccessibleName(QStringLiteral("Add a computer player"));
+    AddComputer->setAccessibleDescription(QStringLiteral("Pick a level to seat a computer player in this game"));
+    AddComputer->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+
     setTabOrder(AvailablePlayers, AddPlayer);
     setTabOrder(AddPlayer, AddNewPlayer);
     setTabOrder(AddNewPlayer, DelPlayer);
     setTabOrder(DelPlayer, CurrentPlayers);
-    setTabOrder(CurrentPlayers, Cancel);
+    setTabOrder(CurrentPlayers, AddComputer);
+    setTabOrder(AddComputer, Cancel);
     setTabOrder(Cancel, Accept);
     AvailablePlayers->setFocus();
 

@@ -9,6 +9,7 @@
 #include "storage/PlayerSettings.h"
 #include "views/AboutForm.h"
 #include "views/BestTotalsView.h"
+#include "views/HowToPlay.h"
 #include "views/Jokes.h"
 #include "views/MainFormView.h"
 #include "views/MessageBoard.h"
@@ -19,9 +20,11 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <algorithm>
 
 namespace rolla {
 
@@ -39,6 +42,19 @@ void describeDie(ui::DieBox *die, const DieRecord &record)
 }
 
 // The five faces for a screen reader, in order, the held ones said so: "5, 3 held, 1, 6, 2".
+// How often a computer of each level hits a die that shows in Wak-A-Die, or answers a Pop Quiz
+// question right.
+double roundSkill(Level level)
+{
+    switch (level) {
+    case Level::Best: return 0.8;
+    case Level::Steady: return 0.65;
+    case Level::Casual: return 0.5;
+    case Level::Beginner: return 0.35;
+    }
+    return 0.5;
+}
+
 QString sayDice(const std::array<DieRecord, DiceCount> &dice)
 {
     QStringList faces;
@@ -78,6 +94,7 @@ MainForm::MainForm(const Platform &platform, GameState &state)
                                 [this](int points) { addToCurrentPlayer(points); }, m_view.get());
       }),
       m_about([this] { return new ui::AboutForm(m_view.get()); }),
+      m_howToPlay([this] { return new ui::HowToPlayForm(m_view.get()); }),
       m_card(m_state, m_view.get(), m_view->keys())
 {
     connectEvents();
@@ -94,6 +111,7 @@ frmWhosPlaying &MainForm::whosPlaying() { return m_whosPlaying.get(); }
 frmWakDice &MainForm::wakDice() { return m_wakDice.get(); }
 frmPopQuiz &MainForm::popQuiz() { return m_popQuiz.get(); }
 ui::AboutForm &MainForm::aboutForm() { return m_about.get(); }
+ui::HowToPlayForm &MainForm::howToPlay() { return m_howToPlay.get(); }
 frmWhosPlaying *MainForm::loadedWhosPlaying() const { return m_whosPlaying.loaded(); }
 frmWakDice *MainForm::loadedWakDice() const { return m_wakDice.loaded(); }
 frmPopQuiz *MainForm::loadedPopQuiz() const { return m_popQuiz.loaded(); }
@@ -180,6 +198,8 @@ void MainForm::connectEvents()
     connect(v.mnuExit, &ui::MenuEntry::Click, this, &MainForm::mnuExit_Click);
     connect(v.mnuSound, &ui::MenuEntry::Click, this, &MainForm::mnuSound_Click);
     connect(v.mnuScoreCard, &ui::MenuEntry::Click, this, &MainForm::mnuScoreCard_Click);
+    connect(v.mnuCoach, &ui::MenuEntry::Click, this, &MainForm::mnuCoach_Click);
+    connect(v.mnuHowToPlay, &ui::MenuEntry::Click, this, &MainForm::mnuHowToPlay_Click);
     connect(v.About, &ui::MenuEntry::Click, this, &MainForm::About_Click);
     connect(v.Scoring, &QComboBox::currentIndexChanged, this, [this] { refreshCard(); });
     m_card.whenMade([this](ui::ScoreCardView &card) { lendKeysTo(card); });
@@ -315,6 +335,7 @@ void MainForm::recordFinishedGame()
         const PlayerRecord &record = m_game.player(p);
         GameResult result;
         result.name = (wholeNames ? m_seated[p] : qs(record.trimmedName())).toStdString();
+        result.computer = m_game.computerLevel(p).has_value();
         result.total = record.Score;
         result.won = p == winner;
         results.push_back(std::move(result));
@@ -336,9 +357,10 @@ void MainForm::mnuAgain_Click()
     // One key starts the next game only between games: a game under way is never thrown away by it.
     if (m_game.running() || m_seated.isEmpty())
         return;
-    whosPlaying().seatAgain(m_seated);
+    whosPlaying().seatAgain(m_seated, m_seatedComputers);
     if (!m_game.running() || m_game.playerCount() < 1)
         return;
+    m_game.setComputers(m_seatedComputers);
     startGame();
 }
 
@@ -376,6 +398,16 @@ void MainForm::refreshCard()
     m_card.refresh(moment);
 }
 
+void MainForm::mnuHowToPlay_Click()
+{
+    ui::HowToPlayForm &page = m_howToPlay.get();
+    page.centreOnScreen();
+    // Every showing starts at the top of the rules, with the keys in them.
+    page.Rules->moveCursor(QTextCursor::Start);
+    page.Rules->setFocus(Qt::OtherFocusReason);
+    page.showModal();
+}
+
 void MainForm::sayPickedRow(int index)
 {
     ui::DropDownList &list = *m_view->Scoring;
@@ -411,6 +443,14 @@ void MainForm::IntroTimer_Timer()
 
 void MainForm::Die_Click(std::int16_t Index)
 {
+    // The computer's holds are its own while it plays.
+    if (m_computerPlaying)
+        return;
+    toggleDie(Index);
+}
+
+void MainForm::toggleDie(int Index)
+{
     m_game.toggleHold(Index);
     const DieRecord &die = m_game.dice()[std::size_t(Index)];
     m_view->Hold[Index]->setVisible(die.Held == True);
@@ -433,7 +473,7 @@ void MainForm::Shaker_Click()
             ++ShakerJokeCount;
         return;
     }
-    if (!m_game.canShake())
+    if (!m_game.canShake() || computerSeat())
         return;
     shakeDice();
     // After the shake, so the card previews the hand it came to rest on.
@@ -450,6 +490,11 @@ void MainForm::shakeDice()
             return pause(0.002f);
         },
         [&] {
+            // The turn's first shake has let every hold go.
+            for (int i = 0; i < DiceCount; ++i) {
+                v.Hold[i]->setVisible(m_game.held(i));
+                describeDie(v.Die[i], m_game.dice()[std::size_t(i)]);
+            }
             v.Message_Board->setCaption(QStringLiteral("Shake it, baby!"));
             v.Voice->say(v.Message_Board->caption());
             v.Scoring->setEnabled(true);
@@ -486,32 +531,47 @@ void MainForm::EndIt_Click()
 {
     // One booking per turn: presses during the booking (its two-second wait included) and during
     // a shake's animation are refused.
-    if (m_game.busy())
+    if (m_game.busy() || computerSeat())
         return;
-    Game::Handling handling(m_game);
     m_game.countFaces();
     const int row = m_view->Scoring->ItemData();
     if (row < 0) {
+        Game::Handling handling(m_game);
         m_platform.messages.show(QStringLiteral("Pick a scoring criteria, stupid!"), QString(),
                                  MsgBoxFlags::OkOnly);
         return;
     }
     if (!m_game.currentRecord())
         return;
-    const auto category = static_cast<Category>(row);
+    bookRow(static_cast<Category>(row));
+}
+
+void MainForm::bookRow(Category category)
+{
+    Game::Handling handling(m_game);
+    const std::optional<Level> computer = m_game.computerLevel(m_game.current());
+    auto draw = [this] { return m_platform.random.next(); };
     // Keys pressed from here to the next turn (as a bonus round ends, say) go to End Turn, which
     // ignores them, instead of picking a row or holding a die over what the booking says.
     m_view->EndIt->setFocus(Qt::OtherFocusReason);
     switch (m_game.book(category)) {
     case BookingAction::WakADie:
         refreshCard();
-        m_wakDice.get().showModal();
+        if (computer)
+            m_wakDice.get().playItself(roundSkill(*computer), draw);
+        else
+            m_wakDice.get().showModal();
         m_game.finishBonus();
+        noteRound(category, m_game.bookingPoints());
         break;
     case BookingAction::PopQuiz:
         refreshCard();
-        m_popQuiz.get().showModal();
+        if (computer)
+            m_popQuiz.get().playItself(roundSkill(*computer), draw);
+        else
+            m_popQuiz.get().showModal();
         m_game.finishBonus();
+        noteRound(category, m_game.bookingPoints());
         break;
     case BookingAction::Flicker:
         flickerDice();
@@ -567,6 +627,8 @@ void MainForm::mnuNew_Click()
     if (!m_game.running() || m_game.playerCount() < 1)
         return;
     m_seated = dialog.seatedNames();
+    m_seatedComputers = dialog.acceptedComputers();
+    m_game.setComputers(m_seatedComputers);
     startGame();
 }
 
@@ -587,6 +649,9 @@ void MainForm::startGame()
     v.ScrBoard->setCaption(QStringLiteral("0"));
     refreshCard();
     sayWhoseTurn();
+    ++m_turnSerial;
+    m_seatPlayers.clear();
+    scheduleComputerTurn();
 }
 
 void MainForm::sayWhoseTurn()
@@ -619,6 +684,189 @@ void MainForm::NextPlayer()
     // The next player starts at the first die, the start of the tab order.
     if (v.Die[0]->isVisible())
         v.Die[0]->setFocus(Qt::OtherFocusReason);
+    ++m_turnSerial;
+    scheduleComputerTurn();
+}
+
+bool MainForm::computerSeat() const
+{
+    return m_game.currentRecord() && m_game.computerLevel(m_game.current()).has_value();
+}
+
+const Strategy &MainForm::strategy()
+{
+    // About a tenth of a second, at the first computer seat or question to the coach.
+    if (!m_strategy)
+        m_strategy = std::make_unique<Strategy>(BonusPoints{DefaultBonusPoints, DefaultBonusPoints});
+    return *m_strategy;
+}
+
+void MainForm::noteRound(Category row, int points)
+{
+    Rounds &rounds = m_rounds[{m_game.player(m_game.bookingPlayer()).trimmedName(), row}];
+    rounds.points += points;
+    ++rounds.count;
+}
+
+BonusPoints MainForm::bonusFigures() const
+{
+    const PlayerRecord *player = m_game.currentRecord();
+    auto figure = [&](Category row) {
+        Rounds own, all;
+        for (const auto &[key, rounds] : m_rounds) {
+            if (key.second != row)
+                continue;
+            all.points += rounds.points;
+            all.count += rounds.count;
+            if (player && key.first == player->trimmedName())
+                own = rounds;
+        }
+        if (own.count > 0)
+            return own.points / own.count;
+        return all.count > 0 ? all.points / all.count : DefaultBonusPoints;
+    };
+    return {figure(Category::WakADie), figure(Category::PopQuiz)};
+}
+
+namespace {
+// "1", "1 and 2", "1, 2 and 4".
+QString listed(const QStringList &items)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    return QStringList(items.mid(0, items.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" and ")
+           + items.last();
+}
+} // namespace
+
+QString coachAdvice(const Strategy &strategy, const Game &game, BonusPoints figures)
+{
+    const PlayerRecord *player = game.currentRecord();
+    if (!player)
+        return QString();
+    const RowSet open = openRows(*player);
+    // The table weighs the bonus rounds at its own figure; this player's figure changes no choice
+    // (each open round is booked once whatever the dice), only the points to come.
+    double shift = 0;
+    if (open & rowBit(Category::WakADie))
+        shift += figures.wakADie - strategy.bonus().wakADie;
+    if (open & rowBit(Category::PopQuiz))
+        shift += figures.popQuiz - strategy.bonus().popQuiz;
+    auto points = [](double value) { return QString::number(value, 'f', 1); };
+    const TurnPlan plan = strategy.planTurn(open);
+    const Hand &dice = game.dice();
+    if (game.firstShake())
+        return QStringLiteral("Coach: shake the dice. Expected: %1 more points this game.")
+            .arg(points(plan.expected(dice, ShakesPerTurn) + shift));
+    if (game.shakesLeft() > 0) {
+        const HoldAdvice hold = plan.bestHold(dice, game.shakesLeft());
+        if (!hold.bookNow) {
+            QStringList held;
+            for (int i = 0; i < DiceCount; ++i)
+                if (hold.hold[std::size_t(i)])
+                    held << QStringLiteral("die %1 (%2)").arg(i + 1).arg(dice[std::size_t(i)].Value);
+            const QString what = held.isEmpty() ? QStringLiteral("hold nothing")
+                                                : QStringLiteral("hold ") + listed(held);
+            return QStringLiteral("Coach: %1 and shake again. Expected: %2 more points this game.")
+                .arg(what, points(hold.expected + shift));
+        }
+    }
+    const BookingAdvice book = plan.bestBooking(dice);
+    const bool bonus = book.row == Category::WakADie || book.row == Category::PopQuiz;
+    const double now = bonus ? (book.row == Category::WakADie ? figures.wakADie : figures.popQuiz) : book.points;
+    return QStringLiteral("Coach: book %1 for %2 points%3. Expected: %4 more points this game.")
+        .arg(qs(categoryText(book.row)), points(now),
+             book.usesRow ? QString() : QStringLiteral(" (the row stays open)"), points(book.expected + shift));
+}
+
+void MainForm::mnuCoach_Click()
+{
+    // While a shake animates or a booking runs, the hand is not the one to advise on.
+    if (m_game.busy())
+        return;
+    // The engine's table is made only for a question it must answer.
+    QString advice;
+    if (!m_game.currentRecord() || !m_game.running())
+        advice = QStringLiteral("Coach: start a game first, then ask me.");
+    else if (computerSeat())
+        advice = QStringLiteral("Coach: %1 plays without me.").arg(qs(m_game.currentRecord()->trimmedName()));
+    else
+        advice = coachAdvice(strategy(), m_game, bonusFigures());
+    m_view->Message_Board->setCaption(advice);
+    m_view->Voice->say(advice);
+}
+
+LevelPlayer &MainForm::seatPlayer(int seat)
+{
+    if (int(m_seatPlayers.size()) <= seat)
+        m_seatPlayers.resize(std::size_t(seat) + 1);
+    std::unique_ptr<LevelPlayer> &player = m_seatPlayers[std::size_t(seat)];
+    if (!player)
+        player = std::make_unique<LevelPlayer>(strategy(), m_game.computerLevel(seat).value_or(Level::Best));
+    return *player;
+}
+
+void MainForm::scheduleComputerTurn()
+{
+    if (!m_game.computerUp())
+        return;
+    const unsigned turn = m_turnSerial;
+    QTimer::singleShot(0, this, [this, turn] {
+        if (turn == m_turnSerial)
+            playComputerTurn();
+    });
+}
+
+bool MainForm::computerPause(float seconds)
+{
+    return pause(seconds) && m_game.running();
+}
+
+void MainForm::playComputerTurn()
+{
+    if (m_game.busy() || m_computerPlaying || !m_game.computerUp() || m_game.bookable())
+        return;
+    struct Playing {
+        bool &flag;
+        explicit Playing(bool &f) : flag(f) { flag = true; }
+        ~Playing() { flag = false; }
+    } playing(m_computerPlaying);
+    const int seat = m_game.current();
+    LevelPlayer &me = seatPlayer(seat);
+    me.startTurn(openRows(*m_game.currentRecord()));
+    auto draw = [this] { return m_platform.random.next(); };
+    // Each step waits a moment, so a person can follow; Stop, or a new game, ends the turn there.
+    for (;;) {
+        if (!computerPause(ComputerThinks) || !m_game.canShake())
+            return;
+        shakeDice();
+        refreshCard();
+        if (!m_game.running())
+            return;
+        if (m_game.shakesLeft() == 0)
+            break;
+        if (!computerPause(ComputerThinks))
+            return;
+        const std::array<bool, DiceCount> hold = me.chooseHold(m_game.dice(), m_game.shakesLeft(), draw);
+        for (int i = 0; i < DiceCount; ++i) {
+            if (hold[i] == m_game.held(i))
+                continue;
+            toggleDie(i);
+            if (!computerPause(ComputerHolds))
+                return;
+        }
+        if (std::all_of(hold.begin(), hold.end(), [](bool h) { return h; }))
+            break; // all five held: shaking again changes nothing
+    }
+    const Category row = me.chooseRow(m_game.dice(), draw);
+    ui::DropDownList &list = *m_view->Scoring;
+    list.setCurrentIndex(list.findData(int(row)));
+    m_view->Voice->say(QStringLiteral("%1 picks %2").arg(qs(m_game.currentRecord()->trimmedName()),
+                                                         qs(categoryText(row))));
+    if (!computerPause(ComputerThinks))
+        return;
+    m_view->EndIt->setFocus();
+    bookRow(row);
 }
 
 void MainForm::CheckForWinner()

@@ -2,12 +2,14 @@
 
 #include "storage/DeviceByteSource.h"
 #include "rules/GameState.h"
+#include "platform/Pause.h"
 #include "platform/Platform.h"
 #include "rules/QuestionFile.h"
 #include "views/PopQuizView.h"
 #include "views/controls/Controls.h"
 
 #include <QFile>
+#include <QTimer>
 #include <algorithm>
 
 namespace rolla {
@@ -113,10 +115,37 @@ void frmPopQuiz::Answer_Click(std::int16_t Index)
     // A Correct outside 0 to 2 matches no button: every answer to that question is wrong.
     if (Index == m_state.Questions[CurrentQuestion].Correct)
         m_award(Points);
+    else if (m_playingItself)
+        m_platform.messages.showFor(QStringLiteral("Sorry, U are WRONG!"), QStringLiteral("WRONG!"),
+                                    MsgBoxFlags::OkOnly + MsgBoxFlags::Information, WrongBoxSeconds);
     else
         m_platform.messages.show(QStringLiteral("Sorry, U are WRONG!"), QStringLiteral("WRONG!"),
                                  MsgBoxFlags::OkOnly + MsgBoxFlags::Information);
     NextQuestion();
+}
+
+void frmPopQuiz::playItself(double rightChance, const std::function<double()> &draw)
+{
+    m_playingItself = true;
+    QTimer::singleShot(0, m_view, [this, rightChance, draw] { answerAll(rightChance, draw); });
+    m_view->showModal();
+    m_playingItself = false;
+}
+
+void frmPopQuiz::answerAll(double rightChance, const std::function<double()> &draw)
+{
+    constexpr float Think = 1.5f;
+    while (m_view && m_view->isVisible()) {
+        Pause(m_platform, Think);
+        if (!m_view || !m_view->isVisible())
+            return; // closed early
+        const int correct = m_state.Questions[CurrentQuestion].Correct;
+        const bool right = draw() < rightChance && correct >= 0 && correct <= 2;
+        // A wrong answer is the next button after the right one (any button when none is right).
+        const int index = right ? correct : (correct >= 0 && correct <= 2 ? (correct + 1) % 3 : 0);
+        m_view->Answer[index]->setFocus();
+        Answer_Click(std::int16_t(index));
+    }
 }
 
 void frmPopQuiz::closedEarly()

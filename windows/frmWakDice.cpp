@@ -1,9 +1,11 @@
 #include "windows/frmWakDice.h"
 
+#include "platform/Pause.h"
 #include "platform/Platform.h"
 #include "views/WakDiceView.h"
 #include "views/controls/Controls.h"
 
+#include <QTimer>
 #include <QKeyEvent>
 #include <QStringList>
 
@@ -49,7 +51,8 @@ frmWakDice::frmWakDice(const Platform &platform, std::function<void(int)> award,
     // The timer ticks only while the window is shown.
     v.onShown = [this] {
         m_roundPoints = 0;
-        m_view->DieTimer->setEnabled(true);
+        // A round that plays itself counts its own ticks.
+        m_view->DieTimer->setEnabled(!m_playingItself);
         // Dice left up by the last round are up from the start: they are said with the keys.
         QString words = QStringLiteral("Wak-A-Die, eleven seconds: press 3 or 5 when that die is up, "
                                        "or Space for the only die up.");
@@ -85,6 +88,32 @@ bool frmWakDice::isUnloaded() const
 {
     // The view of an unloaded window deletes itself once its showing has ended.
     return !m_view || m_view->isUnloaded();
+}
+
+void frmWakDice::playItself(double hitChance, const std::function<double()> &draw)
+{
+    m_playingItself = true;
+    QTimer::singleShot(0, m_view, [this, hitChance, draw] { playTicks(hitChance, draw); });
+    m_view->showModal();
+    m_playingItself = false;
+}
+
+void frmWakDice::playTicks(double hitChance, const std::function<double()> &draw)
+{
+    constexpr float Aim = 0.3f;
+    while (m_view && m_view->isVisible()) {
+        Pause(m_platform, 1.0f);
+        if (!m_view || !m_view->isVisible())
+            return; // closed early
+        DieTimer_Timer();
+        for (int i = 0; i < DiceInPlay && m_view && m_view->isVisible(); ++i) {
+            if (!m_view->Die[i]->isVisible() || draw() >= hitChance)
+                continue;
+            Pause(m_platform, Aim);
+            if (m_view && m_view->isVisible() && m_view->Die[i]->isVisible())
+                Die_Click(std::int16_t(i));
+        }
+    }
 }
 
 void frmWakDice::Form_Load()

@@ -50,6 +50,14 @@ QString playerFileNotSavedMessage(const SaveOutcome &outcome)
     return QStringLiteral("Uh-oh! Rolla couldn't write the player list to Rolla.DAT. %1 %2").arg(what, old);
 }
 
+QString computerName(Level level)
+{
+    for (const LevelInfo &info : Levels)
+        if (info.level == level)
+            return QStringLiteral("Computer (%1)").arg(QLatin1String(info.name.data(), qsizetype(info.name.size())));
+    return QStringLiteral("Computer");
+}
+
 frmWhosPlaying::frmWhosPlaying(const Platform &platform, GameState &state, QWidget *parent)
     : m_platform(platform), m_state(state), m_view(new ui::WhosPlayingView(parent))
 {
@@ -88,11 +96,45 @@ void frmWhosPlaying::connectEvents()
         CurrentPlayers_KeyDown(std::int16_t(KeyCode), std::int16_t(Shift));
     });
     v.onUnload = [this] { Form_Unload(); };
+    v.AddComputer->AddItem(QStringLiteral("Add a computer..."));
+    for (const LevelInfo &info : Levels)
+        v.AddComputer->AddItem(computerName(info.level), int(info.level));
+    v.AddComputer->setCurrentIndex(0);
+    connect(v.AddComputer, &QComboBox::activated, this, &frmWhosPlaying::AddComputer_Click);
+}
+
+void frmWhosPlaying::AddComputer_Click(int index)
+{
+    ui::DropDownList &levels = *m_view->AddComputer;
+    if (index <= 0 || index >= levels.count())
+        return;
+    const auto level = static_cast<Level>(levels.itemData(index).toInt());
+    // Back to the prompt, so the same level can be picked again after its player was removed.
+    levels.setCurrentIndex(0);
+    const QString name = computerName(level);
+    ui::ListBox &playing = *m_view->CurrentPlayers;
+    for (int i = 0; i < playing.ListCount(); ++i)
+        if (playing.List(i) == name)
+            return;
+    playing.AddItem(name);
+    m_computers.insert(name, level);
+    say(QStringLiteral("%1 joins the game. %2.").arg(name, seatedCount()));
+}
+
+void frmWhosPlaying::dropLeftComputers()
+{
+    const ui::ListBox &playing = *m_view->CurrentPlayers;
+    QHash<QString, Level> kept;
+    for (int i = 0; i < playing.ListCount(); ++i)
+        if (auto found = m_computers.constFind(playing.List(i)); found != m_computers.constEnd())
+            kept.insert(found.key(), found.value());
+    m_computers.swap(kept);
 }
 
 void frmWhosPlaying::clearCurrentPlayers()
 {
     m_view->CurrentPlayers->Clear();
+    m_computers.clear();
 }
 
 void frmWhosPlaying::Form_Load()
@@ -199,6 +241,7 @@ void frmWhosPlaying::AddPlayer_Click()
             return;
         }
     playing.AddItem(name);
+    m_computers.remove(name);
     say(QStringLiteral("%1 joins the game. %2.").arg(name, seatedCount()));
 }
 
@@ -231,6 +274,7 @@ void frmWhosPlaying::CurrentPlayers_KeyDown(std::int16_t KeyCode, std::int16_t S
         const QString name = playing.List(selected);
         playing.RemoveItem(selected);
         say(QStringLiteral("%1 leaves the game. %2.").arg(name, seatedCount()));
+        dropLeftComputers();
     }
 }
 
@@ -244,21 +288,28 @@ void frmWhosPlaying::Accept_Click()
         return;
     }
     QStringList names;
-    for (int i = 0; i < n; ++i)
+    std::vector<std::optional<Level>> computers;
+    for (int i = 0; i < n; ++i) {
         names << playing.List(i);
-    seatAgain(names);
+        const auto found = m_computers.constFind(playing.List(i));
+        computers.push_back(found != m_computers.constEnd() ? std::optional<Level>(found.value()) : std::nullopt);
+    }
+    seatAgain(names, computers);
     m_view->hideAccepted();
 }
 
-void frmWhosPlaying::seatAgain(const QStringList &names)
+void frmWhosPlaying::seatAgain(const QStringList &names, const std::vector<std::optional<Level>> &computers)
 {
     std::vector<std::u16string> seated;
     for (const QString &name : names)
         seated.push_back(name.toStdU16String());
+    // The file keeps the known players only: computer players never reach it.
     SavePlayerFile();
     seatPlayers(m_state, seated);
-    if (!names.isEmpty())
+    if (!names.isEmpty()) {
         m_seated = names;
+        m_acceptedComputers = computers;
+    }
 }
 
 QStringList frmWhosPlaying::knownPlayers() const

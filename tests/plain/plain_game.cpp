@@ -175,11 +175,58 @@ void theShakesOfATurnRunOut()
     CHECK(!game.canShake());
     // A held die keeps its face through the shake; the free ones take the new face.
     game.nextPlayer();
-    game.toggleHold(4);
     CHECK(shakeTo(game, 6));
-    CHECK(faces(game) == (std::vector<int>{6, 6, 6, 6, 2}));
+    game.toggleHold(4);
+    CHECK(shakeTo(game, 1));
+    CHECK(faces(game) == (std::vector<int>{1, 1, 1, 1, 6}));
     game.toggleHold(4);
     CHECK(!game.held(4));
+}
+
+void everyTurnStartsFromAFreshShake()
+{
+    GameState state;
+    Game game(state);
+    game.seat({u"Ann", u"Bob"});
+    game.start();
+    // Ann books five sixes; Bob holds all five before his first shake.
+    CHECK(shakeTo(game, 6));
+    game.book(Category::Sixes);
+    game.nextPlayer();
+    CHECK(game.firstShake());
+    for (int die = 0; die < DiceCount; ++die)
+        game.toggleHold(die);
+    CHECK(game.held(0));
+    int draws = 0;
+    CHECK(game.shake([&](int n) { ++draws; return n == 6 ? 1 : 0; }, [](int, int) { return true; }));
+    // The holds were let go as the shake began, and every die took a face in every pass.
+    CHECK_EQ(draws, 500);
+    CHECK(faces(game) == (std::vector<int>{2, 2, 2, 2, 2}));
+    for (int die = 0; die < DiceCount; ++die)
+        CHECK(!game.held(die));
+    CHECK(!game.firstShake());
+    // From the second shake on, all five held change no face and still use up the shake.
+    for (int die = 0; die < DiceCount; ++die)
+        game.toggleHold(die);
+    draws = 0;
+    CHECK(game.shake([&](int) { ++draws; return 0; }, [](int, int) { return true; }));
+    CHECK_EQ(draws, 0);
+    CHECK(faces(game) == (std::vector<int>{2, 2, 2, 2, 2}));
+    CHECK_EQ(game.shakesLeft(), 1);
+    CHECK(game.held(0));
+    // A hold taken while the first shake animates stands and counts from the second shake.
+    game.book(Category::Twos);
+    game.nextPlayer();
+    int shown = 0;
+    CHECK(game.shake([](int n) { return n == 6 ? 2 : 0; }, [&](int, int) {
+        if (++shown == 3)
+            game.toggleHold(4);
+        return true;
+    }));
+    CHECK_EQ(shown, 500);
+    CHECK(game.held(4));
+    CHECK(shakeTo(game, 5));
+    CHECK(faces(game) == (std::vector<int>{5, 5, 5, 5, 3}));
 }
 
 void aShakeInterruptedByANewGameIsNotCounted()
@@ -261,6 +308,7 @@ int main()
         {"a whole game of two is played through the game alone", aWholeGameOfTwoIsPlayedThroughTheGameAlone},
         {"seating gives fresh records and one blank after the last", seatingGivesFreshRecordsAndOneBlankAfterTheLast},
         {"the shakes of a turn run out", theShakesOfATurnRunOut},
+        {"every turn starts from a fresh shake", everyTurnStartsFromAFreshShake},
         {"a shake interrupted by a new game is not counted", aShakeInterruptedByANewGameIsNotCounted},
         {"a bookable hand is taken after Stop", aBookableHandIsTakenAfterStop},
         {"totals stop at 32767 even from a bonus round", totalsStopAt32767EvenFromABonusRound},

@@ -30,6 +30,13 @@ public:
     virtual ~MessageBoxes() = default;
     // Shows a modal box and returns the button chosen. An empty caption shows the program's title.
     virtual int show(const QString &text, const QString &caption, int flags) = 0;
+    // The same box, closing by itself after `seconds` as if its first button were chosen: for a
+    // box the computer's play brings up, which nobody need answer.
+    virtual int showFor(const QString &text, const QString &caption, int flags, double seconds)
+    {
+        (void)seconds;
+        return show(text, caption, flags);
+    }
 };
 
 class Sound {

@@ -13,6 +13,7 @@ namespace rolla {
 class QtMessageBoxes final : public MessageBoxes {
 public:
     int show(const QString &text, const QString &caption, int flags) override;
+    int showFor(const QString &text, const QString &caption, int flags, double seconds) override;
 
     // Room in a title bar beside the title: the frame's icon and its buttons, in pixels.
     static constexpr int TitleBarRoom = 120;
@@ -21,6 +22,7 @@ public:
     static int widthForTitle(const QWidget *box, const QString &title);
 
 private:
+    int showBox(const QString &text, const QString &caption, int flags, double seconds);
     // The window the last box belonged to.
     QPointer<QWidget> m_lastOwner;
 };

@@ -10,10 +10,12 @@
 // addBonusPoints() and then finishBonus() -> nextPlayer(). The odd rules stay the game's own:
 // a failed "Three-Of-A-Kind" or "Four-Of-A-Kind" keeps its row open, "Full House" takes any hand
 // with three alike and is used up by a pair, "Rolla" scores nothing, a hold toggles whether or not
-// a game runs, and a booking after Stop is still taken while the turn is bookable.
+// a game runs, and a booking after Stop is still taken while the turn is bookable. Every turn starts
+// from a fresh shake of all five dice, so no turn books a hand left on the table by another.
 
 #include "rules/GameState.h"
 #include "rules/Scoring.h"
+#include "rules/Strategy.h"
 
 #include <functional>
 #include <optional>
@@ -53,6 +55,14 @@ public:
     const PlayerRecord *currentRecord() const;
     // Puts the turn with `index`, a game set up part-way (as the tests set one up).
     void setCurrent(int index) { m_current = index; }
+    // The seats the computer plays, and at what level; every other seat is a person's. Seating
+    // makes every seat a person's again.
+    void setComputers(const std::vector<std::optional<Level>> &levels) { m_computers = levels; }
+    std::optional<Level> computerLevel(int index) const
+    {
+        return index >= 0 && index < int(m_computers.size()) ? m_computers[std::size_t(index)] : std::nullopt;
+    }
+    bool computerUp() const { return running() && computerLevel(m_current).has_value(); }
     // The current player's open rows, in the card's order: what the list offers.
     std::vector<Category> openCategories() const;
 
@@ -65,10 +75,14 @@ public:
     void toggleHold(int die);
     // True while a game runs and the turn has shakes left.
     bool canShake() const { return running() && shakesLeft() > 0; }
+    // True before the turn's first shake: the next shake is a fresh one.
+    bool firstShake() const { return shakesLeft() >= ShakesPerTurn; }
     // A shake: the turn becomes bookable, `started` is told, then 100 passes give every free die a
     // face drawn as below(6) + 1 and hand it to `shown(die, face)`, which draws it and waits;
     // `shown` returns false when the game changed during its wait, and the shake ends there
-    // uncounted. Holds toggled during the waits count from the next pass. True when it was counted.
+    // uncounted. The turn's first shake lets every hold go before `started` and gives all five dice
+    // their faces whatever is held meanwhile; from the second shake on, holds toggled during the
+    // waits count from the next pass. True when it was counted.
     bool shake(const std::function<int(int)> &below, const std::function<bool(int die, int face)> &shown,
                const std::function<void()> &started = {});
     bool shaking() const { return m_shaking; }
@@ -138,6 +152,7 @@ private:
     bool m_shaking = false;
     bool m_handling = false;
     std::optional<Category> m_booking;
+    std::vector<std::optional<Level>> m_computers;
     int m_bookingPlayer = 0;
     int m_scoreBefore = 0;
 };

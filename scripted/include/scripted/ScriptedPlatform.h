@@ -17,6 +17,7 @@ struct ShownBox {
     QString text;
     QString caption; // as given: empty means the program's title
     int flags = 0;
+    double closesAfter = 0; // seconds; 0 for a box that waits for its answer
 };
 
 struct PlayedSound {
@@ -60,6 +61,8 @@ public:
 
 private:
     int show(const QString &text, const QString &caption, int flags) override;
+    int showFor(const QString &text, const QString &caption, int flags, double seconds) override;
+    int showBox(const ShownBox &box);
     bool play(const QString &fileName, std::uint32_t flags) override;
     void beep() override { ++beeps; }
     float timeOfDay() override { return timeOfDayNow; }

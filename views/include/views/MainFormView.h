@@ -60,6 +60,10 @@ public:
     QMenu *Info = nullptr;
     MenuEntry *mnuScoreCard = nullptr;
     MenuEntry *mnuBestTotals = nullptr;
+    // Tells the player whose turn it is the best play now (key Ctrl+H).
+    MenuEntry *mnuCoach = nullptr;
+    // Opens the "How to play" page (key F1).
+    MenuEntry *mnuHowToPlay = nullptr;
     MenuEntry *About = nullptr;
 
     // The keys of every window and what each does, from the key map, as the score card lists them.

@@ -14,6 +14,7 @@ namespace rolla::ui {
 class Announcer;
 class Button;
 class ComboBox;
+class DropDownList;
 class Image;
 class Label;
 class ListBox;
@@ -35,6 +36,9 @@ public:
     Button *Accept = nullptr;
     // Tells a screen reader what the buttons did, and the seated player the keys move to.
     Announcer *Voice = nullptr;
+    // Seats a computer player: its first entry is a prompt, each other one a level of play. It lies
+    // in the free room under "These people are playing.", so nothing of the roster moves.
+    DropDownList *AddComputer = nullptr;
 
     // The unloading handler, run when the close box closes the dialog.
     std::function<void()> onUnload;

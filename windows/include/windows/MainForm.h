@@ -15,6 +15,7 @@
 
 #include "rules/Game.h"
 #include "rules/GameState.h"
+#include "rules/Strategy.h"
 #include "windows/ScoreCard.h"
 #include "rules/Scores.h"
 #include "storage/ScoreStore.h"
@@ -27,6 +28,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace rolla {
 
@@ -38,7 +43,13 @@ class frmPopQuiz;
 namespace ui {
 class MainFormView;
 class AboutForm;
+class HowToPlayForm;
 } // namespace ui
+
+// The coach's advice to the player whose turn it is: the best play now (shake, the dice to hold,
+// or the row to book) with the points it is expected to bring from here, the bonus rounds at
+// `figures`; a line for the message board and the screen reader.
+QString coachAdvice(const Strategy &strategy, const Game &game, BonusPoints figures);
 
 class MainForm : public QObject {
     Q_OBJECT
@@ -68,6 +79,8 @@ public:
     void mnuAgain_Click();
     void mnuScoreCard_Click();
     void mnuBestTotals_Click();
+    void mnuCoach_Click();
+    void mnuHowToPlay_Click();
     void About_Click();
 
     // The game on the table: whose turn it is, the dice, the bookings.
@@ -83,9 +96,16 @@ public:
     frmWakDice &wakDice();
     frmPopQuiz &popQuiz();
     ui::AboutForm &aboutForm();
+    ui::HowToPlayForm &howToPlay();
     frmWhosPlaying *loadedWhosPlaying() const;
     frmWakDice *loadedWakDice() const;
     frmPopQuiz *loadedPopQuiz() const;
+    // The engine's table, made at its first use (a computer seat, the coach); null before.
+    const Strategy *loadedStrategy() const { return m_strategy.get(); }
+    // How a computer's pauses last, in seconds: between its steps, and between two holds.
+    static constexpr float ComputerThinks = 0.8f;
+    static constexpr float ComputerHolds = 0.35f;
+
     // The score card, once Info, Score Card has opened it; else null.
     ui::ScoreCardView *loadedScoreCard() const { return m_card.loaded(); }
     // The best totals, once a game's end or Info, Best Totals has shown them; else null.
@@ -114,6 +134,24 @@ private:
     void sayPickedRow(int index);
     void shakeDice();
     void flickerDice();
+    void toggleDie(int index);
+    // Books `category` for the player whose turn it is, as End Turn does with the list's row.
+    void bookRow(Category category);
+    // Plays the turn of the computer whose turn it is, on the table: shakes, holds, the row picked
+    // in the list, End Turn. It stops where the game stops or a new game replaces it.
+    void playComputerTurn();
+    // Starts the computer's turn from the event loop, once the turn that called it has unwound.
+    void scheduleComputerTurn();
+    bool computerPause(float seconds);
+    // True while the seat whose turn it is belongs to a computer: the person's shaker, holds and
+    // End Turn are refused for it.
+    bool computerSeat() const;
+    const Strategy &strategy();
+    // What the bonus rounds are worth to the player whose turn it is: that player's own rounds
+    // this run, else everybody's rounds this run, else the engine's figure.
+    BonusPoints bonusFigures() const;
+    void noteRound(Category row, int points);
+    LevelPlayer &seatPlayer(int seat);
     void addToCurrentPlayer(int points);
     void refreshCard();
     // The table's keys that are its window's own, for the score card to take as well.
@@ -138,11 +176,14 @@ private:
     ui::FormSlot<frmWakDice> m_wakDice;
     ui::FormSlot<frmPopQuiz> m_popQuiz;
     ui::FormSlot<ui::AboutForm> m_about;
+    ui::FormSlot<ui::HowToPlayForm> m_howToPlay;
     ScoreCard m_card;
     ScoreStore m_scores;
     QPointer<ui::BestTotalsView> m_best;
     // The whole names of the players seated last, as the roster's list had them.
     QStringList m_seated;
+    // Which of them are computer players, and at which level, in the same order.
+    std::vector<std::optional<Level>> m_seatedComputers;
     // Set once a game has ended with its winner, until the next one starts.
     bool m_over = false;
     // What the game says once it is over: who won, and how to play again.
@@ -151,6 +192,16 @@ private:
     bool m_leaving = false;
     // How often the card's return has waited for the table's frame.
     int m_frameWaits = 0;
+    std::unique_ptr<Strategy> m_strategy;
+    std::vector<std::unique_ptr<LevelPlayer>> m_seatPlayers;
+    unsigned m_turnSerial = 0;
+    // The bonus rounds played this run: per player name and per round, their points and count.
+    struct Rounds {
+        double points = 0;
+        int count = 0;
+    };
+    std::map<std::pair<std::u16string, Category>, Rounds> m_rounds;
+    bool m_computerPlaying = false;
     // What sayPickedRow said last, so a row picked twice over (highlighted, then chosen) is said once.
     QString m_spokenRow;
 };

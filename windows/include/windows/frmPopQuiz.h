@@ -30,6 +30,13 @@ public:
     bool showModal();
     bool isUnloaded() const;
 
+    // Plays the round for a computer player, visibly and by its rules: each question is answered
+    // after a moment's thought, right when `draw()` falls under `rightChance`; a wrong answer's
+    // box closes by itself after a moment.
+    void playItself(double rightChance, const std::function<double()> &draw);
+    // How long a computer's WRONG! box stays up.
+    static constexpr double WrongBoxSeconds = 1.5;
+
     // Questions in a round when the file holds at least this many.
     static constexpr std::int16_t QuestionsPerRound = 10;
 
@@ -47,11 +54,13 @@ private:
     void readQuestions();
     // Closed by the platform before the round is over: the round ends there.
     void closedEarly();
+    void answerAll(double rightChance, const std::function<double()> &draw);
 
     const Platform &m_platform;
     GameState &m_state;
     std::function<void(int)> m_award;
     QPointer<ui::PopQuizView> m_view;
+    bool m_playingItself = false;
 };
 
 // The one message of a run whose question file is missing or cannot be read.

@@ -40,6 +40,11 @@ public:
     bool showModal();
     bool isUnloaded() const;
 
+    // Plays the round for a computer player, visibly and by its rules: the window shows modally,
+    // the eleven ticks come a second apart on the platform's clock, and each die that shows is hit
+    // when `draw()` falls under `hitChance`, after a moment's aim.
+    void playItself(double hitChance, const std::function<double()> &draw);
+
     // Ticks in a round; the eleventh ends it.
     static constexpr std::int16_t TicksPerRound = 11;
 
@@ -61,12 +66,14 @@ private:
 
     // Closed by the platform before the eleventh tick: the round ends there.
     void closedEarly();
+    void playTicks(double hitChance, const std::function<double()> &draw);
 
     const Platform &m_platform;
     std::function<void(int)> m_award;
     // Points won in the round on show, for what a hit says.
     int m_roundPoints = 0;
     QPointer<ui::WakDiceView> m_view;
+    bool m_playingItself = false;
     QPointer<ui::Announcer> m_voice;
 };
 

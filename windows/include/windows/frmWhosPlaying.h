@@ -4,14 +4,18 @@
 // forgetting a known player, and accepting or cancelling the game. Accepting fills the game state
 // for the new game. The controls are ui::WhosPlayingView's.
 
+#include "rules/Strategy.h"
 #include "storage/PlayerStore.h"
 
 #include "views/WhosPlayingView.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QHash>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace rolla {
 
@@ -44,12 +48,18 @@ public:
     void CurrentPlayers_KeyDown(std::int16_t KeyCode, std::int16_t Shift);
     void Accept_Click();
     void Cancel_Click();
+    // A level picked in AddComputer (1 and on; 0 is the prompt): its computer player joins the game.
+    void AddComputer_Click(int index);
+
+    // The levels of the seats the last accept made, in turn order; nothing for a person's seat.
+    const std::vector<std::optional<Level>> &acceptedComputers() const { return m_acceptedComputers; }
 
     // The whole names of the game's list at the last accept that seated players, in turn order.
     const QStringList &seatedNames() const { return m_seated; }
     // Seats `names` again for a new game, as an accept of that list does: the player file is
-    // saved, then the game's records are made fresh.
-    void seatAgain(const QStringList &names);
+    // saved, then the game's records are made fresh; `computers` says which seats are computer
+    // players, in the same order.
+    void seatAgain(const QStringList &names, const std::vector<std::optional<Level>> &computers = {});
     // The known players, in the list's order.
     QStringList knownPlayers() const;
 
@@ -62,6 +72,8 @@ public:
 
 private:
     void connectEvents();
+    // Forgets the computer players no longer in the game's list.
+    void dropLeftComputers();
     // What a button did, for a screen reader; no message box in any case.
     void say(const QString &text);
     void nameTaken();
@@ -75,7 +87,15 @@ private:
     QPointer<ui::WhosPlayingView> m_view;
     PlayerStore m_store;
     QStringList m_seated;
+    // The game-list names that the level list put there, and their levels. A name typed in is a
+    // person's, even when it reads like a computer's.
+    QHash<QString, Level> m_computers;
+    std::vector<std::optional<Level>> m_acceptedComputers;
 };
+
+// The name a computer player sits at the table under: it says what it is and how it plays, and
+// takes its place in the turn order by the alphabet like every name.
+QString computerName(Level level);
 
 // What the player is told when the player file could not be written, and why.
 QString playerFileNotSavedMessage(const SaveOutcome &outcome);
