@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // What bench_floor and bench_game measure the same way inside their own process: the time from the
@@ -175,8 +178,8 @@ inline void measureIdle(double seconds)
             continue;
         for (const QByteArray &line : status.readAll().split('\n'))
             if (line.startsWith("voluntary_ctxt_switches:"))
-                std::fprintf(stderr, "thread %s voluntary switches %s\n",
-                             comm.readAll().trimmed().constData(), line.mid(24).trimmed().constData());
+                std::fprintf(stderr, "thread %s voluntary switches %s\n", comm.readAll().trimmed().constData(),
+                             line.mid(24).trimmed().constData());
     }
 }
 

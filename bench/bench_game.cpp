@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real game, started as app/main.cpp starts it (the same application settings, rolla::QtPlatform
 // and MainForm), measured as bench_floor is: first paint, memory once settled, an idle stretch before
 // the first game. Then it times real five-dice shakes and the two-second wait after a booking, each
@@ -13,7 +16,6 @@
 #include "windows/MainForm.h"
 #include "views/Fonts.h"
 #include "views/MainFormView.h"
-
 
 #include <QApplication>
 #include <QScreen>
@@ -59,8 +61,7 @@ void print(const char *key, const Timing &t)
 // The shakes and waits, real and busy-spin in turn so both see the same machine load. The busy-spin
 // window shares the real platform's sound, clock and random numbers and differs only in its wait; it
 // stands beside the real one, not over it, so both repaint on screen.
-void measureWaits(rolla::QtPlatform &real, rolla::MainForm &realForm, rolla::GameState &realState,
-                  int rounds)
+void measureWaits(rolla::QtPlatform &real, rolla::MainForm &realForm, rolla::GameState &realState, int rounds)
 {
     rolla::Platform &p = real.platform();
     SpinningPump spinning(p.clock);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "rules/Game.h"
 
 #include <algorithm>
@@ -7,8 +10,7 @@ namespace rolla {
 namespace {
 bool hasOpenRow(const PlayerRecord &player)
 {
-    return std::any_of(AllCategories.begin(), AllCategories.end(),
-                       [&](Category c) { return player.used(c) == False; });
+    return std::any_of(AllCategories.begin(), AllCategories.end(), [&](Category c) { return player.used(c) == False; });
 }
 } // namespace
 
@@ -27,10 +29,7 @@ void Game::start()
     m_booking.reset();
 }
 
-int Game::playerCount() const
-{
-    return std::clamp(int(m_state.NumPlayers), 0, int(m_state.Players.size()));
-}
+int Game::playerCount() const { return std::clamp(int(m_state.NumPlayers), 0, int(m_state.Players.size())); }
 
 PlayerRecord *Game::record(int index)
 {
@@ -39,10 +38,7 @@ PlayerRecord *Game::record(int index)
     return &m_state.Players[std::size_t(index)];
 }
 
-const PlayerRecord *Game::currentRecord() const
-{
-    return const_cast<Game *>(this)->record(m_current);
-}
+const PlayerRecord *Game::currentRecord() const { return const_cast<Game *>(this)->record(m_current); }
 
 std::vector<Category> Game::openCategories() const
 {
@@ -96,10 +92,7 @@ bool Game::shake(const std::function<int(int)> &below, const std::function<bool(
     return true;
 }
 
-void Game::countFaces()
-{
-    rolla::countFaces(m_state.Dice, m_state.Turn);
-}
+void Game::countFaces() { rolla::countFaces(m_state.Dice, m_state.Turn); }
 
 BookingAction Game::book(Category category)
 {

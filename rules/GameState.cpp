@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "rules/GameState.h"
 
 #include <algorithm>
@@ -8,7 +11,7 @@ namespace rolla {
 namespace {
 using Counter = std::int16_t TurnCounters::*;
 constexpr std::array<Counter, 6> CountOf = {
-    &TurnCounters::OnesCount, &TurnCounters::TwosCount, &TurnCounters::ThreesCount,
+    &TurnCounters::OnesCount,  &TurnCounters::TwosCount,  &TurnCounters::ThreesCount,
     &TurnCounters::FoursCount, &TurnCounters::FivesCount, &TurnCounters::SixesCount,
 };
 } // namespace

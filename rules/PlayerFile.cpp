@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "rules/PlayerFile.h"
 
 #include <algorithm>
@@ -79,8 +82,7 @@ PlayerFileContents readPlayerFile(std::string_view bytes)
     return readPlayerFile(source);
 }
 
-PlayerFileSave::PlayerFileSave(const std::vector<std::string> &list,
-                               std::optional<std::vector<std::string>> base)
+PlayerFileSave::PlayerFileSave(const std::vector<std::string> &list, std::optional<std::vector<std::string>> base)
     : m_base(std::move(base))
 {
     for (const std::string &name : list) {

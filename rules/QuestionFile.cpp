@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "rules/QuestionFile.h"
 
 #include <algorithm>
@@ -107,8 +110,7 @@ QuestionFileContents readQuestionFile(ByteSource &source)
 {
     QuestionFileContents contents;
     LineReader reader(source);
-    while (contents.questions.size() < static_cast<std::size_t>(QuestionTableSize)
-           && !reader.atEnd()) {
+    while (contents.questions.size() < static_cast<std::size_t>(QuestionTableSize) && !reader.atEnd()) {
         std::array<std::string, LinesPerQuestion> lines;
         for (std::string &line : lines) {
             if (reader.atEnd())

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "rules/Scores.h"
 
 #include <algorithm>
@@ -89,7 +92,7 @@ bool isDate(std::string_view text)
         return false;
     int year = 0, month = 0, day = 0;
     return number(text.substr(0, 4), 1, 9999, year) && number(text.substr(5, 2), 1, 12, month)
-           && number(text.substr(8, 2), 1, 31, day);
+        && number(text.substr(8, 2), 1, 31, day);
 }
 
 bool tallyBefore(const PlayerTally &a, const PlayerTally &b)
@@ -162,16 +165,15 @@ std::string writeScores(const ScoreBook &book)
         for (const BestTotal &entry : book.best(computer)) {
             out += "best\t";
             out += computer ? Computer : Person;
-            out += '\t' + std::to_string(entry.total) + '\t' + entry.date + '\t' + std::to_string(entry.players)
-                   + '\t' + escaped(entry.name) + "\r\n";
+            out += '\t' + std::to_string(entry.total) + '\t' + entry.date + '\t' + std::to_string(entry.players) + '\t'
+                + escaped(entry.name) + "\r\n";
         }
     }
     for (const PlayerTally &tally : book.tallies) {
         out += "record\t";
         out += tally.computer ? Computer : Person;
         out += '\t' + std::to_string(tally.played) + '\t' + std::to_string(tally.won) + '\t'
-               + std::to_string(tally.best) + '\t' + std::to_string(tally.sum) + '\t' + escaped(tally.name)
-               + "\r\n";
+            + std::to_string(tally.best) + '\t' + std::to_string(tally.sum) + '\t' + escaped(tally.name) + "\r\n";
     }
     return out;
 }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "scripted/ScriptedPlatform.h"
 
 #include <QCoreApplication>
@@ -61,10 +64,7 @@ double ScriptedPlatform::next()
     return std::generate_canonical<double, 53>(m_generator) * (1.0 - 1e-12);
 }
 
-void ScriptedPlatform::processEvents()
-{
-    QCoreApplication::processEvents();
-}
+void ScriptedPlatform::processEvents() { QCoreApplication::processEvents(); }
 
 void ScriptedPlatform::useRealWaits(Clock &clock, EventPump &events)
 {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sound back end: Qt Multimedia behind the plain functions of sound/SoundModule.h, reached
 // through its one factory. It is built as a module that QtSound opens at the first sound, so the multimedia and audio libraries are neither loaded nor
 // paid for in memory and start-up time before the first shake.
@@ -79,8 +82,7 @@ QByteArray serverSocket()
     if (runtime.isEmpty() && !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         runtime = qgetenv("XDG_RUNTIME_DIR") + "/pulse";
     const QByteArray user = runtime.isEmpty() ? QByteArray() : runtime + "/native";
-    return !user.isEmpty() && QFileInfo::exists(QString::fromLocal8Bit(user)) ? user
-                                                                              : "/run/pulse/native";
+    return !user.isEmpty() && QFileInfo::exists(QString::fromLocal8Bit(user)) ? user : "/run/pulse/native";
 }
 
 bool connects(const QByteArray &path)
@@ -140,10 +142,7 @@ bool play(const char16_t *path, std::int64_t length, std::int64_t size, std::int
     return true;
 }
 
-void release()
-{
-    effects().clear();
-}
+void release() { effects().clear(); }
 
 } // namespace
 

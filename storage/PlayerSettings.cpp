@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "storage/PlayerSettings.h"
 
 #include <QFileInfo>
@@ -40,7 +43,7 @@ std::optional<QRect> rectFrom(const QVariant &value)
 QString PlayerSettings::path()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/rolla/Rolla.conf");
+        + QStringLiteral("/rolla/Rolla.conf");
 }
 
 bool PlayerSettings::usable()

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "storage/PlayerStore.h"
 
 #include "rules/AnsiCodec.h"
@@ -180,8 +183,7 @@ public:
           m_encoding(encoding),
           m_utf8(QStringDecoder::Utf8),
           m_encoder(encoding == PlayerFileEncoding::Utf16BE ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE)
-    {
-    }
+    {}
     // The mark, written even when no line follows: an emptied file stays in its encoding.
     bool begin()
     {
@@ -428,13 +430,11 @@ SaveOutcome PlayerStore::SavePlayerFile(const QStringList &names)
         // to the file the earlier one wrote. A lock that stays held is never saved around.
         PlayerFileLock lock;
         switch (lock.take(PlayerFileName, LockWaitMs, true)) {
-        case PlayerFileLock::Result::Held:
-            return problem(SaveProblem::Busy);
+        case PlayerFileLock::Result::Held: return problem(SaveProblem::Busy);
         case PlayerFileLock::Result::NotAFile: // something took the file's place just now
             return problem(QFileInfo(PlayerFileName).isDir() ? SaveProblem::FolderInPlace : SaveProblem::NotAFile);
         case PlayerFileLock::Result::NoFile: // the save meets what kept the file from opening
-        case PlayerFileLock::Result::Taken:
-            break;
+        case PlayerFileLock::Result::Taken: break;
         }
         if (lock.isTaken() && !SaveJournal::restoreIfCutOff(lock.descriptor(), PlayerFileName))
             return problem(SaveProblem::NoPermission);

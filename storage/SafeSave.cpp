@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "storage/SafeSave.h"
 
 #include <cerrno>
@@ -29,14 +32,9 @@ SaveOutcome errnoProblem(int error, QString text)
         break;
     case EACCES:
     case EPERM:
-    case EROFS:
-        outcome.problem = SaveProblem::NoPermission;
-        break;
-    case EISDIR:
-        outcome.problem = SaveProblem::FolderInPlace;
-        break;
-    default:
-        outcome.problem = SaveProblem::Other;
+    case EROFS: outcome.problem = SaveProblem::NoPermission; break;
+    case EISDIR: outcome.problem = SaveProblem::FolderInPlace; break;
+    default: outcome.problem = SaveProblem::Other;
     }
     return outcome;
 }
@@ -49,16 +47,11 @@ SaveOutcome systemProblem(const QFileDevice &device)
     outcome.systemText = device.errorString();
     switch (GetLastError()) {
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        outcome.problem = SaveProblem::NoSpace;
-        break;
+    case ERROR_HANDLE_DISK_FULL: outcome.problem = SaveProblem::NoSpace; break;
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
-    case ERROR_SHARING_VIOLATION:
-        outcome.problem = SaveProblem::NoPermission;
-        break;
-    default:
-        outcome.problem = SaveProblem::Other;
+    case ERROR_SHARING_VIOLATION: outcome.problem = SaveProblem::NoPermission; break;
+    default: outcome.problem = SaveProblem::Other;
     }
     return outcome;
 #else

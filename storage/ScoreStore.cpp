@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "storage/ScoreStore.h"
 
 #include "storage/DeviceByteSource.h"
@@ -38,7 +41,8 @@ std::optional<ScoresRead> ScoreStore::readFile()
     QFile file(ScoresFileName);
     if (!openForReading(file)) {
         m_trouble = info.isFile()
-            ? QStringLiteral("%1 could not be read; it is left as it is, and this run's results are kept until it can be written.")
+            ? QStringLiteral(
+                  "%1 could not be read; it is left as it is, and this run's results are kept until it can be written.")
                   .arg(ScoresFileName)
             : QStringLiteral("%1 is not a file the game can read (a folder, a pipe or a device has its name): it is "
                              "left as it is, and this run's results are kept until it can be written.")
@@ -49,8 +53,8 @@ std::optional<ScoresRead> ScoreStore::readFile()
     ScoresRead read = readScores(source);
     if (source.failed()) {
         read.damaged = true;
-        m_trouble = QStringLiteral("%1 could not be read to its end; it is kept aside at the next save.")
-                        .arg(ScoresFileName);
+        m_trouble =
+            QStringLiteral("%1 could not be read to its end; it is kept aside at the next save.").arg(ScoresFileName);
     } else if (read.tooBig) {
         m_trouble = QStringLiteral("%1 is bigger than any scores file of the game (%2 MB): its first part is read, "
                                    "and the file is kept aside at the next save.")
@@ -114,8 +118,9 @@ ScoreStore::Recorded ScoreStore::record(const std::vector<GameResult> &results, 
     m_book = book;
 
     if (!read) {
-        recorded.saved = problem(info.isDir() ? SaveProblem::FolderInPlace
-                                 : info.isFile() ? SaveProblem::NoPermission : SaveProblem::NotAFile);
+        recorded.saved = problem(info.isDir()        ? SaveProblem::FolderInPlace
+                                     : info.isFile() ? SaveProblem::NoPermission
+                                                     : SaveProblem::NotAFile);
         return recorded;
     }
     // A damaged file goes aside by its name, byte for byte, before the new one takes the name;
@@ -171,23 +176,18 @@ QString scoresNotSavedMessage(const SaveOutcome &outcome)
 {
     QString why;
     switch (outcome.problem) {
-    case SaveProblem::NoSpace:
-        why = QStringLiteral("the disk is full");
-        break;
+    case SaveProblem::NoSpace: why = QStringLiteral("the disk is full"); break;
     case SaveProblem::NoPermission:
         why = QStringLiteral("the game's folder or %1 may not be written").arg(ScoresFileName);
         break;
-    case SaveProblem::FolderInPlace:
-        why = QStringLiteral("a folder is called %1").arg(ScoresFileName);
-        break;
+    case SaveProblem::FolderInPlace: why = QStringLiteral("a folder is called %1").arg(ScoresFileName); break;
     case SaveProblem::NotAFile:
         why = QStringLiteral("something that is not a file is called %1").arg(ScoresFileName);
         break;
     case SaveProblem::Busy:
         why = QStringLiteral("another copy of the game kept %1 to itself").arg(ScoresFileName);
         break;
-    default:
-        why = outcome.systemText.isEmpty() ? QStringLiteral("the system refused it") : outcome.systemText;
+    default: why = outcome.systemText.isEmpty() ? QStringLiteral("the system refused it") : outcome.systemText;
     }
     return QStringLiteral("This result could not be saved: %1. It is kept and saved with the next game's.").arg(why);
 }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Computer players and the coach at the real table: seated from the roster's level list, playing their turns on
 // the table (shakes with their rattle, holds, the row in the list, End Turn, the two seconds) and
 // their bonus rounds by the rounds' own rules, through to the winner's box; Stop, New and Exit in
@@ -23,8 +26,8 @@
 #include <QTest>
 
 using namespace rolla;
-using rolla::testing::Table;
 using rolla::testing::padded;
+using rolla::testing::Table;
 
 namespace {
 
@@ -156,7 +159,8 @@ private slots:
                 QCOMPARE(box.caption, WinnerCaption);
         }
         QVERIFY(form->loadedPopQuiz() && form->loadedWakDice());
-        const QString winner = QString::fromStdU16String(state().Players[std::size_t(form->game().winner())].trimmedName());
+        const QString winner = QString::fromStdU16String(
+            state().Players[std::size_t(form->game().winner())].trimmedName());
         QCOMPARE(platform->boxes.last().text, winner + QStringLiteral(" wins! Haha, sweet victory!"));
         // Nothing plays on after the game.
         const int waits = platform->waits;
@@ -224,7 +228,7 @@ private slots:
             QTest::keyClick(view->windowHandle(), Qt::Key_R, Qt::ControlModifier);
             QTest::mouseClick(view->EndIt, Qt::LeftButton);
             refused = state().Turn.RollsLeft == 2 && state().Dice[2].Held == held && !form->game().busy()
-                      && platform->boxes.isEmpty() && platform->waitLengths.count(2.0) == 0;
+                && platform->boxes.isEmpty() && platform->waitLengths.count(2.0) == 0;
         };
         seat({}, {Level::Beginner});
         QTRY_VERIFY_WITH_TIMEOUT(tried, 30000);
@@ -384,7 +388,8 @@ private slots:
                     held << QStringLiteral("die %1 (%2)").arg(i + 1).arg(faces[i]);
             QVERIFY(!held.isEmpty());
             const QString last = held.takeLast();
-            const QString what = held.isEmpty() ? last : held.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+            const QString what = held.isEmpty() ? last
+                                                : held.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
             expected = QStringLiteral("Coach: hold %1 and shake again. Expected: %2 more points this game.")
                            .arg(what, figure(hold.expected));
         } else {

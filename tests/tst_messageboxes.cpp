@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game's message boxes as the toolkit really shows them: wide enough for their titles, and
 // belonging to the window they answer. Runs at scale 1 and, as tst_messageboxes_scale2, at 2.
 
@@ -107,8 +110,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&owner));
         QtMessageBoxes messages;
         for (const ShownBox &asked : boxes) {
-            const QList<SeenBox> seen =
-                watchBoxes([&] { messages.show(asked.text, asked.caption, asked.flags); });
+            const QList<SeenBox> seen = watchBoxes([&] { messages.show(asked.text, asked.caption, asked.flags); });
             QCOMPARE(seen.size(), 1);
             const QString title = asked.caption.isEmpty() ? QStringLiteral("Rolla") : asked.caption;
             QCOMPARE(seen[0].title, title);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The known-players file through real files: what a load takes from "Rolla.DAT", what a save writes
 // back, the 100-name limit, the code page, and saves that fail without losing the old file or a name.
 
@@ -49,12 +52,12 @@
 
 using namespace rolla;
 using rolla::testing::ActingAsNobody;
-using rolla::testing::ScriptedPlatform;
 using rolla::testing::entries;
 using rolla::testing::numberedNames;
 using rolla::testing::playerFile;
-using rolla::testing::writePlayerFile;
+using rolla::testing::ScriptedPlatform;
 using rolla::testing::SmallDisk;
+using rolla::testing::writePlayerFile;
 
 namespace {
 
@@ -268,26 +271,33 @@ private slots:
         QTest::addColumn<QString>("systemText");
         QTest::addColumn<QString>("text");
         const QString start = QStringLiteral("Uh-oh! Rolla couldn't write the player list to Rolla.DAT. ");
-        const QString whole = QStringLiteral(" The old list is still in there, safe and sound, but your changes didn't make it.");
-        const QString cut = QStringLiteral(" Worse, the old list in there may be cut short, and your changes didn't make it.");
+        const QString whole = QStringLiteral(
+            " The old list is still in there, safe and sound, but your changes didn't make it.");
+        const QString cut = QStringLiteral(
+            " Worse, the old list in there may be cut short, and your changes didn't make it.");
         const QString full = QStringLiteral("The disk is full to the brim. Make some room and accept the list again.");
         QTest::newRow("full disk") << int(SaveProblem::NoSpace) << true << QString() << start + full + whole;
-        QTest::newRow("full disk, old list cut short") << int(SaveProblem::NoSpace) << false << QString()
-                                                       << start + full + cut;
+        QTest::newRow("full disk, old list cut short")
+            << int(SaveProblem::NoSpace) << false << QString() << start + full + cut;
         QTest::newRow("read-only") << int(SaveProblem::NoPermission) << true << QString()
-                                   << start + QStringLiteral("Rolla isn't allowed to write there: the file or its folder is read-only for you.") + whole;
-        QTest::newRow("a folder in its place") << int(SaveProblem::FolderInPlace) << true << QString()
-                                               << start + QStringLiteral("There's a folder called Rolla.DAT sitting where the file should be.") + whole;
-        QTest::newRow("something else in its place")
-            << int(SaveProblem::NotAFile) << true << QString()
-            << start + QStringLiteral("Something called Rolla.DAT is sitting where the file should be, and it isn't a file.") + whole;
+                                   << start
+                + QStringLiteral("Rolla isn't allowed to write there: the file or its folder is read-only for you.")
+                + whole;
+        QTest::newRow("a folder in its place")
+            << int(SaveProblem::FolderInPlace) << true << QString()
+            << start + QStringLiteral("There's a folder called Rolla.DAT sitting where the file should be.") + whole;
+        QTest::newRow("something else in its place") << int(SaveProblem::NotAFile) << true << QString()
+                                                     << start
+                + QStringLiteral("Something called Rolla.DAT is sitting where the file should be, and it isn't a file.")
+                + whole;
         QTest::newRow("another copy kept the file")
             << int(SaveProblem::Busy) << true << QString()
             << start + QStringLiteral("Another Rolla kept the file to itself the whole time.") + whole;
-        QTest::newRow("no folder for the copy of the old list")
-            << int(SaveProblem::NoJournal) << true << QString()
-            << start + QStringLiteral("Rolla can only write over the file where it lies, and found no folder of yours "
-                                      "to keep a copy of the old list in while it does.") + whole;
+        QTest::newRow("no folder for the copy of the old list") << int(SaveProblem::NoJournal) << true << QString()
+                                                                << start
+                + QStringLiteral("Rolla can only write over the file where it lies, and found no folder of yours "
+                                 "to keep a copy of the old list in while it does.")
+                + whole;
         QTest::newRow("a failure the game does not name, in the system's words")
             << int(SaveProblem::Other) << false << QStringLiteral("Input/output error")
             << start + QStringLiteral("The system said: \"Input/output error\".") + cut;
@@ -373,9 +383,10 @@ private slots:
         QCOMPARE(entries(dialog->AvailablePlayers), linesOf(numberedNames(100, 3)));
         QCOMPARE(platform->boxes.size(), 1);
         const rolla::testing::ShownBox &box = platform->boxes.first();
-        QCOMPARE(box.text, QStringLiteral("Rolla has found more than 100 (100?!?!?) players in your datafile! "
-                                          "Whoa! If we were to keep loading, a system hang would occur. "
-                                          "Rolla will load the first 100 entries."));
+        QCOMPARE(box.text,
+                 QStringLiteral("Rolla has found more than 100 (100?!?!?) players in your datafile! "
+                                "Whoa! If we were to keep loading, a system hang would occur. "
+                                "Rolla will load the first 100 entries."));
         QCOMPARE(box.caption, QStringLiteral("Hey!"));
         QCOMPARE(box.flags, 48);
     }
@@ -456,8 +467,7 @@ private slots:
         accept();
         QCOMPARE(playerFile(), QByteArray(" \r\n  Ann, the \"Great\"  \r\n\"Bob\"\r\n,\r\n"));
         QVERIFY(reopen());
-        QCOMPARE(entries(dialog->AvailablePlayers),
-                 (QStringList{" ", "  Ann, the \"Great\"  ", "\"Bob\"", ","}));
+        QCOMPARE(entries(dialog->AvailablePlayers), (QStringList{" ", "  Ann, the \"Great\"  ", "\"Bob\"", ","}));
     }
 
     void linesPastTheHundredthAreKeptAndWrittenBackAfterTheList()
@@ -514,15 +524,15 @@ private slots:
         QTest::addColumn<bool>("sameTime");
         QTest::addColumn<QByteArray>("saved");
         // The file loaded is numberedNames(100, 3) + "Zed past\r\n"; the roster changes nothing.
-        QTest::newRow("grown") << "Ab\r\n" + numberedNames(100, 3) + "Other past\r\n" << false
-                               << numberedNames(100, 3) + "Ab\r\nOther past\r\n";
-        QTest::newRow("shrunk below a hundred lines") << QByteArray("Ann\r\nBob\r\n") << false
-                                                      << QByteArray("Ann\r\nBob\r\n");
+        QTest::newRow("grown") << "Ab\r\n" + numberedNames(100, 3) + "Other past\r\n"
+                               << false << numberedNames(100, 3) + "Ab\r\nOther past\r\n";
+        QTest::newRow("shrunk below a hundred lines")
+            << QByteArray("Ann\r\nBob\r\n") << false << QByteArray("Ann\r\nBob\r\n");
         // The file's size and time are the ones loaded: only what it holds counts.
-        QTest::newRow("same size and time, the lines shifted") << "Ab\r\n" + numberedNames(100, 3) + "Past\r\n" << true
-                                                               << numberedNames(100, 3) + "Ab\r\nPast\r\n";
-        QTest::newRow("same size, a later time") << numberedNames(100, 3) + "Amy past\r\n" << false
-                                                 << numberedNames(100, 3) + "Amy past\r\n";
+        QTest::newRow("same size and time, the lines shifted") << "Ab\r\n" + numberedNames(100, 3) + "Past\r\n"
+                                                               << true << numberedNames(100, 3) + "Ab\r\nPast\r\n";
+        QTest::newRow("same size, a later time") << numberedNames(100, 3) + "Amy past\r\n"
+                                                 << false << numberedNames(100, 3) + "Amy past\r\n";
     }
 
     void aFileChangedByAnotherHandSinceTheLoadKeepsWhatThatHandWrote()
@@ -571,7 +581,8 @@ private slots:
         QVERIFY(b.SavePlayerFile(bList));
 
         QStringList expected = linesOf(numberedNames(150, 3));
-        expected << "A0" << "B0";
+        expected << "A0"
+                 << "B0";
         if (secondDeletes)
             expected.removeOne(QStringLiteral("Player 007"));
         QStringList lines = linesOf(playerFile());
@@ -580,7 +591,8 @@ private slots:
         expected.sort();
         QCOMPARE(lines, expected);
         // B's list first, then what it did not hold: A's name and the lines past the hundredth.
-        QCOMPARE(linesOf(playerFile()).mid(0, 2), (bothAdd ? QStringList{"A0", "B0"} : QStringList{"B0", "Player 001"}));
+        QCOMPARE(linesOf(playerFile()).mid(0, 2),
+                 (bothAdd ? QStringList{"A0", "B0"} : QStringList{"B0", "Player 001"}));
         // A saves again with nothing new: every line stays, B's deletion too.
         QVERIFY(a.SavePlayerFile(QStringList{"A0"} + loaded));
         lines = linesOf(playerFile());
@@ -658,7 +670,8 @@ private slots:
         // The 100th line's CR is the last byte of the first chunk the load and the save read, its LF
         // the first of the next. Two long names fill the chunk, each shorter than a name may be.
         const QByteArray long99 = QByteArray(32000, 'x') + "\r\n";
-        const QByteArray longLast = numberedNames(98, 3) + long99 + QByteArray(chunk - 1 - 98 * 12 - long99.size(), 'x');
+        const QByteArray longLast = numberedNames(98, 3) + long99
+            + QByteArray(chunk - 1 - 98 * 12 - long99.size(), 'x');
         QTest::newRow("the hundredth line's CR LF") << longLast + "\r\nPast\r\n" << true << longLast + "\r\nPast\r\n";
         QTest::newRow("the hundredth line's CR LF ending the file") << longLast + "\r\n" << false << longLast + "\r\n";
         // Past the list, lines of a thousand letters up to the end of the first chunk.
@@ -669,17 +682,17 @@ private slots:
             return bytes + QByteArray(size - bytes.size(), 'p');
         };
         const QByteArray full = filler(chunk - 1 - hundred.size()), short2 = filler(chunk - 3 - hundred.size());
-        QTest::newRow("a CR LF past the list") << hundred + full + "\r\nLast\r\n" << true
-                                               << hundred + full + "\r\nLast\r\n";
-        QTest::newRow("a lone CR past the list") << hundred + full + "\rLast" << true
-                                                 << hundred + full + "\r\nLast\r\n";
+        QTest::newRow("a CR LF past the list") << hundred + full + "\r\nLast\r\n"
+                                               << true << hundred + full + "\r\nLast\r\n";
+        QTest::newRow("a lone CR past the list")
+            << hundred + full + "\rLast" << true << hundred + full + "\r\nLast\r\n";
         QTest::newRow("a lone CR ending the file") << hundred + full + "\r" << true << hundred + full + "\r\n";
-        QTest::newRow("an empty line's CR LF") << hundred + short2 + "\r\n\r\nLast" << true
-                                               << hundred + short2 + "\r\nLast\r\n";
-        QTest::newRow("an empty line's lone CR") << hundred + short2 + "\r\n\rLast" << true
-                                                 << hundred + short2 + "\r\nLast\r\n";
-        QTest::newRow("a lone LF opening a chunk") << hundred + full + "p\nLast" << true
-                                                   << hundred + full + "p\r\nLast\r\n";
+        QTest::newRow("an empty line's CR LF")
+            << hundred + short2 + "\r\n\r\nLast" << true << hundred + short2 + "\r\nLast\r\n";
+        QTest::newRow("an empty line's lone CR")
+            << hundred + short2 + "\r\n\rLast" << true << hundred + short2 + "\r\nLast\r\n";
+        QTest::newRow("a lone LF opening a chunk")
+            << hundred + full + "p\nLast" << true << hundred + full + "p\r\nLast\r\n";
     }
 
     void lineEndsSplitByTheReadingChunksLoseNoLineAndAddNoBlankOne()
@@ -730,7 +743,8 @@ private slots:
     {
         // In the list's order: letters after 'z' sort by code, and the two OE ligatures are equal
         // but for letter case, so they keep the file's order.
-        const QByteArray bytes("Ann\r\nZoe\r\nZo\xE9\r\n\x81x\r\n\xC5sa\r\n\xFF\r\n\x9Cuvre\r\n\x8Cuvre\r\n\x80uro\r\n");
+        const QByteArray bytes(
+            "Ann\r\nZoe\r\nZo\xE9\r\n\x81x\r\n\xC5sa\r\n\xFF\r\n\x9Cuvre\r\n\x8Cuvre\r\n\x80uro\r\n");
         writePlayerFile(bytes);
         QVERIFY(open());
         const QStringList listed = entries(dialog->AvailablePlayers);
@@ -765,8 +779,8 @@ private slots:
 
     void aFullDiskKeepsTheOldFileTellsThePlayerAndLosesNoName_data()
     {
-        QTest::addColumn<int>("names");     // in the old file
-        QTest::addColumn<qint64>("free");   // bytes left free on the disk
+        QTest::addColumn<int>("names");   // in the old file
+        QTest::addColumn<qint64>("free"); // bytes left free on the disk
         QTest::addColumn<bool>("closeBox");
         // 90 names make a file of 4,090 bytes, within one page of the disk: no room for its copy.
         QTest::newRow("accept, no room at all") << 90 << qint64(0) << false;
@@ -860,8 +874,9 @@ private slots:
         QVERIFY(open());
         addKnown(QStringLiteral("Ann"));
         QVERIFY(disk.fill());
-        QVERIFY(QFile::setPermissions(disk.folder(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
-                                                         | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+        QVERIFY(QFile::setPermissions(disk.folder(),
+                                      QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther
+                                          | QFile::ReadGroup | QFile::ExeGroup));
         {
             ActingAsNobody guard;
             if (!ActingAsNobody::folderRefusesUs())
@@ -1192,7 +1207,8 @@ private slots:
         // The links stay links, and nothing is left beside them.
         for (const char *where : {"one", "two"}) {
             QCOMPARE(rolla::testing::kindOf(QString::fromLatin1(where) + "/" + FileName), QStringLiteral("link"));
-            QCOMPARE(QDir(QString::fromLatin1(where)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+            QCOMPARE(QDir(QString::fromLatin1(where))
+                         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
                      QStringList{FileName});
         }
     }
@@ -1207,7 +1223,8 @@ private slots:
         const QByteArray source = QFile::encodeName(QDir::current().filePath(QStringLiteral("shared/real.DAT")));
         const QByteArray target = QFile::encodeName(QDir::current().filePath(FileName));
         if (::mount(source.constData(), target.constData(), nullptr, MS_BIND, nullptr) != 0)
-            QSKIP(qPrintable(QStringLiteral("no bind mount here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)))));
+            QSKIP(
+                qPrintable(QStringLiteral("no bind mount here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)))));
         struct Unmount {
             QByteArray path;
             ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
@@ -1424,8 +1441,7 @@ private slots:
                 QElapsedTimer waited;
                 waited.start();
                 while (::stat("Rolla.DAT", &now) == 0 && now.st_mtim.tv_sec == before.st_mtim.tv_sec
-                       && now.st_mtim.tv_nsec == before.st_mtim.tv_nsec && waited.elapsed() < 10000) {
-                }
+                       && now.st_mtim.tv_nsec == before.st_mtim.tv_nsec && waited.elapsed() < 10000) {}
                 delayUs = (point - Spread) * 150;
                 ::usleep(useconds_t(delayUs));
             }
@@ -1525,8 +1541,10 @@ private slots:
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QString>("refused");
         QTest::newRow("ë, a letter of the code page") << QStringLiteral("Zoë") << QStringLiteral("Zoë") << QString();
-        QTest::newRow("ł, a letter of Central Europe") << QStringLiteral("Łukasz") << QStringLiteral("ukasz") << QStringLiteral("Ł");
-        QTest::newRow("日本") << QStringLiteral("Ann日本") << QStringLiteral("Ann") << QStringLiteral("本"); // the tip names the last one typed
+        QTest::newRow("ł, a letter of Central Europe")
+            << QStringLiteral("Łukasz") << QStringLiteral("ukasz") << QStringLiteral("Ł");
+        QTest::newRow("日本") << QStringLiteral("Ann日本") << QStringLiteral("Ann")
+                              << QStringLiteral("本"); // the tip names the last one typed
         QTest::newRow("an emoji") << QStringLiteral("Bo😀b") << QStringLiteral("Bob") << QStringLiteral("😀");
     }
 
@@ -1563,8 +1581,10 @@ private slots:
         QTest::addColumn<qint64>("hole");
         QTest::newRow("a hole inside a name past the hundredth")
             << QByteArrayList{numberedNames(120, 3) + "Hol", "e\r\nAfter\r\n"} << qint64(3 << 20);
-        QTest::newRow("a hole after a line end") << QByteArrayList{numberedNames(101, 3), "Tail\r\n"} << qint64(1 << 20);
-        QTest::newRow("a hole shorter than a name") << QByteArrayList{numberedNames(50, 3) + "A", "B\r\n"} << qint64(100);
+        QTest::newRow("a hole after a line end")
+            << QByteArrayList{numberedNames(101, 3), "Tail\r\n"} << qint64(1 << 20);
+        QTest::newRow("a hole shorter than a name")
+            << QByteArrayList{numberedNames(50, 3) + "A", "B\r\n"} << qint64(100);
         QTest::newRow("a hole at the start") << QByteArrayList{"", "Ann\r\nBob\r\n"} << qint64(1 << 20);
         QTest::newRow("a hole at the end") << QByteArrayList{"Ann\r\nBob", ""} << qint64(1 << 20);
     }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the game remembers, through the real windows: a whole game's totals in the best totals and
 // both players' records, after a restart too; Play Again with the same players; the score card's
 // place kept between runs; and hostile settings and scores files.
@@ -59,10 +62,7 @@ QStringList recordOf(const QTableWidget *records, const QString &name)
 }
 
 // Rolla.Scores as the game wrote it, read back by the game's reader.
-ScoresRead scoresOnDisk()
-{
-    return readScores(contents(ScoresFileName).toStdString());
-}
+ScoresRead scoresOnDisk() { return readScores(contents(ScoresFileName).toStdString()); }
 
 // A scores file with two good entries, then a line of garbage.
 const QByteArray DamagedScores = "Rolla scores 1\r\nbest\tperson\t200\t2026-01-02\t3\tZed\r\n"
@@ -119,10 +119,7 @@ class RecordsTest : public QObject, rolla::testing::TableTest {
 
     // A second window set over the same folder, as the next start of the game.
     struct Restart {
-        explicit Restart(rolla::testing::ScriptedPlatform &platform) : form(platform.platform(), state)
-        {
-            form.show();
-        }
+        explicit Restart(rolla::testing::ScriptedPlatform &platform) : form(platform.platform(), state) { form.show(); }
         GameState state;
         MainForm form;
     };
@@ -341,8 +338,10 @@ private slots:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("scale");
         const QRect real = QGuiApplication::primaryScreen()->geometry();
-        const QString realRect = QStringLiteral("%1 %2 %3 %4").arg(real.x()).arg(real.y()).arg(real.width()).arg(real.height());
-        QTest::newRow("another screen size") << QStringLiteral("0 0 640 480") << QString::number(QGuiApplication::primaryScreen()->devicePixelRatio());
+        const QString realRect =
+            QStringLiteral("%1 %2 %3 %4").arg(real.x()).arg(real.y()).arg(real.width()).arg(real.height());
+        QTest::newRow("another screen size")
+            << QStringLiteral("0 0 640 480") << QString::number(QGuiApplication::primaryScreen()->devicePixelRatio());
         QTest::newRow("another scale") << realRect << QStringLiteral("3");
     }
 
@@ -352,7 +351,7 @@ private slots:
         QFETCH(QString, scale);
         QVERIFY(QDir().mkpath(QFileInfo(PlayerSettings::path()).path()));
         const QByteArray ini = "[ScoreCard]\nopen=true\nframe=5 7 300 400\nscreen=" + screen.toLatin1()
-                               + "\nscale=" + scale.toLatin1() + "\n";
+            + "\nscale=" + scale.toLatin1() + "\n";
         QVERIFY(rolla::testing::writeFile(PlayerSettings::path(), ini));
         Restart next(*platform);
         QVERIFY(QTest::qWaitFor([&] { return next.form.loadedScoreCard(); }));
@@ -381,7 +380,7 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(path).path()));
         std::unique_ptr<rolla::testing::WatchedPipe> pipe;
         const QByteArray garbage = QByteArray("\xff\xfe[ScoreCard\nopen=\x01true\nframe=a b c\n\0\0", 32)
-                                   + QByteArray(4000, '=');
+            + QByteArray(4000, '=');
         if (kind == QStringLiteral("pipe")) {
             pipe = std::make_unique<rolla::testing::WatchedPipe>(path);
             QVERIFY(pipe->isReady());
@@ -415,9 +414,10 @@ private slots:
             // Small enough for QSettings: read as no choice, and written over with the real ones.
             QVERIFY(contents(path).contains("open=false"));
         } else {
-            QCOMPARE(rolla::testing::kindOf(path), kind == QStringLiteral("pipe")     ? QStringLiteral("pipe")
-                                                   : kind == QStringLiteral("folder") ? QStringLiteral("folder")
-                                                                                      : QStringLiteral("file"));
+            QCOMPARE(rolla::testing::kindOf(path),
+                     kind == QStringLiteral("pipe")         ? QStringLiteral("pipe")
+                         : kind == QStringLiteral("folder") ? QStringLiteral("folder")
+                                                            : QStringLiteral("file"));
         }
     }
 

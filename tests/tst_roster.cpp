@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The roster dialog: its layout and starting state, the two sorted lists, the buttons and keys that
 // move names between them, accepting and cancelling, and its life as the new-game command uses it.
 
@@ -30,18 +33,15 @@
 #include <bit>
 
 using namespace rolla;
-using rolla::testing::ScriptedPlatform;
 using rolla::testing::entries;
 using rolla::testing::padded;
 using rolla::testing::playerFile;
+using rolla::testing::ScriptedPlatform;
 using rolla::testing::writePlayerFile;
 
 namespace {
 
-QString nameOf(const PlayerRecord &record)
-{
-    return QString::fromStdU16String(record.Name);
-}
+QString nameOf(const PlayerRecord &record) { return QString::fromStdU16String(record.Name); }
 
 } // namespace
 
@@ -128,8 +128,7 @@ private slots:
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(flags & Qt::WindowSystemMenuHint);
         QVERIFY(dialog->minimumSize() != dialog->maximumSize());
-        QCOMPARE(dialog->windowIcon().pixmap(32, 32).toImage(),
-                 ui::Pictures::playerIcon().pixmap(32, 32).toImage());
+        QCOMPARE(dialog->windowIcon().pixmap(32, 32).toImage(), ui::Pictures::playerIcon().pixmap(32, 32).toImage());
     }
 
     void windowOpensCentredOnTheScreen()
@@ -226,10 +225,9 @@ private slots:
     void tabOrderRunsFromTheFieldToAccept()
     {
         QVERIFY(open());
-        const QList<QWidget *> expected{dialog->AvailablePlayers, dialog->AddPlayer, dialog->AddNewPlayer,
-                                        dialog->DelPlayer, dialog->CurrentPlayers, dialog->AddComputer,
-                                        dialog->Cancel,
-                                        dialog->Accept, dialog->AvailablePlayers};
+        const QList<QWidget *> expected{dialog->AvailablePlayers, dialog->AddPlayer,      dialog->AddNewPlayer,
+                                        dialog->DelPlayer,        dialog->CurrentPlayers, dialog->AddComputer,
+                                        dialog->Cancel,           dialog->Accept,         dialog->AvailablePlayers};
         for (qsizetype i = 1; i < expected.size(); ++i) {
             QCOMPARE(QApplication::focusWidget(), expected[i - 1]);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -323,15 +321,16 @@ private slots:
         QTest::addColumn<QStringList>("added");
         QTest::addColumn<QStringList>("sorted");
         QTest::newRow("letter case ignored") << QStringList{"Zed", "amy", "Bob"} << QStringList{"amy", "Bob", "Zed"};
-        QTest::newRow("equal names keep their order") << QStringList{"bob", "Al", "Bob", "BOB"}
-                                                      << QStringList{"Al", "bob", "Bob", "BOB"};
+        QTest::newRow("equal names keep their order")
+            << QStringList{"bob", "Al", "Bob", "BOB"} << QStringList{"Al", "bob", "Bob", "BOB"};
         QTest::newRow("equal names the other way") << QStringList{"BOB", "bob"} << QStringList{"BOB", "bob"};
-        QTest::newRow("shorter name first") << QStringList{"Annabel", "ann", "Ann"}
-                                            << QStringList{"ann", "Ann", "Annabel"};
-        QTest::newRow("digits and punctuation before letters") << QStringList{"bo", "_x", "1x", " z"}
-                                                               << QStringList{" z", "1x", "_x", "bo"};
-        QTest::newRow("accented letters after z") << QStringList{QStringLiteral("Émile"), "Zed", "adam", QStringLiteral("éa")}
-                                                  << QStringList{"adam", "Zed", QStringLiteral("éa"), QStringLiteral("Émile")};
+        QTest::newRow("shorter name first")
+            << QStringList{"Annabel", "ann", "Ann"} << QStringList{"ann", "Ann", "Annabel"};
+        QTest::newRow("digits and punctuation before letters")
+            << QStringList{"bo", "_x", "1x", " z"} << QStringList{" z", "1x", "_x", "bo"};
+        QTest::newRow("accented letters after z")
+            << QStringList{QStringLiteral("Émile"), "Zed", "adam", QStringLiteral("éa")}
+            << QStringList{"adam", "Zed", QStringLiteral("éa"), QStringLiteral("Émile")};
     }
 
     void bothListsSortWithLetterCaseIgnoredKeepingEqualNamesInTheOrderAdded()
@@ -452,9 +451,12 @@ private slots:
     {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("text");
-        QTest::newRow("letter added") << "x" << "Bobx";
-        QTest::newRow("letter taken and typed again") << "\bb" << "Bob";
-        QTest::newRow("other name") << "\b\b\bCid" << "Cid";
+        QTest::newRow("letter added") << "x"
+                                      << "Bobx";
+        QTest::newRow("letter taken and typed again") << "\bb"
+                                                      << "Bob";
+        QTest::newRow("other name") << "\b\b\bCid"
+                                    << "Cid";
     }
 
     void typingAwayFromTheChosenEntryLeavesNoneSelected()
@@ -972,20 +974,22 @@ private slots:
         click(dialog->DelPlayer);
         choose(0);
         click(dialog->DelPlayer);
-        QCOMPARE(said, (QStringList{
-            QStringLiteral("Type a name first."), QStringLiteral("Ann added to the known players."),
-            QStringLiteral("Ann is already a known player."), QStringLiteral("Ann joins the game. 1 player."),
-            QStringLiteral("Ann is already in the game."), QStringLiteral("Bob joins the game. 2 players."),
-            QStringLiteral("Pick a known player from the list first."),
-            QStringLiteral("Ann deleted from the known players.")}));
+        QCOMPARE(said,
+                 (QStringList{
+                     QStringLiteral("Type a name first."), QStringLiteral("Ann added to the known players."),
+                     QStringLiteral("Ann is already a known player."), QStringLiteral("Ann joins the game. 1 player."),
+                     QStringLiteral("Ann is already in the game."), QStringLiteral("Bob joins the game. 2 players."),
+                     QStringLiteral("Pick a known player from the list first."),
+                     QStringLiteral("Ann deleted from the known players.")}));
         // Moving in the seated list says the player and the place; Delete says who left.
         said.clear();
         dialog->CurrentPlayers->setFocus();
         QTest::keyClick(dialog->CurrentPlayers, Qt::Key_Home);
         QTest::keyClick(dialog->CurrentPlayers, Qt::Key_Down);
         QTest::keyClick(dialog->CurrentPlayers, Qt::Key_Delete);
-        QCOMPARE(said, (QStringList{QStringLiteral("Ann, 1 of 2"), QStringLiteral("Bob, 2 of 2"),
-                                    QStringLiteral("Bob leaves the game. 1 player.")}));
+        QCOMPARE(said,
+                 (QStringList{QStringLiteral("Ann, 1 of 2"), QStringLiteral("Bob, 2 of 2"),
+                              QStringLiteral("Bob leaves the game. 1 player.")}));
     }
 
     void theNameFieldIsSelectedWhenItTakesTheFocusOrANameIsTakenFromIt()
@@ -1018,7 +1022,6 @@ private slots:
         QTest::mouseClick(text, Qt::LeftButton);
         QTRY_COMPARE(text->selectedText(), QStringLiteral("Bob"));
     }
-
 };
 
 QTEST_MAIN(RosterTest)

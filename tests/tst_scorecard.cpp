@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The score card through the real windows: opened from the Info menu and its key, beside the table,
 // filled from the bookings of a whole game, previewing the hand on the table by the booking's own
 // rule, and ending on the same winner as the winner's box.
@@ -239,18 +242,16 @@ private slots:
         const QSize card(300, 400);
         QTest::newRow("right") << QRect(651, 300, 618, 469) << card << wide << QPoint(1269, 300);
         QTest::newRow("right, just fits") << QRect(1002, 300, 618, 469) << card << wide << QPoint(1620, 300);
-        QTest::newRow("left, a pixel short on the right") << QRect(1003, 300, 618, 469) << card << wide
-                                                          << QPoint(703, 300);
-        QTest::newRow("neither, even: right edge") << QRect(91, 165, 618, 469) << card << small
-                                                   << QPoint(500, 165);
-        QTest::newRow("neither, more on the left") << QRect(150, 165, 618, 469) << card << small
-                                                   << QPoint(0, 165);
-        QTest::newRow("moved up to stay on the screen") << QRect(651, 800, 618, 469) << card << wide
-                                                        << QPoint(1269, 680);
-        QTest::newRow("taller than the screen: top on it") << QRect(91, 165, 618, 469) << QSize(300, 900)
-                                                           << small << QPoint(500, 0);
-        QTest::newRow("second screen") << QRect(2000, 100, 618, 469) << card
-                                       << QRect(1920, 0, 1280, 1024) << QPoint(2618, 100);
+        QTest::newRow("left, a pixel short on the right")
+            << QRect(1003, 300, 618, 469) << card << wide << QPoint(703, 300);
+        QTest::newRow("neither, even: right edge") << QRect(91, 165, 618, 469) << card << small << QPoint(500, 165);
+        QTest::newRow("neither, more on the left") << QRect(150, 165, 618, 469) << card << small << QPoint(0, 165);
+        QTest::newRow("moved up to stay on the screen")
+            << QRect(651, 800, 618, 469) << card << wide << QPoint(1269, 680);
+        QTest::newRow("taller than the screen: top on it")
+            << QRect(91, 165, 618, 469) << QSize(300, 900) << small << QPoint(500, 0);
+        QTest::newRow("second screen") << QRect(2000, 100, 618, 469) << card << QRect(1920, 0, 1280, 1024)
+                                       << QPoint(2618, 100);
     }
 
     void theCardPlacesItselfByTheRoomOnEachSide()
@@ -370,10 +371,10 @@ private slots:
         QVERIFY2(keys.contains(QStringLiteral("F2 = opens the score card")), qPrintable(keys.join('\n')));
         // The table's own keys, as the table has them.
         QCOMPARE(view->ShakeKey->key(), QKeySequence(Qt::CTRL | Qt::Key_R));
-        QVERIFY(keys.contains(QStringLiteral(
-            "Ctrl+R = shakes the dice, as a click on the dice cup does (and jokes when no game runs)")));
-        QVERIFY(keys.contains(QStringLiteral(
-            "1 to 5 = holds or frees die 1 to 5 (main keys or keypad), as a click on the die does")));
+        QVERIFY(keys.contains(
+            QStringLiteral("Ctrl+R = shakes the dice, as a click on the dice cup does (and jokes when no game runs)")));
+        QVERIFY(keys.contains(
+            QStringLiteral("1 to 5 = holds or frees die 1 to 5 (main keys or keypad), as a click on the die does")));
         QVERIFY(keys.contains(QStringLiteral("Alt+N = End Turn: books the row picked")));
         QVERIFY(keys.contains(QStringLiteral("Esc = Score Card: puts the score card away")));
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(card()->Keys);
@@ -449,13 +450,15 @@ private slots:
             if (turn.brought) {
                 booked[player][turn.category] = *turn.brought;
                 QCOMPARE(bookedCell, QString::number(*turn.brought));
-                QCOMPARE(status, QStringLiteral("%1 booked %2: %3 point%4.")
-                                     .arg(name, text(turn.category)).arg(*turn.brought)
-                                     .arg(*turn.brought == 1 ? "" : "s"));
+                QCOMPARE(status,
+                         QStringLiteral("%1 booked %2: %3 point%4.")
+                             .arg(name, text(turn.category))
+                             .arg(*turn.brought)
+                             .arg(*turn.brought == 1 ? "" : "s"));
             } else {
                 QCOMPARE(bookedCell, QString());
-                QCOMPARE(status, QStringLiteral("%1's %2 did not count: the row stays open.")
-                                     .arg(name, text(turn.category)));
+                QCOMPARE(status,
+                         QStringLiteral("%1's %2 did not count: the row stays open.").arg(name, text(turn.category)));
             }
 
             // After every booking the cells equal the bookings, and nothing stands out but the
@@ -485,8 +488,9 @@ private slots:
         QCOMPARE(standing->item(1, 0)->text(), QStringLiteral("2"));
         QCOMPARE(standing->item(1, 1)->text(), QStringLiteral("Ann"));
         QCOMPARE(standing->item(1, 2)->text(), QStringLiteral("150"));
-        QCOMPARE(card()->Status->text(), QStringLiteral("Game over: Bob wins with 185 points. F5 plays again with "
-                                                        "the same players; Game, New picks new ones."));
+        QCOMPARE(card()->Status->text(),
+                 QStringLiteral("Game over: Bob wins with 185 points. F5 plays again with "
+                                "the same players; Game, New picks new ones."));
         QCOMPARE(card()->currentColumn(), -1);
     }
 
@@ -521,25 +525,22 @@ private slots:
     // those level with it are told why they are not, and a tie lower down is no tie with it.
     void theStandingShowsOneWinnerAndTellsOnlyThoseLevelWithIt_data()
     {
-        QTest::addColumn<QList<int>>("totals"); // Ann, Bob, Cid at the end of the game
+        QTest::addColumn<QList<int>>("totals");  // Ann, Bob, Cid at the end of the game
         QTest::addColumn<QStringList>("places"); // the standing's lines, top to bottom
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QList<bool>>("level"); // the line tells it is level with the winner
-        QTest::newRow("two level at the top")
-            << QList<int>{100, 100, 80} << QStringList{"Winner", "1", "3"} << QStringList{"Ann", "Bob", "Cid"}
-            << QList<bool>{false, true, false};
+        QTest::newRow("two level at the top") << QList<int>{100, 100, 80} << QStringList{"Winner", "1", "3"}
+                                              << QStringList{"Ann", "Bob", "Cid"} << QList<bool>{false, true, false};
         QTest::newRow("two level behind the winner")
             << QList<int>{120, 100, 100} << QStringList{"Winner", "2", "2"} << QStringList{"Ann", "Bob", "Cid"}
             << QList<bool>{false, false, false};
-        QTest::newRow("all three level")
-            << QList<int>{90, 90, 90} << QStringList{"Winner", "1", "1"} << QStringList{"Ann", "Bob", "Cid"}
-            << QList<bool>{false, true, true};
+        QTest::newRow("all three level") << QList<int>{90, 90, 90} << QStringList{"Winner", "1", "1"}
+                                         << QStringList{"Ann", "Bob", "Cid"} << QList<bool>{false, true, true};
         QTest::newRow("the winners later in turn order")
             << QList<int>{40, 100, 100} << QStringList{"Winner", "1", "3"} << QStringList{"Bob", "Cid", "Ann"}
             << QList<bool>{false, true, false};
-        QTest::newRow("no one level")
-            << QList<int>{30, 100, 60} << QStringList{"Winner", "2", "3"} << QStringList{"Bob", "Cid", "Ann"}
-            << QList<bool>{false, false, false};
+        QTest::newRow("no one level") << QList<int>{30, 100, 60} << QStringList{"Winner", "2", "3"}
+                                      << QStringList{"Bob", "Cid", "Ann"} << QList<bool>{false, false, false};
     }
 
     void theStandingShowsOneWinnerAndTellsOnlyThoseLevelWithIt()

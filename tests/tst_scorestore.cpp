@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The scores file's saves under real faults: two copies of the game ending games at once (two
 // processes), a full disk (a small tmpfs of the test's own), a read-only folder tried as a user
 // without root, and a writer killed in the middle of its save.
@@ -54,7 +57,7 @@ struct Writer {
     {
         process.start(QStringLiteral(ROLLA_SCORES_WRITER), {QDir::currentPath(), name, QString::number(games)});
         return process.waitForStarted(5000) && process.waitForReadyRead(5000)
-               && process.readLine().trimmed() == "ready";
+            && process.readLine().trimmed() == "ready";
     }
     ~Writer()
     {
@@ -160,7 +163,7 @@ private slots:
         if (fileThere)
             QVERIFY(rolla::testing::writeFile(ScoresFileName, old));
         const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-                                            | QFile::ReadOther | QFile::ExeOther;
+            | QFile::ReadOther | QFile::ExeOther;
         QVERIFY(QFile::setPermissions(scratch->path(), readOnly));
         ScoreStore store;
         ScoreStore::Recorded recorded;

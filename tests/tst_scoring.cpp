@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The score card's rules, as a table of hands and categories.
 
 #include "rules/Scoring.h"
@@ -153,7 +156,7 @@ private slots:
     {
         QTest::addColumn<QList<int>>("totals");
         QTest::addColumn<int>("numPlayers");
-        QTest::addColumn<QList<int>>("order");  // player indexes, best first
+        QTest::addColumn<QList<int>>("order"); // player indexes, best first
         QTest::addColumn<QList<int>>("places");
         QTest::newRow("95 and 123") << QList<int>{95, 123} << 2 << QList<int>{1, 0} << QList<int>{1, 2};
         QTest::newRow("150 and 150: the first in turn order wins")

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A long run of whole games played through the real windows by a seeded random player, with side
 // trips: Stop mid-game, New then Cancel or a fresh game of one to four players, holds, the sound
 // switch, both bonus rounds, dialogs closed by their close box, About, the exit question (answered
@@ -56,9 +59,10 @@ int gamesToPlay() { return environmentNumber("ROLLA_SOAK_GAMES", DefaultGames); 
 
 // Names the random player types: letter case, blanks, code-page letters and punctuation.
 const QStringList NamePool = {
-    QStringLiteral("Ann"),   QStringLiteral("ann"),     QStringLiteral("Bob"),      QStringLiteral("Cid"),
-    QStringLiteral("Zoë"),   QStringLiteral("Émile"),   QStringLiteral("O'Neil"),   QStringLiteral(" Dee "),
-    QStringLiteral("Eve, the \"Great\""), QStringLiteral("zed"), QStringLiteral("Mary Ann"), QStringLiteral("€uro"),
+    QStringLiteral("Ann"),    QStringLiteral("ann"),      QStringLiteral("Bob"),
+    QStringLiteral("Cid"),    QStringLiteral("Zoë"),      QStringLiteral("Émile"),
+    QStringLiteral("O'Neil"), QStringLiteral(" Dee "),    QStringLiteral("Eve, the \"Great\""),
+    QStringLiteral("zed"),    QStringLiteral("Mary Ann"), QStringLiteral("€uro"),
 };
 
 QString nameOf(const PlayerRecord &p) { return QString::fromStdU16String(p.Name); }
@@ -94,15 +98,20 @@ Booked bookingOf(Category category, const std::array<int, DiceCount> &dice, int 
     }
     const int most = *std::max_element(counts.begin() + 1, counts.end());
     switch (category) {
-    case Category::Ones: case Category::Twos: case Category::Threes:
-    case Category::Fours: case Category::Fives: case Category::Sixes: {
+    case Category::Ones:
+    case Category::Twos:
+    case Category::Threes:
+    case Category::Fours:
+    case Category::Fives:
+    case Category::Sixes: {
         const int face = int(category) + 1;
         return {face * counts[std::size_t(face)], true};
     }
     case Category::ThreeOfAKind: return most >= 3 ? Booked{sum, true} : Booked{0, false};
     case Category::FourOfAKind: return most >= 4 ? Booked{sum, true} : Booked{0, false};
     case Category::FullHouse: return most >= 2 ? Booked{most >= 3 ? 25 : 0, true} : Booked{0, false};
-    case Category::WakADie: case Category::PopQuiz: return {bonusPoints, true};
+    case Category::WakADie:
+    case Category::PopQuiz: return {bonusPoints, true};
     case Category::Rolla: return {0, true};
     case Category::Chance: return {sum, true};
     }
@@ -578,15 +587,15 @@ class SoakTest : public QObject, rolla::testing::TableTest {
         }
 
         // The last booking: the first of the highest totals is announced by name.
-        const auto winner = std::max_element(booked.begin(), end, [](const PlayerRecord &a, const PlayerRecord &b) {
-            return a.Score < b.Score;
-        });
-        const QString announced
-            = QString::fromStdU16String(winner->trimmedName()) + QStringLiteral(" wins! Haha, sweet victory!");
+        const auto winner = std::max_element(
+            booked.begin(), end, [](const PlayerRecord &a, const PlayerRecord &b) { return a.Score < b.Score; });
+        const QString announced = QString::fromStdU16String(winner->trimmedName())
+            + QStringLiteral(" wins! Haha, sweet victory!");
         bool found = false;
         for (qsizetype i = boxes; i < platform->boxes.size(); ++i)
-            found = found || (platform->boxes[i].text == announced
-                              && platform->boxes[i].caption == QStringLiteral("We have a wiener! Uh, winner!"));
+            found = found
+                || (platform->boxes[i].text == announced
+                    && platform->boxes[i].caption == QStringLiteral("We have a wiener! Uh, winner!"));
         QVERIFY2(found, qPrintable(announced));
         following = false;
         if (wasOn) {
@@ -679,9 +688,7 @@ class SoakTest : public QObject, rolla::testing::TableTest {
             QCOMPARE(view->mnuSound->Checked(), !was);
             break;
         }
-        case 1:
-            rolla::testing::choose(view->About);
-            break;
+        case 1: rolla::testing::choose(view->About); break;
         case 2: {
             const qsizetype boxes = platform->boxes.size();
             rolla::testing::choose(view->mnuExit);
@@ -698,9 +705,7 @@ class SoakTest : public QObject, rolla::testing::TableTest {
             QCOMPARE(platform->boxes.last().text, QStringLiteral("Go now?"));
             break;
         }
-        case 4:
-            view->IntroTimer->tick();
-            break;
+        case 4: view->IntroTimer->tick(); break;
         case 5:
             if (state().GameOn == 1 && chance(0.2)) {
                 rolla::testing::choose(view->mnuStop);
@@ -731,9 +736,7 @@ class SoakTest : public QObject, rolla::testing::TableTest {
                 }
             }
             break;
-        default:
-            newGame();
-            break;
+        default: newGame(); break;
         }
     }
 
@@ -819,9 +822,9 @@ private slots:
               "%d Wak-A-Die, %d Pop Quiz, %d roster visits, %d jokes, %d impatient clicks, %d close boxes, "
               "%d games replaced during a booking's wait, "
               "%d games started by the last Stop joke inside a booking",
-              figures.completed, figures.abandoned, timer.elapsed(), figures.events, figures.shakes,
-              figures.bookings, figures.wakADie, figures.popQuiz, figures.rosterVisits, figures.jokes,
-              figures.impatient, figures.closeBoxes, figures.replacedDuringWait, figures.gamesStartedByAJoke);
+              figures.completed, figures.abandoned, timer.elapsed(), figures.events, figures.shakes, figures.bookings,
+              figures.wakADie, figures.popQuiz, figures.rosterVisits, figures.jokes, figures.impatient,
+              figures.closeBoxes, figures.replacedDuringWait, figures.gamesStartedByAJoke);
     }
 
     // The winner's Stop of a game that was already stopped finds no game and jokes; its last joke

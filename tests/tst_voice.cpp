@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game's voice: the joke ladders, the idle message board, the sound switch, leaving and About.
 
 #include "rules/GameState.h"
@@ -92,10 +95,7 @@ class VoiceTest : public QObject, rolla::testing::TableTest {
 private slots:
     void initTestCase() { rolla::testing::prepareApplication(); }
 
-    void init()
-    {
-        QVERIFY(openTable());
-    }
+    void init() { QVERIFY(openTable()); }
 
     void cleanup() { closeTable(); }
 

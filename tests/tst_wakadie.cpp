@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Wak-A-Die bonus round: its window, the eleven ticks of a round, the dice popping up and the
 // points for every hit, on its own and booked from the game table.
 
@@ -52,8 +55,8 @@ class WakADieTest : public QObject {
 
     void makeWindow()
     {
-        wak = std::make_unique<frmWakDice>(platform->platform(),
-                                           [this](int points) { awards.append(points); }, owner.get());
+        wak = std::make_unique<frmWakDice>(
+            platform->platform(), [this](int points) { awards.append(points); }, owner.get());
         form = &wak->view();
     }
 
@@ -209,16 +212,18 @@ private slots:
     void aRoundWithoutHitsEndsItsShowingOnTheEleventhTick()
     {
         bool ran = false;
-        duringNextModal([&](QDialog *dialog) {
-            for (int n = 1; n <= 10; ++n) {
+        duringNextModal(
+            [&](QDialog *dialog) {
+                for (int n = 1; n <= 10; ++n) {
+                    tick();
+                    QCOMPARE(wak->DieTicks, std::int16_t(n));
+                    QVERIFY(dialog->isVisible());
+                }
                 tick();
-                QCOMPARE(wak->DieTicks, std::int16_t(n));
-                QVERIFY(dialog->isVisible());
-            }
-            tick();
-            QCOMPARE(wak->DieTicks, std::int16_t(0));
-            QVERIFY(!dialog->isVisible());
-        }, &ran);
+                QCOMPARE(wak->DieTicks, std::int16_t(0));
+                QVERIFY(!dialog->isVisible());
+            },
+            &ran);
         QVERIFY(form->showModal());
         QVERIFY(ran);
         QVERIFY(awards.isEmpty());
@@ -253,8 +258,7 @@ private slots:
             QCOMPARE(platform->randomDraws - draws, 4);
             for (int i = 0; i < 3; ++i) {
                 QCOMPARE(!form->Die[i]->isHidden(), i == shown);
-                QCOMPARE(form->Die[i]->geometry(),
-                         i == moved ? QRect(pixels, QSize(34, 34)) : before[i].place);
+                QCOMPARE(form->Die[i]->geometry(), i == moved ? QRect(pixels, QSize(34, 34)) : before[i].place);
             }
             QCOMPARE(form->Die[moved]->geometry(), dieAt(left, top));
             for (int n = 1; n < 11; ++n)
@@ -416,8 +420,9 @@ private slots:
         QStringList said;
         connect(form->Voice, &ui::Announcer::said, this, [&](const QString &text) { said << text; });
         playRound([&](QDialog *) {
-            QCOMPARE(said, QStringList{QStringLiteral("Wak-A-Die, eleven seconds: press 3 or 5 when that die "
-                                                      "is up, or Space for the only die up.")});
+            QCOMPARE(said,
+                     QStringList{QStringLiteral("Wak-A-Die, eleven seconds: press 3 or 5 when that die "
+                                                "is up, or Space for the only die up.")});
             said.clear();
             scriptTick(0, 0, 300, 45);
             tick();
@@ -433,9 +438,10 @@ private slots:
             scriptTick(0, 1, 100, 45);
             tick();
             QTest::keyClick(form->windowHandle(), Qt::Key_3);
-            QCOMPARE(said, (QStringList{QStringLiteral("Three up, left."), QStringLiteral("Five up, middle."),
-                                        QStringLiteral("Three jumps right."), QStringLiteral("Hit! Round: 5."),
-                                        QStringLiteral("Hit! Round: 10.")}));
+            QCOMPARE(said,
+                     (QStringList{QStringLiteral("Three up, left."), QStringLiteral("Five up, middle."),
+                                  QStringLiteral("Three jumps right."), QStringLiteral("Hit! Round: 5."),
+                                  QStringLiteral("Hit! Round: 10.")}));
             while (wak->DieTicks < frmWakDice::TicksPerRound - 1)
                 tick();
             said.clear();
@@ -448,8 +454,9 @@ private slots:
         // The five the last tick left up is up from the next round's start, and said so.
         said.clear();
         playRound([&](QDialog *) {
-            QCOMPARE(said, QStringList{QStringLiteral("Wak-A-Die, eleven seconds: press 3 or 5 when that die "
-                                                      "is up, or Space for the only die up. Five up, left.")});
+            QCOMPARE(said,
+                     QStringList{QStringLiteral("Wak-A-Die, eleven seconds: press 3 or 5 when that die "
+                                                "is up, or Space for the only die up. Five up, left.")});
             while (form->isVisible())
                 tick();
         });

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "views/AboutForm.h"
 
 #include "views/Fonts.h"
@@ -23,13 +26,9 @@ Label *sunkenLabel(QWidget *parent, const QString &text, const char *name)
 }
 } // namespace
 
-QString creditLine()
-{
-    return QStringLiteral("Written by zorbix, with dice, coffee and far too many late nights.");
-}
+QString creditLine() { return QStringLiteral("Written by zorbix, with dice, coffee and far too many late nights."); }
 
-AboutForm::AboutForm(QWidget *parent)
-    : Form(parent, Frame::FixedDialog, QStringLiteral("About Rolla"), 3990, 5580)
+AboutForm::AboutForm(QWidget *parent) : Form(parent, Frame::FixedDialog, QStringLiteral("About Rolla"), 3990, 5580)
 {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowIcon(Pictures::mainIcon());
@@ -81,9 +80,9 @@ AboutForm::AboutForm(QWidget *parent)
     setCancelButton(Command1);
     // The labels take no focus, so the one control that does tells what the box says: a screen
     // reader reads it as the box opens.
-    Command1->setAccessibleDescription(QStringList{Label1->caption(), Label2->caption(), Label4->caption(),
-                                                   Label6->caption(), Label3->caption()}
-                                           .join(QLatin1Char(' ')));
+    Command1->setAccessibleDescription(
+        QStringList{Label1->caption(), Label2->caption(), Label4->caption(), Label6->caption(), Label3->caption()}.join(
+            QLatin1Char(' ')));
 
     placeAtScreenCorner();
 }
@@ -94,9 +93,6 @@ void AboutForm::placeAtScreenCorner()
         move(s->geometry().topLeft());
 }
 
-void AboutForm::Command1_Click()
-{
-    hide();
-}
+void AboutForm::Command1_Click() { hide(); }
 
 } // namespace rolla::ui

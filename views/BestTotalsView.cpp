@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "views/BestTotalsView.h"
 
 #include "views/Fonts.h"
@@ -79,8 +82,8 @@ BestTotalsView::BestTotalsView(QWidget *owner) : QWidget(owner, Qt::Window)
     Records = table(this, "Records", QStringLiteral("Players' records"),
                     {QStringLiteral("Name"), QStringLiteral("Played"), QStringLiteral("Won"), QStringLiteral("Best"),
                      QStringLiteral("Average")});
-    for (QWidget *w : std::initializer_list<QWidget *>{Heading, Trouble, PeopleTitle, People, ComputersTitle,
-                                                       Computers, RecordsTitle, Records})
+    for (QWidget *w : std::initializer_list<QWidget *>{Heading, Trouble, PeopleTitle, People, ComputersTitle, Computers,
+                                                       RecordsTitle, Records})
         layout->addWidget(w);
     layout->addStretch();
     PeopleTitle->setBuddy(People);
@@ -112,8 +115,9 @@ void BestTotalsView::fillBest(QTableWidget *t, const QList<BestLine> &lines)
     for (int row = 0; row < lines.size(); ++row) {
         const BestLine &line = lines[row];
         const QString place = QString::number(row + 1);
-        t->setItem(row, 0, line.isNew ? cell(place + QStringLiteral(" new"), place + QStringLiteral(", new: this game"))
-                                      : cell(place));
+        t->setItem(row, 0,
+                   line.isNew ? cell(place + QStringLiteral(" new"), place + QStringLiteral(", new: this game"))
+                              : cell(place));
         t->setItem(row, 1, cell(line.total));
         t->setItem(row, 2, cell(line.name));
         t->setItem(row, 3, cell(line.date));

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "views/Fonts.h"
 
 #include <QStringList>
@@ -25,8 +28,7 @@ void installFontSubstitutes()
 #ifndef Q_OS_WIN
     // Liberation Sans keeps within about 4% of the design face's widths at these sizes; fontconfig's
     // own fallback is much wider and would overflow the labels.
-    const QStringList similar{QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                              QStringLiteral("Helvetica")};
+    const QStringList similar{QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica")};
     QFont::insertSubstitutions(DesignFace, similar);
 #endif
 }

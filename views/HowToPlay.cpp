@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "views/HowToPlay.h"
 
 #include "rules/GameState.h"
@@ -20,7 +23,7 @@ QString howToPlayText()
           << QStringLiteral("Shake the dice cup up to three times. The first shake of a turn shakes all five "
                             "dice, whatever is held. Before the second and third shake, click the dice to keep "
                             "(click again to let one go). Then pick a row in Scoring Options and press End Turn.")
-          << QString() << QStringLiteral("The rows, and what each scores") ;
+          << QString() << QStringLiteral("The rows, and what each scores");
     for (const CategoryRow &row : Categories)
         lines << QStringLiteral("%1: %2").arg(latin1(row.text), latin1(row.rule));
     lines << QString() << QStringLiteral("The odd rules")
@@ -30,12 +33,13 @@ QString howToPlayText()
           << QStringLiteral("Rolla (five alike) scores nothing at all; the row is used up either way.")
           << QStringLiteral("An upper row with no die to match is used up for 0 points.")
           << QStringLiteral("A shake with all five dice held changes nothing but still uses up a shake.")
-          << QStringLiteral("Wak-A-Die and Pop Quiz score from skill, not from the dice: the dice on the table do not count.")
+          << QStringLiteral(
+                 "Wak-A-Die and Pop Quiz score from skill, not from the dice: the dice on the table do not count.")
           << QStringLiteral("The game ends when every row of every player is used; the highest total wins, and "
                             "of equal totals the first in turn order.")
           << QStringLiteral("Players take their turns in the alphabetical order of their names, computer players too.")
-          << QStringLiteral("Game, Stop ends a game at once; a hand already shaken may still be booked.")
-          << QString() << QStringLiteral("Help at the table")
+          << QStringLiteral("Game, Stop ends a game at once; a hand already shaken may still be booked.") << QString()
+          << QStringLiteral("Help at the table")
           << QStringLiteral("Info, Coach (Ctrl+H) tells the player whose turn it is the best play now: the dice "
                             "to hold, or the row to book, with the points it is expected to bring.")
           << QStringLiteral("Info, Score Card (F2) shows every player's rows and the keys of the table.");

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "views/KeyMap.h"
 
 namespace rolla::ui {
@@ -5,8 +8,8 @@ namespace rolla::ui {
 const QStringList &KeyWindows()
 {
     static const QStringList windows = {
-        QStringLiteral("Game table"), QStringLiteral("Score Card"), QStringLiteral("Who's gonna play?"),
-        QStringLiteral("Wak-A-Die"), QStringLiteral("Pop Quiz"), QStringLiteral("About Rolla"),
+        QStringLiteral("Game table"),        QStringLiteral("Score Card"),    QStringLiteral("Who's gonna play?"),
+        QStringLiteral("Wak-A-Die"),         QStringLiteral("Pop Quiz"),      QStringLiteral("About Rolla"),
         QStringLiteral("How to Play Rolla"), QStringLiteral("Message boxes"),
     };
     return windows;
@@ -38,7 +41,8 @@ const QList<KeyMapEntry> &keyMap()
              QStringLiteral("pick a row in Scoring Options, said with what it would bring now")},
             {table, QStringLiteral("Alt+Down"), QStringLiteral("opens the list of Scoring Options")},
             {table, QStringLiteral("Alt+N"), QStringLiteral("End Turn: books the row picked")},
-            {table, QStringLiteral("Alt+G"), QStringLiteral("the Game menu: New, Stop, Play Again, Exit, Sound On/Off")},
+            {table, QStringLiteral("Alt+G"),
+             QStringLiteral("the Game menu: New, Stop, Play Again, Exit, Sound On/Off")},
             {table, QStringLiteral("Alt+I"),
              QStringLiteral("the Info menu: Score Card, Best Totals, Coach, How to Play, About...")},
             {table, QStringLiteral("F2"), QStringLiteral("opens the score card")},
@@ -47,7 +51,8 @@ const QList<KeyMapEntry> &keyMap()
             {table, QStringLiteral("Ctrl+H"),
              QStringLiteral("the coach: the best play now, on the message board and spoken")},
             {table, QStringLiteral("F1"), QStringLiteral("opens How to Play: the rules as the game applies them")},
-            {card, QStringLiteral("Tab, Shift+Tab"), QStringLiteral("goes the card, the final standing, Show the keys, the keys")},
+            {card, QStringLiteral("Tab, Shift+Tab"),
+             QStringLiteral("goes the card, the final standing, Show the keys, the keys")},
             {card, QStringLiteral("Up, Down, Left, Right"),
              QStringLiteral("walk the cells, each said with its row and its player")},
             {card, QStringLiteral("Alt+K"), QStringLiteral("Show the keys, Hide the keys: shows or hides this list")},
@@ -60,8 +65,10 @@ const QList<KeyMapEntry> &keyMap()
             {roster, QStringLiteral("Alt+Down"), QStringLiteral("opens the known players in the name field")},
             {roster, QStringLiteral("Delete"), QStringLiteral("in the Player List, unseats the player picked")},
             {roster, QStringLiteral("Tab, Shift+Tab"),
-             QStringLiteral("goes the name field, the three buttons, the Player List, the computer list, Oh sorry, Accept")},
-            {roster, QStringLiteral("Up, Down"), QStringLiteral("in the computer list, seats a computer player of that level")},
+             QStringLiteral(
+                 "goes the name field, the three buttons, the Player List, the computer list, Oh sorry, Accept")},
+            {roster, QStringLiteral("Up, Down"),
+             QStringLiteral("in the computer list, seats a computer player of that level")},
             {roster, QStringLiteral("Space, Enter"), QStringLiteral("presses the button that has the focus")},
             {wak, QStringLiteral("3"), QStringLiteral("hits the die with three pips while it is up")},
             {wak, QStringLiteral("5"), QStringLiteral("hits the die with five pips while it is up")},

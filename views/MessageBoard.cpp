@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "views/MessageBoard.h"
 
 #include <array>
@@ -25,10 +28,7 @@ constexpr std::array<const char *, 14> IdleTexts = {
 constexpr int CycleLength = 16;
 } // namespace
 
-QString introTitleLine()
-{
-    return QStringLiteral("Rolla (c) 2026 by zorbix");
-}
+QString introTitleLine() { return QStringLiteral("Rolla (c) 2026 by zorbix"); }
 
 bool nextIntroStep(std::int16_t &IntroCount, QString &text)
 {

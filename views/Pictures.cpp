@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "views/Pictures.h"
 
 #include "views/SvgDrawing.h"
@@ -21,10 +24,7 @@ namespace {
 const QColor TableGreen(0, 128, 0);
 const QColor CupBlue(0, 0, 128);
 
-qreal screenRatio()
-{
-    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-}
+qreal screenRatio() { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; }
 
 // A pip is a disc given by its bounding square on the 32-pixel grid.
 struct Pip {
@@ -84,10 +84,7 @@ QImage blank(QSize size, qreal ratio, QImage::Format format, const QColor &fill)
 
 } // namespace
 
-QImage dieFaceImage(int value, qreal ratio)
-{
-    return dieFaceImage(value, QSize(FaceSize, FaceSize), ratio);
-}
+QImage dieFaceImage(int value, qreal ratio) { return dieFaceImage(value, QSize(FaceSize, FaceSize), ratio); }
 
 QImage dieFaceImage(int value, QSize size, qreal ratio)
 {
@@ -207,10 +204,7 @@ QImage svgImage(QSvgRenderer &renderer, QSize size, qreal ratio)
 
 // Icons hold their pictures at ratio 1 and at the screen's, so a window on any screen, and the
 // system's task list, get a drawn picture rather than a scaled one.
-QList<qreal> iconRatios(qreal ratio)
-{
-    return ratio == 1.0 ? QList<qreal>{1.0} : QList<qreal>{1.0, ratio};
-}
+QList<qreal> iconRatios(qreal ratio) { return ratio == 1.0 ? QList<qreal>{1.0} : QList<qreal>{1.0, ratio}; }
 
 QString svgResource(const QString &name) { return QStringLiteral(":/%1.svg").arg(name); }
 
@@ -240,10 +234,7 @@ public:
         picture.setDevicePixelRatio(ratio);
         painter->drawPixmap(rect.topLeft(), picture);
     }
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
-    {
-        return {QSize(FaceSize, FaceSize)};
-    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(FaceSize, FaceSize)}; }
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
     QIconEngine *clone() const override { return new SvgIconEngine(m_name); }
     QString key() const override { return QStringLiteral("rolla-svg"); }
@@ -278,14 +269,10 @@ QIcon svgIcon(const QString &name) { return QIcon(new SvgIconEngine(name)); }
 QPixmap dieFace(int value)
 {
     static RatioCache<int, QPixmap> cache;
-    return cache.get(value,
-                     [value](qreal ratio) { return QPixmap::fromImage(dieFaceImage(value, ratio)); });
+    return cache.get(value, [value](qreal ratio) { return QPixmap::fromImage(dieFaceImage(value, ratio)); });
 }
 
-QPixmap dieFace(int value, QSize size)
-{
-    return QPixmap::fromImage(dieFaceImage(value, size, screenRatio()));
-}
+QPixmap dieFace(int value, QSize size) { return QPixmap::fromImage(dieFaceImage(value, size, screenRatio())); }
 
 QPixmap shaker()
 {
@@ -296,8 +283,7 @@ QPixmap shaker()
 QCursor diceCursor()
 {
     static RatioCache<int, QPixmap> cache;
-    const QPixmap &picture =
-        cache.get(0, [](qreal ratio) { return QPixmap::fromImage(diceCursorImage(ratio)); });
+    const QPixmap &picture = cache.get(0, [](qreal ratio) { return QPixmap::fromImage(diceCursorImage(ratio)); });
     return QCursor(picture, 0, 0);
 }
 

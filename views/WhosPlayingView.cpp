@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "views/WhosPlayingView.h"
 
 #include "views/Pictures.h"
@@ -58,8 +61,7 @@ void WhosPlayingView::buildControls()
     // Assistive tools read the field's text as the name; this one stands in when it is empty.
     AvailablePlayers->setAccessibleName(QStringLiteral("Player name"));
     AvailablePlayers->lineEdit()->setAccessibleName(QStringLiteral("Player name"));
-    AvailablePlayers->setAccessibleDescription(
-        QStringLiteral("Type a new player's name, or pick a remembered player"));
+    AvailablePlayers->setAccessibleDescription(QStringLiteral("Type a new player's name, or pick a remembered player"));
     // The box keeps its place and size whatever its entries hold, so it never measures them.
     AvailablePlayers->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     AvailablePlayers->setItemDelegate(new NameDelegate(AvailablePlayers));
@@ -97,8 +99,7 @@ void WhosPlayingView::buildControls()
     place(Label1, 3360, 1680, 1830, 195);
     Label1->adjustSize();
 
-    Cancel = makeButton(this, QStringLiteral("&Oh, sorry, we don't want to start a new game after all..."),
-                        "Cancel");
+    Cancel = makeButton(this, QStringLiteral("&Oh, sorry, we don't want to start a new game after all..."), "Cancel");
     place(Cancel, 3240, 2400, 2175, 495);
     setCancelButton(Cancel);
 
@@ -128,7 +129,10 @@ void WhosPlayingView::buildControls()
     // Moving in the seated list says the player moved to and where in the list it is.
     connect(CurrentPlayers, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && CurrentPlayers->hasFocus() && !CurrentPlayers->isRemoving())
-            Voice->say(QStringLiteral("%1, %2 of %3").arg(CurrentPlayers->List(row)).arg(row + 1).arg(CurrentPlayers->ListCount()));
+            Voice->say(QStringLiteral("%1, %2 of %3")
+                           .arg(CurrentPlayers->List(row))
+                           .arg(row + 1)
+                           .arg(CurrentPlayers->ListCount()));
     });
 }
 
@@ -137,7 +141,8 @@ bool WhosPlayingView::eventFilter(QObject *watched, QEvent *event)
     if (watched == AvailablePlayers && event->type() == QEvent::FocusIn) {
         // After the focus event's own handling, which a click would follow by placing the cursor.
         QLineEdit *field = AvailablePlayers->lineEdit();
-        QMetaObject::invokeMethod(field, [field] { field->selectAll(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            field, [field] { field->selectAll(); }, Qt::QueuedConnection);
     }
     return Form::eventFilter(watched, event);
 }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "windows/MainForm.h"
 
 #include "platform/Pause.h"
@@ -67,14 +70,10 @@ QString sayDice(const std::array<DieRecord, DiceCount> &dice)
 QString whyStillOpen(Category category)
 {
     switch (category) {
-    case Category::ThreeOfAKind:
-        return QStringLiteral("no three alike");
-    case Category::FourOfAKind:
-        return QStringLiteral("no four alike");
-    case Category::FullHouse:
-        return QStringLiteral("not even a pair");
-    default:
-        return QStringLiteral("the dice do not fit it");
+    case Category::ThreeOfAKind: return QStringLiteral("no three alike");
+    case Category::FourOfAKind: return QStringLiteral("no four alike");
+    case Category::FullHouse: return QStringLiteral("not even a pair");
+    default: return QStringLiteral("the dice do not fit it");
     }
 }
 } // namespace
@@ -86,12 +85,12 @@ MainForm::MainForm(const Platform &platform, GameState &state)
       m_view(std::make_unique<ui::MainFormView>()),
       m_whosPlaying([this] { return new frmWhosPlaying(m_platform, m_state, m_view.get()); }),
       m_wakDice([this] {
-          return new frmWakDice(m_platform, [this](int points) { addToCurrentPlayer(points); },
-                                m_view.get(), m_view->Voice);
+          return new frmWakDice(
+              m_platform, [this](int points) { addToCurrentPlayer(points); }, m_view.get(), m_view->Voice);
       }),
       m_popQuiz([this] {
-          return new frmPopQuiz(m_platform, m_state,
-                                [this](int points) { addToCurrentPlayer(points); }, m_view.get());
+          return new frmPopQuiz(
+              m_platform, m_state, [this](int points) { addToCurrentPlayer(points); }, m_view.get());
       }),
       m_about([this] { return new ui::AboutForm(m_view.get()); }),
       m_howToPlay([this] { return new ui::HowToPlayForm(m_view.get()); }),
@@ -163,8 +162,7 @@ bool MainForm::eventFilter(QObject *watched, QEvent *event)
         QTimer::singleShot(0, this, &MainForm::restoreChoices);
     }
     // The card opened or put away is kept at once: the program ends without closing it.
-    if (watched == m_card.loaded() && (event->type() == QEvent::Show || event->type() == QEvent::Hide)
-        && !m_leaving) {
+    if (watched == m_card.loaded() && (event->type() == QEvent::Show || event->type() == QEvent::Hide) && !m_leaving) {
         CardPlace place = m_card.where();
         place.open = event->type() == QEvent::Show;
         PlayerSettings::keepCardPlace(place);
@@ -259,8 +257,7 @@ void MainForm::mnuBestTotals_Click()
     m_best->activateWindow();
 }
 
-void MainForm::showBestTotals(const std::vector<GameResult> &results, const BestPlaces &places,
-                              const QString &trouble)
+void MainForm::showBestTotals(const std::vector<GameResult> &results, const BestPlaces &places, const QString &trouble)
 {
     const bool first = !m_best;
     if (first)
@@ -340,17 +337,15 @@ void MainForm::recordFinishedGame()
         result.won = p == winner;
         results.push_back(std::move(result));
     }
-    const ScoreStore::Recorded recorded
-        = m_scores.record(results, QDate::currentDate().toString(Qt::ISODate).toStdString());
-    const QString trouble = recorded.saved ? m_scores.trouble()
-                                           : scoresNotSavedMessage(recorded.saved) + QLatin1Char(' ') + m_scores.trouble();
+    const ScoreStore::Recorded recorded = m_scores.record(results,
+                                                          QDate::currentDate().toString(Qt::ISODate).toStdString());
+    const QString trouble = recorded.saved
+        ? m_scores.trouble()
+        : scoresNotSavedMessage(recorded.saved) + QLatin1Char(' ') + m_scores.trouble();
     showBestTotals(results, recorded.places, trouble.trimmed());
 }
 
-void MainForm::offerPlayAgain()
-{
-    m_view->mnuAgain->action()->setEnabled(!m_game.running() && !m_seated.isEmpty());
-}
+void MainForm::offerPlayAgain() { m_view->mnuAgain->action()->setEnabled(!m_game.running() && !m_seated.isEmpty()); }
 
 void MainForm::mnuAgain_Click()
 {
@@ -389,8 +384,7 @@ void MainForm::refreshCard()
     if (m_game.currentRecord() && (m_game.running() || bookable))
         moment.currentPlayer = m_game.current();
     // The preview shows once a shake has ended, until the booking begins.
-    moment.handOnTable = moment.currentPlayer >= 0 && bookable && !m_game.busy()
-                         && m_game.shakesLeft() < ShakesPerTurn;
+    moment.handOnTable = moment.currentPlayer >= 0 && bookable && !m_game.busy() && m_game.shakesLeft() < ShakesPerTurn;
     moment.justBooked = m_game.booking();
     Category picked;
     if (categoryFromText(m_view->Scoring->Text().toStdU16String(), picked))
@@ -429,10 +423,7 @@ void MainForm::sayPickedRow(int index)
     m_view->Voice->say(words);
 }
 
-void MainForm::About_Click()
-{
-    m_about.get().showModal();
-}
+void MainForm::About_Click() { m_about.get().showModal(); }
 
 void MainForm::IntroTimer_Timer()
 {
@@ -457,7 +448,9 @@ void MainForm::toggleDie(int Index)
     describeDie(m_view->Die[Index], die);
     const QString remark = QStringLiteral("The dice like being touched by your soft hands...");
     m_view->Message_Board->setCaption(remark);
-    m_view->Voice->say(QStringLiteral("Die %1 %2. ").arg(Index + 1).arg(die.Held == True ? QStringLiteral("held") : QStringLiteral("free"))
+    m_view->Voice->say(QStringLiteral("Die %1 %2. ")
+                           .arg(Index + 1)
+                           .arg(die.Held == True ? QStringLiteral("held") : QStringLiteral("free"))
                        + remark);
 }
 
@@ -483,25 +476,24 @@ void MainForm::Shaker_Click()
 void MainForm::shakeDice()
 {
     ui::MainFormView &v = *m_view;
-    const bool counted = m_game.shake(
-        [this](int n) { return m_platform.randomBelow(n); },
-        [&](int die, int face) {
-            v.Die[die]->setPicture(ui::Pictures::dieFace(face));
-            return pause(0.002f);
-        },
-        [&] {
-            // The turn's first shake has let every hold go.
-            for (int i = 0; i < DiceCount; ++i) {
-                v.Hold[i]->setVisible(m_game.held(i));
-                describeDie(v.Die[i], m_game.dice()[std::size_t(i)]);
-            }
-            v.Message_Board->setCaption(QStringLiteral("Shake it, baby!"));
-            v.Voice->say(v.Message_Board->caption());
-            v.Scoring->setEnabled(true);
-            refreshCard();
-            if (v.mnuSound->Checked())
-                m_platform.sound.play(QStringLiteral("Rolla.wav"), 1);
-        });
+    const bool counted = m_game.shake([this](int n) { return m_platform.randomBelow(n); },
+                                      [&](int die, int face) {
+                                          v.Die[die]->setPicture(ui::Pictures::dieFace(face));
+                                          return pause(0.002f);
+                                      },
+                                      [&] {
+                                          // The turn's first shake has let every hold go.
+                                          for (int i = 0; i < DiceCount; ++i) {
+                                              v.Hold[i]->setVisible(m_game.held(i));
+                                              describeDie(v.Die[i], m_game.dice()[std::size_t(i)]);
+                                          }
+                                          v.Message_Board->setCaption(QStringLiteral("Shake it, baby!"));
+                                          v.Voice->say(v.Message_Board->caption());
+                                          v.Scoring->setEnabled(true);
+                                          refreshCard();
+                                          if (v.mnuSound->Checked())
+                                              m_platform.sound.play(QStringLiteral("Rolla.wav"), 1);
+                                      });
     if (!counted)
         return;
     // The dice describe the faces they came to rest on, once: a screen reader is not flooded with
@@ -537,8 +529,7 @@ void MainForm::EndIt_Click()
     const int row = m_view->Scoring->ItemData();
     if (row < 0) {
         Game::Handling handling(m_game);
-        m_platform.messages.show(QStringLiteral("Pick a scoring criteria, stupid!"), QString(),
-                                 MsgBoxFlags::OkOnly);
+        m_platform.messages.show(QStringLiteral("Pick a scoring criteria, stupid!"), QString(), MsgBoxFlags::OkOnly);
         return;
     }
     if (!m_game.currentRecord())
@@ -573,11 +564,8 @@ void MainForm::bookRow(Category category)
         m_game.finishBonus();
         noteRound(category, m_game.bookingPoints());
         break;
-    case BookingAction::Flicker:
-        flickerDice();
-        break;
-    case BookingAction::None:
-        break;
+    case BookingAction::Flicker: flickerDice(); break;
+    case BookingAction::None: break;
     }
     const PlayerRecord &player = m_game.player(m_game.bookingPlayer());
     m_view->ScrBoard->setCaption(QString::number(player.Score));
@@ -735,7 +723,7 @@ QString listed(const QStringList &items)
     if (items.size() < 2)
         return items.join(QString());
     return QStringList(items.mid(0, items.size() - 1)).join(QStringLiteral(", ")) + QStringLiteral(" and ")
-           + items.last();
+        + items.last();
 }
 } // namespace
 
@@ -817,10 +805,7 @@ void MainForm::scheduleComputerTurn()
     });
 }
 
-bool MainForm::computerPause(float seconds)
-{
-    return pause(seconds) && m_game.running();
-}
+bool MainForm::computerPause(float seconds) { return pause(seconds) && m_game.running(); }
 
 void MainForm::playComputerTurn()
 {
@@ -861,8 +846,8 @@ void MainForm::playComputerTurn()
     const Category row = me.chooseRow(m_game.dice(), draw);
     ui::DropDownList &list = *m_view->Scoring;
     list.setCurrentIndex(list.findData(int(row)));
-    m_view->Voice->say(QStringLiteral("%1 picks %2").arg(qs(m_game.currentRecord()->trimmedName()),
-                                                         qs(categoryText(row))));
+    m_view->Voice->say(
+        QStringLiteral("%1 picks %2").arg(qs(m_game.currentRecord()->trimmedName()), qs(categoryText(row))));
     if (!computerPause(ComputerThinks))
         return;
     m_view->EndIt->setFocus();
@@ -884,10 +869,9 @@ void MainForm::CheckForWinner()
     // The table's controls show the next player, as after every turn; the game says it is over
     // elsewhere: the card's heading, the best totals' heading, and a line for the screen reader.
     m_over = true;
-    const QString over = QStringLiteral("Game over: %1 wins with %2 points. ")
-                             .arg(qs(winner.trimmedName()))
-                             .arg(winner.Score)
-                         + PlayAgainHint;
+    const QString over =
+        QStringLiteral("Game over: %1 wins with %2 points. ").arg(qs(winner.trimmedName())).arg(winner.Score)
+        + PlayAgainHint;
     m_overText = over;
     recordFinishedGame();
     m_view->Voice->say(over);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "windows/frmWhosPlaying.h"
 
 #include "rules/GameState.h"
@@ -32,17 +35,13 @@ QString playerFileNotSavedMessage(const SaveOutcome &outcome)
     case SaveProblem::NotAFile:
         what = QStringLiteral("Something called Rolla.DAT is sitting where the file should be, and it isn't a file.");
         break;
-    case SaveProblem::Busy:
-        what = QStringLiteral("Another Rolla kept the file to itself the whole time.");
-        break;
+    case SaveProblem::Busy: what = QStringLiteral("Another Rolla kept the file to itself the whole time."); break;
     case SaveProblem::NoJournal:
         what = QStringLiteral("Rolla can only write over the file where it lies, and found no folder of yours "
                               "to keep a copy of the old list in while it does.");
         break;
     case SaveProblem::None:
-    case SaveProblem::Other:
-        what = QStringLiteral("The system said: \"%1\".").arg(outcome.systemText);
-        break;
+    case SaveProblem::Other: what = QStringLiteral("The system said: \"%1\".").arg(outcome.systemText); break;
     }
     const QString old = outcome.oldFileKept
         ? QStringLiteral("The old list is still in there, safe and sound, but your changes didn't make it.")
@@ -73,10 +72,7 @@ bool frmWhosPlaying::showModal()
     return m_view->showModal();
 }
 
-frmWhosPlaying::~frmWhosPlaying()
-{
-    delete m_view.data();
-}
+frmWhosPlaying::~frmWhosPlaying() { delete m_view.data(); }
 
 bool frmWhosPlaying::isUnloaded() const
 {
@@ -92,9 +88,8 @@ void frmWhosPlaying::connectEvents()
     connect(v.DelPlayer, &ui::Button::Click, this, &frmWhosPlaying::DelPlayer_Click);
     connect(v.Accept, &ui::Button::Click, this, &frmWhosPlaying::Accept_Click);
     connect(v.Cancel, &ui::Button::Click, this, &frmWhosPlaying::Cancel_Click);
-    connect(v.CurrentPlayers, &ui::ListBox::KeyDown, this, [this](int KeyCode, int Shift) {
-        CurrentPlayers_KeyDown(std::int16_t(KeyCode), std::int16_t(Shift));
-    });
+    connect(v.CurrentPlayers, &ui::ListBox::KeyDown, this,
+            [this](int KeyCode, int Shift) { CurrentPlayers_KeyDown(std::int16_t(KeyCode), std::int16_t(Shift)); });
     v.onUnload = [this] { Form_Unload(); };
     v.AddComputer->AddItem(QStringLiteral("Add a computer..."));
     for (const LevelInfo &info : Levels)
@@ -197,10 +192,7 @@ bool frmWhosPlaying::SavePlayerFile(bool closing)
     }
 }
 
-void frmWhosPlaying::say(const QString &text)
-{
-    m_view->Voice->say(text);
-}
+void frmWhosPlaying::say(const QString &text) { m_view->Voice->say(text); }
 
 void frmWhosPlaying::nameTaken()
 {
@@ -330,9 +322,6 @@ void frmWhosPlaying::Cancel_Click()
     }
 }
 
-void frmWhosPlaying::Form_Unload()
-{
-    SavePlayerFile(true);
-}
+void frmWhosPlaying::Form_Unload() { SavePlayerFile(true); }
 
 } // namespace rolla

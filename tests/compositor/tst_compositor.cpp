@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game on a real Wayland compositor, with the wayland platform: what reaches the screen after a
 // shake, and what the buttons of the window frame do. run-under-weston starts the compositor; the
 // screen is read with weston's screenshot client, and the frame's buttons are clicked with real
@@ -94,8 +97,7 @@ bool movePointerAwayFrom(const QRect &area, const QSize &screen)
 {
     QPoint best;
     int farthest = -1;
-    for (const QPoint corner : {QPoint(0, 0), QPoint(screen.width() - 1, 0),
-                                QPoint(0, screen.height() - 1),
+    for (const QPoint corner : {QPoint(0, 0), QPoint(screen.width() - 1, 0), QPoint(0, screen.height() - 1),
                                 QPoint(screen.width() - 1, screen.height() - 1)}) {
         const int distance = (corner - area.center()).manhattanLength();
         if (distance > farthest) {
@@ -107,10 +109,7 @@ bool movePointerAwayFrom(const QRect &area, const QSize &screen)
 }
 
 // A real click of the pointer at a point of the compositor's output.
-bool clickOnScreen(QPoint at)
-{
-    return movePointer(at) && xdotool({QStringLiteral("click"), QStringLiteral("1")});
-}
+bool clickOnScreen(QPoint at) { return movePointer(at) && xdotool({QStringLiteral("click"), QStringLiteral("1")}); }
 
 // Where the widget's own full redraw shows on the screen, once it does; (-1, -1) if it never does.
 QPoint waitUntilOnScreen(QWidget *widget)
@@ -276,9 +275,11 @@ private slots:
                 QVERIFY(at.x() >= 0);
                 const StateLog log(view);
                 QVERIFY(clickOnScreen(frameButton(view, at, button)));
-                QVERIFY2(settles([&] { return log.isBackToNormal(size); }),
-                         qPrintable(QStringLiteral("click %1: %2").arg(click).arg(
-                             log.enlarged ? "the table stays maximised" : "the table was never maximised")));
+                QVERIFY2(
+                    settles([&] { return log.isBackToNormal(size); }),
+                    qPrintable(QStringLiteral("click %1: %2")
+                                   .arg(click)
+                                   .arg(log.enlarged ? "the table stays maximised" : "the table was never maximised")));
             }
             shakeAndCompare("after the clicks on maximise");
         } else {
@@ -359,20 +360,22 @@ private slots:
     {
         QFETCH(QString, window);
         bool ran = false;
-        rolla::testing::duringNextModal([&](QDialog *dialog) {
-            const QSize size = dialog->size();
-            const QPoint at = waitUntilOnScreen(dialog);
-            QVERIFY(at.x() >= 0);
-            const StateLog log(dialog);
-            QVERIFY(clickOnScreen(frameButton(dialog, at, FrameButton::Maximise)));
-            QVERIFY2(settles([&] { return log.isBackToNormal(size); }),
-                     log.enlarged ? "the window stays maximised" : "it was never maximised");
-            QVERIFY(waitUntilOnScreen(dialog).x() >= 0);
-            if (auto *about = qobject_cast<ui::AboutForm *>(dialog))
-                about->Command1_Click();
-            else
-                QTest::keyClick(dialog, Qt::Key_Escape); // the roster's Cancel
-        }, &ran);
+        rolla::testing::duringNextModal(
+            [&](QDialog *dialog) {
+                const QSize size = dialog->size();
+                const QPoint at = waitUntilOnScreen(dialog);
+                QVERIFY(at.x() >= 0);
+                const StateLog log(dialog);
+                QVERIFY(clickOnScreen(frameButton(dialog, at, FrameButton::Maximise)));
+                QVERIFY2(settles([&] { return log.isBackToNormal(size); }),
+                         log.enlarged ? "the window stays maximised" : "it was never maximised");
+                QVERIFY(waitUntilOnScreen(dialog).x() >= 0);
+                if (auto *about = qobject_cast<ui::AboutForm *>(dialog))
+                    about->Command1_Click();
+                else
+                    QTest::keyClick(dialog, Qt::Key_Escape); // the roster's Cancel
+            },
+            &ran);
         if (window == QLatin1String("About"))
             fixture->form.About_Click();
         else

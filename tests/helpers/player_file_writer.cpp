@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A second copy of the game's player-file handling, as a program of its own, for the tests of two
 // writers: in the folder given it loads Rolla.DAT as the roster does, says "loaded", waits for a
 // line on its input, adds the names given to the list it loaded and saves it, and says "saved",
@@ -29,8 +32,7 @@ int main(int argc, char *argv[])
 {
     if (std::getenv("ROLLA_WRITER_AS_NOBODY") && ::geteuid() == 0) {
         const passwd *nobody = ::getpwnam("nobody");
-        if (!nobody || ::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0
-            || ::setuid(nobody->pw_uid) != 0) {
+        if (!nobody || ::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) {
             std::fputs("player_file_writer: cannot become nobody\n", stderr);
             return 2;
         }

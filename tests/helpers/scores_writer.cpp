@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A second copy of the game's scores handling, as a program of its own, for the tests of two
 // writers and of a writer killed mid-save: in the folder given it says "ready", waits for a line
 // on its input, then records GAMES finished games of the one player NAME (totals 1, 2, ...) as the
@@ -33,8 +36,8 @@ int main(int argc, char *argv[])
     std::string go;
     std::getline(std::cin, go);
     for (int n = 1; games == 0 || n <= games; ++n) {
-        const rolla::ScoreStore::Recorded recorded
-            = store.record({rolla::GameResult{name, false, n % 300, true}}, "2026-12-26");
+        const rolla::ScoreStore::Recorded recorded = store.record({rolla::GameResult{name, false, n % 300, true}},
+                                                                  "2026-12-26");
         if (!recorded.saved) {
             std::printf("failed %s\n", qPrintable(rolla::scoresNotSavedMessage(recorded.saved)));
             return 1;

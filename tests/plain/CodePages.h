@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The code page of the game's text files on this system, and what some of its bytes stand for.
@@ -39,8 +42,7 @@ inline constexpr CodePageText CodePageTexts[] = {
     {1252, "\x80", u"\u20AC", "the euro sign"},
     {1252, "\x8A\x9A\x8E\x9E\x9F", u"\u0160\u0161\u017D\u017E\u0178", "letters between 0x80 and 0x9F"},
     {1252, "\x93quoted\x94 \x85", u"\u201Cquoted\u201D \u2026", "curly quotes and an ellipsis"},
-    {1252, "\x81\x8D\x8F\x90\x9D", u"\u0081\u008D\u008F\u0090\u009D",
-     "the five bytes the code page leaves undefined"},
+    {1252, "\x81\x8D\x8F\x90\x9D", u"\u0081\u008D\u008F\u0090\u009D", "the five bytes the code page leaves undefined"},
     {1251, "\xC6\xE5\xED\xFF", u"\u0416\u0435\u043D\u044F", "Cyrillic letters"},
     {1251, "\x80\x81\xA8\xB8", u"\u0402\u0403\u0401\u0451", "Cyrillic letters outside the alphabet's run"},
     {1251, "\x88", u"\u20AC", "the euro sign"},

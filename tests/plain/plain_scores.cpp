@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The best totals and the players' records of finished games, and the scores file's text, through
 // the plain code the game uses.
 
@@ -37,8 +40,8 @@ void recordsAddUpEveryFinishedGame()
     CHECK_EQ(bob->won, 1);
     CHECK_EQ(bob->best, 131);
     CHECK_EQ(bob->average(), 113.0);
-    CHECK(!book.tallyOf("ann"));                 // names differ by case
-    CHECK(!book.tallyOf("Ann", true));           // a computer of the name is another record
+    CHECK(!book.tallyOf("ann"));       // names differ by case
+    CHECK(!book.tallyOf("Ann", true)); // a computer of the name is another record
     CHECK_EQ(PlayerTally{}.average(), 0.0);
 }
 
@@ -129,8 +132,8 @@ void damagedLinesAreToldAndTheGoodOnesKept()
         {"a bad escape", good + "record\tperson\t1\t1\t50\t50\tB\\ob\r\n", 4, 1},
         {"a record twice", good + "record\tperson\t1\t1\t50\t50\tAnn\r\n", 4, 1},
         {"NULs", std::string(5000, '\0'), 1, 0},
-        {"a line past the cap", good + std::string(ScoresLineCap + 10, 'x') + "\r\n"
-                                    + "record\tperson\t2\t0\t50\t60\tBob\r\n", 4, 2},
+        {"a line past the cap",
+         good + std::string(ScoresLineCap + 10, 'x') + "\r\n" + "record\tperson\t2\t0\t50\t60\tBob\r\n", 4, 2},
     };
     for (const auto &row : rows) {
         const ScoresRead read = readScores(row.text);
@@ -178,13 +181,14 @@ void aHugeFileIsReadOnlyUpToTheCap()
 
 int main()
 {
-    return runCases("plain_scores", {
-        {"records add up every finished game", recordsAddUpEveryFinishedGame},
-        {"best totals keep the ten best, the earlier first", bestTotalsKeepTheTenBestEarlierFirst},
-        {"one game's entries push each other down", oneGamesEntriesPushEachOtherDown},
-        {"computers are kept apart from people", computersAreKeptApartFromPeople},
-        {"the file reads back what was written", theFileReadsBackWhatWasWritten},
-        {"damaged lines are told and the good ones kept", damagedLinesAreToldAndTheGoodOnesKept},
-        {"a huge file is read only up to the cap", aHugeFileIsReadOnlyUpToTheCap},
-    });
+    return runCases("plain_scores",
+                    {
+                        {"records add up every finished game", recordsAddUpEveryFinishedGame},
+                        {"best totals keep the ten best, the earlier first", bestTotalsKeepTheTenBestEarlierFirst},
+                        {"one game's entries push each other down", oneGamesEntriesPushEachOtherDown},
+                        {"computers are kept apart from people", computersAreKeptApartFromPeople},
+                        {"the file reads back what was written", theFileReadsBackWhatWasWritten},
+                        {"damaged lines are told and the good ones kept", damagedLinesAreToldAndTheGoodOnesKept},
+                        {"a huge file is read only up to the cap", aHugeFileIsReadOnlyUpToTheCap},
+                    });
 }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "support/GameTable.h"
 
 #include "rules/GameState.h"
@@ -31,10 +34,7 @@ ScratchFolder::~ScratchFolder()
         qputenv("XDG_CONFIG_HOME", m_previousConfig);
 }
 
-QString ScratchFolder::configPath() const
-{
-    return m_dir.path() + QStringLiteral("/config");
-}
+QString ScratchFolder::configPath() const { return m_dir.path() + QStringLiteral("/config"); }
 
 bool ScratchFolder::write(const QString &name, const QByteArray &bytes) const
 {
@@ -42,8 +42,7 @@ bool ScratchFolder::write(const QString &name, const QByteArray &bytes) const
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-GameTable::GameTable()
-    : form(platform.platform(), state), view(form.view()), table(form, platform)
+GameTable::GameTable() : form(platform.platform(), state), view(form.view()), table(form, platform)
 {
     form.show();
     m_ready = folder.isValid() && QTest::qWaitForWindowExposed(&view);
@@ -62,8 +61,7 @@ bool TableTest::openTable()
 bool GameTable::addShippedQuestions() const
 {
     QFile questions(QStringLiteral(ROLLA_SOURCE_DIR "/assets/Questions.Txt"));
-    return questions.open(QIODevice::ReadOnly)
-        && folder.write(QStringLiteral("Questions.Txt"), questions.readAll());
+    return questions.open(QIODevice::ReadOnly) && folder.write(QStringLiteral("Questions.Txt"), questions.readAll());
 }
 
 QWidget *GameTable::showWindow(const QString &name)
@@ -100,10 +98,7 @@ GameUnderWay::GameUnderWay(ScriptedPlatform &p) : platform(p), form(p.platform()
     platform.onWait = [this] { shownDuringWait = form.view().ScrBoard->caption(); };
 }
 
-GameUnderWay::~GameUnderWay()
-{
-    platform.onWait = nullptr;
-}
+GameUnderWay::~GameUnderWay() { platform.onWait = nullptr; }
 
 void GameUnderWay::book(const QString &category, std::function<void(QDialog *)> steps)
 {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // A real full disk for tests: a small tmpfs mounted in a mount namespace of the test's own, which no
@@ -47,13 +50,13 @@ private:
 } // namespace rolla::testing
 
 // QTEST_MAIN for a test with full-disk cases: the private mount comes before the application.
-#define ROLLA_TEST_MAIN_WITH_SMALL_DISK(TestObject)                                                  \
-    int main(int argc, char *argv[])                                                                 \
-    {                                                                                                \
-        rolla::testing::enterPrivateMounts();                                                        \
-        QApplication app(argc, argv);                                                                \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                     \
-        TestObject tc;                                                                               \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                   \
-        return QTest::qExec(&tc, argc, argv);                                                        \
+#define ROLLA_TEST_MAIN_WITH_SMALL_DISK(TestObject)                                                                    \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        rolla::testing::enterPrivateMounts();                                                                          \
+        QApplication app(argc, argv);                                                                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
     }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "support/TestFiles.h"
 
 #include <QFile>
@@ -17,15 +20,9 @@ QByteArray fileBytes(const QString &name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
 }
 
-void writePlayerFile(const QByteArray &bytes)
-{
-    QVERIFY(writeFile(QStringLiteral("Rolla.DAT"), bytes));
-}
+void writePlayerFile(const QByteArray &bytes) { QVERIFY(writeFile(QStringLiteral("Rolla.DAT"), bytes)); }
 
-QByteArray playerFile()
-{
-    return fileBytes(QStringLiteral("Rolla.DAT"));
-}
+QByteArray playerFile() { return fileBytes(QStringLiteral("Rolla.DAT")); }
 
 QByteArray numberedNames(int count, int digits)
 {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "views/controls/Accessible.h"
 
 #include "views/controls/Controls.h"
@@ -76,9 +79,7 @@ private:
 // The message board as the window's status bar, named by what it shows.
 class StatusBoardAccessible final : public QAccessibleWidget {
 public:
-    explicit StatusBoardAccessible(StatusBoard *board) : QAccessibleWidget(board, QAccessible::StatusBar)
-    {
-    }
+    explicit StatusBoardAccessible(StatusBoard *board) : QAccessibleWidget(board, QAccessible::StatusBar) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -97,12 +98,9 @@ public:
     QString text(QAccessible::Text t) const override
     {
         switch (t) {
-        case QAccessible::Name:
-            return name();
-        case QAccessible::Value:
-            return box()->isEditable() ? box()->lineEdit()->text() : box()->currentText();
-        default:
-            return QAccessibleWidget::text(t);
+        case QAccessible::Name: return name();
+        case QAccessible::Value: return box()->isEditable() ? box()->lineEdit()->text() : box()->currentText();
+        default: return QAccessibleWidget::text(t);
         }
     }
     QAccessible::State state() const override
@@ -195,10 +193,7 @@ public:
     bool isValid() const override { return m_action && m_menu; }
     QObject *object() const override { return m_action; }
     QWindow *window() const override { return m_menu ? m_menu->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override
-    {
-        return QAccessible::queryAccessibleInterface(m_menu.data());
-    }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_menu.data()); }
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
@@ -213,10 +208,8 @@ public:
             QString caption = m_action->text();
             return caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
         }
-        case QAccessible::Accelerator:
-            return m_action->shortcut().toString(QKeySequence::NativeText);
-        default:
-            return QString();
+        case QAccessible::Accelerator: return m_action->shortcut().toString(QKeySequence::NativeText);
+        default: return QString();
         }
     }
     void setText(QAccessible::Text, const QString &) override {}
@@ -244,8 +237,7 @@ public:
     }
     void *interface_cast(QAccessible::InterfaceType type) override
     {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this)
-                                                    : nullptr;
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
     }
     QStringList actionNames() const override
     {
@@ -280,13 +272,11 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         return new DieAccessible(static_cast<DieBox *>(object));
     if (className == QLatin1String("rolla::ui::Image"))
         return new ImageAccessible(static_cast<Image *>(object));
-    if (className == QLatin1String("rolla::ui::Announcer")
-        || className == QLatin1String("rolla::ui::Remark"))
+    if (className == QLatin1String("rolla::ui::Announcer") || className == QLatin1String("rolla::ui::Remark"))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
     if (className == QLatin1String("rolla::ui::StatusBoard"))
         return new StatusBoardAccessible(static_cast<StatusBoard *>(object));
-    if (className == QLatin1String("rolla::ui::DropDownList")
-        || className == QLatin1String("rolla::ui::ComboBox"))
+    if (className == QLatin1String("rolla::ui::DropDownList") || className == QLatin1String("rolla::ui::ComboBox"))
         return new ComboAccessible(static_cast<QComboBox *>(object));
     if (className == QLatin1String("QAction")) {
         auto *action = static_cast<QAction *>(object);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "views/controls/Form.h"
 
 #include "views/Fonts.h"
@@ -24,8 +27,7 @@ Qt::WindowFlags flagsFor(Form::Frame frame)
 }
 } // namespace
 
-Form::Form(QWidget *parent, Frame frame, const QString &title, int clientWidthTwips,
-           int clientHeightTwips)
+Form::Form(QWidget *parent, Frame frame, const QString &title, int clientWidthTwips, int clientHeightTwips)
     : QDialog(parent, flagsFor(frame)), m_frame(frame)
 {
     installFocusRing();
@@ -42,8 +44,8 @@ bool Form::showModal()
     // While it is up, the window keeps the keys: when the window system hands them to the window
     // behind it (a click there), it asks for them back.
     QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
-    const QMetaObject::Connection keeper =
-        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this, owner](QWindow *focus) {
+    const QMetaObject::Connection keeper = connect(
+        qGuiApp, &QGuiApplication::focusWindowChanged, this, [this, owner](QWindow *focus) {
             if (owner && focus && focus == owner->windowHandle() && isVisible())
                 QMetaObject::invokeMethod(
                     this,
@@ -72,15 +74,9 @@ void Form::hideAccepted()
     hide();
 }
 
-void Form::centreOnScreen()
-{
-    ui::centreOnScreen(this);
-}
+void Form::centreOnScreen() { ui::centreOnScreen(this); }
 
-void Form::setCancelButton(QPushButton *button)
-{
-    m_cancelButton = button;
-}
+void Form::setCancelButton(QPushButton *button) { m_cancelButton = button; }
 
 void Form::closeEvent(QCloseEvent *event)
 {
@@ -109,8 +105,7 @@ void Form::keyPressEvent(QKeyEvent *event)
         reject();
         event->accept();
         return;
-    default:
-        QDialog::keyPressEvent(event);
+    default: QDialog::keyPressEvent(event);
     }
 }
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "views/controls/Lists.h"
 
 #include "rules/AnsiCodec.h"
@@ -124,10 +127,7 @@ void ComboBox::refuse(const QString &character)
     QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), refusedTip(character), field);
 }
 
-QString ComboBox::Text() const
-{
-    return lineEdit()->text();
-}
+QString ComboBox::Text() const { return lineEdit()->text(); }
 
 void ComboBox::setText(const QString &text)
 {
@@ -135,15 +135,11 @@ void ComboBox::setText(const QString &text)
     edited(text);
 }
 
-int ComboBox::ListIndex() const
-{
-    return m_chosen.isValid() ? m_chosen.row() : -1;
-}
+int ComboBox::ListIndex() const { return m_chosen.isValid() ? m_chosen.row() : -1; }
 
 void ComboBox::chosen(int index)
 {
-    m_chosen = index >= 0 ? QPersistentModelIndex(model()->index(index, modelColumn()))
-                          : QPersistentModelIndex();
+    m_chosen = index >= 0 ? QPersistentModelIndex(model()->index(index, modelColumn())) : QPersistentModelIndex();
 }
 
 void ComboBox::edited(const QString &text)
@@ -178,10 +174,7 @@ void ComboBox::RemoveItem(int index)
         setEditText(field);
 }
 
-ListBox::ListBox(QWidget *parent) : QListWidget(parent)
-{
-    setSelectionMode(QAbstractItemView::SingleSelection);
-}
+ListBox::ListBox(QWidget *parent) : QListWidget(parent) { setSelectionMode(QAbstractItemView::SingleSelection); }
 
 void ListBox::AddItem(const QString &text)
 {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The per-user game folder: the game looks its files up in its working directory, so the launcher
@@ -59,8 +62,7 @@ struct Prepared {
 // Finds and seeds the game folder; under a home folder that does not exist, makes nothing and
 // fails. When that fails and `boxes` is given, the player is told in a
 // message box: started from a menu, the launcher has no terminal to say it on.
-Prepared prepareGameFolder(const Environment &environment, const QString &shippedDir,
-                           MessageBoxes *boxes);
+Prepared prepareGameFolder(const Environment &environment, const QString &shippedDir, MessageBoxes *boxes);
 
 // The message box's text for a folder that could not be prepared.
 QString notPreparedMessage(const QString &error);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The single-byte ANSI code page of the game's text files, and the line splitter both files share.
@@ -51,10 +54,8 @@ public:
     // No cap: a line is held whole, however long.
     static constexpr std::size_t Whole = std::size_t(-1);
 
-    explicit LineReader(ByteSource &source, std::size_t lineCap = DefaultLineCap)
-        : m_source(source), m_lineCap(lineCap)
-    {
-    }
+    explicit LineReader(ByteSource &source, std::size_t lineCap = DefaultLineCap) : m_source(source), m_lineCap(lineCap)
+    {}
 
     // True when no byte is left.
     bool atEnd();

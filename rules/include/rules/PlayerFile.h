@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The known-players file, Rolla.DAT: one name a line, each name the raw bytes of the ANSI code
@@ -62,8 +65,7 @@ class PlayerFileSave {
 public:
     // Without a base, the roster is taken to have started from the file's first hundred lines as
     // they are at the save.
-    PlayerFileSave(const std::vector<std::string> &list,
-                   std::optional<std::vector<std::string>> base);
+    PlayerFileSave(const std::vector<std::string> &list, std::optional<std::vector<std::string>> base);
 
     // The first reading of the file on disk, which finds out which of the names the roster started
     // from it still holds; it stops as soon as it knows (for a file nobody else changed, after the
@@ -91,7 +93,7 @@ private:
     std::vector<std::string> m_list;
     std::optional<std::vector<std::string>> m_base;
     std::unordered_map<std::string, Tally> m_tally;
-    int m_toMatch = 0;               // lines of the file still to drop or match while writing
+    int m_toMatch = 0;                // lines of the file still to drop or match while writing
     std::vector<int> m_lengthToMatch; // of those, how many are of each line length
     bool m_settled = false;
 };

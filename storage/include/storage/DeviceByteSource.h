@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Feeds a Qt file or buffer to the plain readers of the game's text files, a chunk at a time, and
@@ -80,9 +83,7 @@ public:
 private:
 #ifndef _WIN32
     // From m_offset: the hole before the next data, if any, and where that data ends.
-    void findData()
-    {
-        struct stat st {};
+    void findData() { struct stat st { };
         if (::fstat(m_descriptor, &st) != 0) {
             m_descriptor = -1;
             return;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // What keeps the player file whole while it is saved: the lock two copies of the game take turns
@@ -37,10 +40,10 @@ struct FileIdentity {
 class PlayerFileLock {
 public:
     enum class Result {
-        Taken,      // the lock is ours
-        Held,       // another copy held it all the while
-        NoFile,     // nothing may be opened there (no file and none may be made, or no right to it)
-        NotAFile,   // a folder or something else that is not a file has the name
+        Taken,    // the lock is ours
+        Held,     // another copy held it all the while
+        NoFile,   // nothing may be opened there (no file and none may be made, or no right to it)
+        NotAFile, // a folder or something else that is not a file has the name
     };
 
     PlayerFileLock() = default;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The scores file on disk: "Rolla.Scores" beside Rolla.DAT in the game's folder, the game's own
@@ -33,9 +36,9 @@ public:
     const ScoreBook &book();
 
     struct Recorded {
-        BestPlaces places;    // where each result of the game went in the best totals
-        SaveOutcome saved;    // whether the file took it
-        QString keptAsideAs;  // the name a damaged file was kept under, when this save did that
+        BestPlaces places;   // where each result of the game went in the best totals
+        SaveOutcome saved;   // whether the file took it
+        QString keptAsideAs; // the name a damaged file was kept under, when this save did that
     };
     // Adds a finished game played on `date` (YYYY-MM-DD) and saves the file.
     Recorded record(const std::vector<GameResult> &results, const std::string &date);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The game's pictures. The die faces, the shaker and the dice cursor are exact small bitmaps drawn
@@ -11,8 +14,8 @@
 
 namespace rolla::ui::Pictures {
 
-constexpr int FaceSize = 32;          // die faces are 32 x 32
-constexpr int ShakerWidth = 236;      // the shaker picture is 236 x 310
+constexpr int FaceSize = 32;     // die faces are 32 x 32
+constexpr int ShakerWidth = 236; // the shaker picture is 236 x 310
 constexpr int ShakerHeight = 310;
 
 // Face image number 10 + value, for value 1 to 6: black disc pips on white.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The score card's logic: reads the game state and fills ui::ScoreCardView with every player's rows,
@@ -18,23 +21,21 @@ class QWidget;
 namespace rolla {
 
 // What the game says once a game is over: how to play the next one.
-inline const QString PlayAgainHint =
-    QStringLiteral("F5 plays again with the same players; Game, New picks new ones.");
+inline const QString PlayAgainHint = QStringLiteral("F5 plays again with the same players; Game, New picks new ones.");
 
 // "1 point", "0 points", "25 points".
 QString pointsText(int points);
 
 // What booking `category` would bring now, in words: "17 points if booked now", "bonus round if
 // booked now", "nothing if booked now: the row stays open".
-QString previewWords(Category category, const std::array<DieRecord, DiceCount> &dice,
-                     const PlayerRecord &player);
+QString previewWords(Category category, const std::array<DieRecord, DiceCount> &dice, const PlayerRecord &player);
 
 class ScoreCard {
 public:
     // What the game state alone does not say: whose turn it is and where the turn stands.
     struct Moment {
-        int currentPlayer = -1;            // the player whose turn it is; -1 when nobody may play
-        bool handOnTable = false;          // that player has shaken and may book: open rows preview
+        int currentPlayer = -1;             // the player whose turn it is; -1 when nobody may play
+        bool handOnTable = false;           // that player has shaken and may book: open rows preview
         std::optional<Category> justBooked; // the row of the booking under way, bonus round included
         std::optional<Category> picked;     // the row chosen in Scoring Options, not yet booked
     };
