@@ -110,8 +110,9 @@ void frmWhosPlaying::LoadPlayerFile()
 {
     const PlayerStore::Loaded loaded = m_store.LoadPlayerFile();
     updateNameField();
+    m_state.KnownPlayers.clear();
     for (const QString &name : loaded.names)
-        m_view->AvailablePlayers->AddItem(name);
+        addKnown(name);
     if (loaded.tooMany)
         m_platform.messages.show(
             QStringLiteral("Rolla has found more than 100 (100?!?!?) players in your datafile! Whoa! If we "
@@ -133,11 +134,10 @@ QString playerFileBusyMessage(bool closing)
 
 bool frmWhosPlaying::SavePlayerFile(bool closing)
 {
-    const ui::ComboBox &known = *m_view->AvailablePlayers;
     QStringList names;
-    names.reserve(known.ListCount());
-    for (int i = 0; i < known.ListCount(); ++i)
-        names.append(known.List(i));
+    names.reserve(qsizetype(m_state.KnownPlayers.size()));
+    for (const std::u16string &name : m_state.KnownPlayers)
+        names.append(QString::fromStdU16String(name));
     // Each try waits a moment for the other copy; Yes is one more try, as often as the player likes.
     for (;;) {
         const SaveOutcome saved = m_store.SavePlayerFile(names);
@@ -156,13 +156,17 @@ bool frmWhosPlaying::SavePlayerFile(bool closing)
 
 void frmWhosPlaying::AddNewPlayer_Click()
 {
-    ui::ComboBox &known = *m_view->AvailablePlayers;
-    const QString name = known.Text();
-    if (name.isEmpty())
+    const QString name = m_view->AvailablePlayers->Text();
+    if (name.isEmpty() || isKnownPlayer(m_state, name.toStdU16String()))
         return;
-    for (int i = 0; i < known.ListCount(); ++i)
-        if (known.List(i) == name)
-            return;
+    addKnown(name);
+}
+
+void frmWhosPlaying::addKnown(const QString &name)
+{
+    // The list and the game state keep the same order: the list's sorted place is the state's.
+    ui::ComboBox &known = *m_view->AvailablePlayers;
+    addKnownPlayer(m_state, std::size_t(known.placeOf(name)), name.toStdU16String());
     known.AddItem(name);
 }
 
@@ -180,9 +184,12 @@ void frmWhosPlaying::AddPlayer_Click()
 
 void frmWhosPlaying::DelPlayer_Click()
 {
-    const int chosen = m_view->AvailablePlayers->ListIndex();
-    if (chosen >= 0)
-        m_view->AvailablePlayers->RemoveItem(chosen);
+    ui::ComboBox &known = *m_view->AvailablePlayers;
+    const int chosen = known.ListIndex();
+    if (chosen < 0)
+        return;
+    forgetKnownPlayer(m_state, known.List(chosen).toStdU16String());
+    known.RemoveItem(chosen);
 }
 
 void frmWhosPlaying::CurrentPlayers_KeyDown(std::int16_t KeyCode, std::int16_t Shift)

@@ -1,8 +1,9 @@
 #pragma once
 
 // The roster dialog's logic: moving names between the known players and the game's list,
-// forgetting a known player, and accepting or cancelling the game. Accepting fills the game state
-// for the new game. The controls are ui::WhosPlayingView's.
+// forgetting a known player, and accepting or cancelling the game. The known players live in the
+// game state (GameState::KnownPlayers), which the list of known players draws; accepting seats the
+// game list's players for the new game. The controls are ui::WhosPlayingView's.
 
 #include "storage/PlayerStore.h"
 
@@ -53,6 +54,8 @@ public:
 
 private:
     void connectEvents();
+    // Adds a known player to the game state and to the list that draws it.
+    void addKnown(const QString &name);
     // Lets the name field take what the file can hold.
     void updateNameField();
 
