@@ -164,8 +164,8 @@ inline void measureIdle(double seconds)
             continue;
         for (const QByteArray &line : status.readAll().split('\n'))
             if (line.startsWith("voluntary_ctxt_switches:"))
-                std::fprintf(stderr, "thread %s voluntary switches %s\n",
-                             comm.readAll().trimmed().constData(), line.mid(24).trimmed().constData());
+                std::fprintf(stderr, "thread %s voluntary switches %s\n", comm.readAll().trimmed().constData(),
+                             line.mid(24).trimmed().constData());
     }
 }
 

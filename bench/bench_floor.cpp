@@ -62,8 +62,8 @@ QLabel *label(QWidget *parent, const QString &text, bool big)
 void buildWindow(QMainWindow &window)
 {
     window.setWindowTitle(QStringLiteral("Floor"));
-    window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    window.setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint);
     QMenu *game = window.menuBar()->addMenu(QStringLiteral("&Game"));
     game->addAction(QStringLiteral("&New"));
     game->addAction(QStringLiteral("&Stop"));
@@ -104,11 +104,9 @@ void buildWindow(QMainWindow &window)
     place(rolls, 1440, 3240, 1350, 375);
     place(label(client, QStringLiteral("Scoring Options:"), false), 6975, 1350, 2100, 210);
     place(label(client, QStringLiteral("Rolla"), true), 3000, 120, 3735, 495);
-    place(label(client, QStringLiteral("Rolla: A game made and tested by zorbix."), true), 0, 5880,
-          9255, 525);
-    for (const QRect &r : {QRect(195, 1170, 465, 195), QRect(780, 1155, 480, 225),
-                           QRect(1350, 1155, 480, 195), QRect(1935, 1140, 480, 210),
-                           QRect(2490, 1140, 465, 210)}) {
+    place(label(client, QStringLiteral("Rolla: A game made and tested by zorbix."), true), 0, 5880, 9255, 525);
+    for (const QRect &r : {QRect(195, 1170, 465, 195), QRect(780, 1155, 480, 225), QRect(1350, 1155, 480, 195),
+                           QRect(1935, 1140, 480, 210), QRect(2490, 1140, 465, 210)}) {
         QLabel *hold = label(client, QStringLiteral("Hold"), false);
         place(hold, r.x(), r.y(), r.width(), r.height());
         hold->hide();
@@ -123,9 +121,9 @@ int main(int argc, char *argv[])
     const double start = bench::processStart(options);
     QApplication app(argc, argv);
     // The same face mapping the game installs, so the labels lay out text in the same font.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                                QStringLiteral("Helvetica")});
+    QFont::insertSubstitutions(
+        QStringLiteral("MS Sans Serif"),
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica")});
     QMainWindow window;
     buildWindow(window);
     bench::print("widgets", double(window.findChildren<QWidget *>().size()));

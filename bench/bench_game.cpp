@@ -14,7 +14,6 @@
 #include "views/Fonts.h"
 #include "views/MainFormView.h"
 
-
 #include <QApplication>
 #include <QScreen>
 
@@ -54,8 +53,7 @@ void print(const char *key, const Timing &t)
 // The shakes and waits, real and busy-spin in turn so both see the same machine load. The busy-spin
 // window shares the real platform's sound, clock and random numbers and differs only in its wait; it
 // stands beside the real one, not over it, so both repaint on screen.
-void measureWaits(rolla::QtPlatform &real, rolla::MainForm &realForm, rolla::GameState &realState,
-                  int rounds)
+void measureWaits(rolla::QtPlatform &real, rolla::MainForm &realForm, rolla::GameState &realState, int rounds)
 {
     rolla::Platform &p = real.platform();
     SpinningPump spinning(p.clock);

@@ -61,20 +61,19 @@ int main(int argc, char **argv)
     const long before = peakKilobytes();
     const double game = medianSeconds(repeats, [&] { Strategy s(bonus); });
     const long after = peakKilobytes();
-    const double baseline = medianSeconds(repeats, [&] { Strategy s(bonus, DefaultTurnCost, Passing::WhenNoRowTakes); });
+    const double baseline = medianSeconds(repeats,
+                                          [&] { Strategy s(bonus, DefaultTurnCost, Passing::WhenNoRowTakes); });
     std::printf("strategy table, all 8192 sets of open rows, one core (median of %d)\n", repeats);
     std::printf("  %-44s %8.3f s\n", "the game's planner (free pass, turn cost 2)", game);
-    std::printf("  %-44s %8.3f s   ratio %.2f\n", "baseline: passes only when no row takes", baseline,
-                game / baseline);
+    std::printf("  %-44s %8.3f s   ratio %.2f\n", "baseline: passes only when no row takes", baseline, game / baseline);
     std::printf("  %-44s %8.3f s   the planner takes %.2f of it\n", "target", 0.2, game / 0.2);
     std::printf("  %-44s %8zu bytes\n", "table (values and turns)", Strategy::tableBytes());
-    std::printf("  %-44s %8ld kB (%ld kB before the first table)\n", "the whole program's peak memory", after,
-                before);
+    std::printf("  %-44s %8ld kB (%ld kB before the first table)\n", "the whole program's peak memory", after, before);
 
     const Strategy strategy(bonus);
     const double expect = strategy.expected(AllRows);
-    std::printf("\nwhole games, bonus rounds at %.0f points each, %d games a level (seed 1)\n",
-                DefaultBonusPoints, games);
+    std::printf("\nwhole games, bonus rounds at %.0f points each, %d games a level (seed 1)\n", DefaultBonusPoints,
+                games);
     std::printf("  %-10s %9s %7s %9s %8s %8s\n", "level", "mean", "s.e.", "vs table", "turns", "longest");
     std::printf("  %-10s %9.3f %7s %9s %8.3f\n", "table", expect, "", "", strategy.turns(AllRows));
     for (const LevelInfo &info : Levels) {
@@ -115,8 +114,8 @@ int main(int argc, char **argv)
         SeededRandom dice(1.0f);
         const int few = std::max(1, std::min(games, 20));
         const GameFigures f = playGames(player, AllRows, few, [&] { return dice.next(); });
-        std::printf("  passing player, %d games played: mean %.3f, s.e. %.3f, %.0f turns a game, longest %d\n",
-                    few, f.mean, f.standardError, f.meanTurns, f.longestGame);
+        std::printf("  passing player, %d games played: mean %.3f, s.e. %.3f, %.0f turns a game, longest %d\n", few,
+                    f.mean, f.standardError, f.meanTurns, f.longestGame);
     }
     return 0;
 }

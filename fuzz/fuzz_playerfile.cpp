@@ -22,8 +22,8 @@
 
 namespace {
 
-using rolla::fuzz::PieceSource;
 using rolla::fuzz::check;
+using rolla::fuzz::PieceSource;
 
 // The lines of `bytes` split at CR LF, CR or LF, each cut to the longest name, worked out here on
 // their own.
@@ -153,8 +153,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Name by name: what the roster did not change is as the file has it, a deleted name loses one
     // line for each entry deleted, and an added name is there as often as the list holds it, or as
     // the file already did, whichever is more (less the lines of it another writer deleted).
-    const std::vector<std::string> usedBase = base ? *base
-        : std::vector<std::string>(diskLines.begin(), diskLines.begin() + long(std::min<std::size_t>(diskLines.size(), rolla::PlayerFileLimit)));
+    const std::vector<std::string> usedBase = base
+        ? *base
+        : std::vector<std::string>(diskLines.begin(),
+                                   diskLines.begin()
+                                       + long(std::min<std::size_t>(diskLines.size(), rolla::PlayerFileLimit)));
     const auto inList = countOf(list), inBase = countOf(usedBase), onDisk = countOf(diskLines), inOut = countOf(out);
     std::unordered_map<std::string, int> every = inOut;
     for (const auto *counts : {&inList, &inBase, &onDisk})

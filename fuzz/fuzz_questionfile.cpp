@@ -12,13 +12,13 @@
 
 namespace {
 
-using rolla::fuzz::PieceSource;
 using rolla::fuzz::check;
+using rolla::fuzz::PieceSource;
 
 bool sameQuestion(const rolla::QuestionRecord &a, const rolla::QuestionRecord &b)
 {
-    return a.Question == b.Question && a.Answer1 == b.Answer1 && a.Answer2 == b.Answer2
-           && a.Answer3 == b.Answer3 && a.Correct == b.Correct;
+    return a.Question == b.Question && a.Answer1 == b.Answer1 && a.Answer2 == b.Answer2 && a.Answer3 == b.Answer3
+        && a.Correct == b.Correct;
 }
 
 } // namespace
@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     PieceSource pieces(bytes);
     const rolla::QuestionFileContents again = rolla::readQuestionFile(pieces);
-    check(std::equal(contents.questions.begin(), contents.questions.end(),
-                     again.questions.begin(), again.questions.end(), sameQuestion));
+    check(std::equal(contents.questions.begin(), contents.questions.end(), again.questions.begin(),
+                     again.questions.end(), sameQuestion));
 
     // The right-answer reading on its own, over the whole input as one line.
     (void)rolla::parseCorrectAnswer(bytes);

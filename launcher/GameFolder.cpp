@@ -42,10 +42,7 @@ Environment Environment::ofThisProcess()
 }
 
 namespace {
-bool absolute(const std::optional<QString> &path)
-{
-    return path && !path->isEmpty() && QDir::isAbsolutePath(*path);
-}
+bool absolute(const std::optional<QString> &path) { return path && !path->isEmpty() && QDir::isAbsolutePath(*path); }
 } // namespace
 
 QString homeUsed(const Environment &environment)
@@ -86,8 +83,7 @@ QString notPreparedMessage(const QString &error)
     return QStringLiteral("Rolla cannot start: its game folder could not be prepared (%1).").arg(error);
 }
 
-Prepared prepareGameFolder(const Environment &environment, const QString &shippedDir,
-                           MessageBoxes *boxes)
+Prepared prepareGameFolder(const Environment &environment, const QString &shippedDir, MessageBoxes *boxes)
 {
     Prepared prepared;
     const QString folder = gameFolder(environment);
@@ -109,10 +105,7 @@ Prepared prepareGameFolder(const Environment &environment, const QString &shippe
     return prepared;
 }
 
-QStringList shippedFileNames()
-{
-    return {QStringLiteral("Questions.Txt"), QStringLiteral("Rolla.wav")};
-}
+QStringList shippedFileNames() { return {QStringLiteral("Questions.Txt"), QStringLiteral("Rolla.wav")}; }
 
 SeedResult seedGameFolder(const QString &folder, const QString &shippedDir)
 {
@@ -139,13 +132,11 @@ SeedResult seedGameFolder(const QString &folder, const QString &shippedDir)
                 result.kept << name;
                 continue;
             }
-            result.error = QStringLiteral("cannot copy %1 into the game folder %2")
-                               .arg(native(source), native(folder));
+            result.error = QStringLiteral("cannot copy %1 into the game folder %2").arg(native(source), native(folder));
             return result;
         }
         // The copy takes the installed file's permissions, often read-only; the player may edit it.
-        QFile::setPermissions(target,
-                              QFile::permissions(target) | QFile::ReadOwner | QFile::WriteOwner);
+        QFile::setPermissions(target, QFile::permissions(target) | QFile::ReadOwner | QFile::WriteOwner);
         result.copied << name;
     }
     result.ok = true;

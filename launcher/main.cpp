@@ -33,10 +33,7 @@
 
 namespace {
 
-void say(const QString &message)
-{
-    std::fprintf(stderr, "rolla-launcher: %s\n", qPrintable(message));
-}
+void say(const QString &message) { std::fprintf(stderr, "rolla-launcher: %s\n", qPrintable(message)); }
 
 int fail(const QString &message)
 {
@@ -88,8 +85,7 @@ QString startGame(const QString &game, const QString &folder)
             .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
     char *const argv[] = {const_cast<char *>(gamePath.constData()), nullptr};
     ::execv(gamePath.constData(), argv);
-    return QStringLiteral("cannot start the game %1: %2")
-        .arg(game, QString::fromLocal8Bit(std::strerror(errno)));
+    return QStringLiteral("cannot start the game %1: %2").arg(game, QString::fromLocal8Bit(std::strerror(errno)));
 #else
     if (!QProcess::startDetached(game, {}, folder))
         return QStringLiteral("cannot start the game %1").arg(QDir::toNativeSeparators(game));
@@ -123,8 +119,7 @@ int main(int argc, char *argv[])
             return fail(QStringLiteral("takes no arguments; see --help"));
 
         const QDir binDir(QCoreApplication::applicationDirPath());
-        const QString shippedDir =
-            QDir::cleanPath(binDir.filePath(QStringLiteral(ROLLA_SHIPPED_RELATIVE)));
+        const QString shippedDir = QDir::cleanPath(binDir.filePath(QStringLiteral(ROLLA_SHIPPED_RELATIVE)));
 #ifdef Q_OS_WIN
         const QString game = binDir.filePath(QStringLiteral("rolla.exe"));
 #else

@@ -14,14 +14,8 @@ void Pause(const Platform &platform, float Seconds)
         platform.events.waitUntil(end);
 }
 
-int Platform::randomBelow(int n) const
-{
-    return static_cast<int>(std::floor(n * random.next()));
-}
+int Platform::randomBelow(int n) const { return static_cast<int>(std::floor(n * random.next())); }
 
-void Platform::randomize() const
-{
-    random.seed(clock.timeOfDay());
-}
+void Platform::randomize() const { random.seed(clock.timeOfDay()); }
 
 } // namespace rolla

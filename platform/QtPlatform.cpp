@@ -169,20 +169,14 @@ bool QtSound::play(const QString &fileName, std::uint32_t flags)
     if (!file.isFile() || file.size() > LargestWave || !openBackEnd())
         return false;
     const QString path = file.absoluteFilePath();
-    return m_backEnd->module->play(reinterpret_cast<const char16_t *>(path.utf16()), path.size(),
-                                   file.size(), file.lastModified().toMSecsSinceEpoch());
+    return m_backEnd->module->play(reinterpret_cast<const char16_t *>(path.utf16()), path.size(), file.size(),
+                                   file.lastModified().toMSecsSinceEpoch());
 #endif
 }
 
-void QtSound::beep()
-{
-    QApplication::beep();
-}
+void QtSound::beep() { QApplication::beep(); }
 
-float QtClock::timeOfDay()
-{
-    return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f;
-}
+float QtClock::timeOfDay() { return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f; }
 
 double QtClock::monotonic()
 {
@@ -194,15 +188,9 @@ double QtClock::monotonic()
     return static_cast<double>(started.nsecsElapsed()) / 1e9;
 }
 
-void QtRandom::seed(float seed)
-{
-    m_generator.seed(seed);
-}
+void QtRandom::seed(float seed) { m_generator.seed(seed); }
 
-double QtRandom::next()
-{
-    return m_generator.next();
-}
+double QtRandom::next() { return m_generator.next(); }
 
 QtEventPump::QtEventPump(Clock &clock) : m_clock(clock)
 {
@@ -213,10 +201,7 @@ QtEventPump::QtEventPump(Clock &clock) : m_clock(clock)
 #endif
 }
 
-void QtEventPump::processEvents()
-{
-    QCoreApplication::processEvents();
-}
+void QtEventPump::processEvents() { QCoreApplication::processEvents(); }
 
 void QtEventPump::waitUntil(double deadline)
 {
@@ -250,9 +235,7 @@ void QtTerminator::endNow()
 }
 
 QtPlatform::QtPlatform(QStringList soundFolders)
-    : m_sound(std::move(soundFolders)),
-      m_platform{m_messages, m_sound, m_clock, m_random, m_events, m_terminator}
-{
-}
+    : m_sound(std::move(soundFolders)), m_platform{m_messages, m_sound, m_clock, m_random, m_events, m_terminator}
+{}
 
 } // namespace rolla

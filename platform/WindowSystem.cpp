@@ -14,8 +14,7 @@ namespace {
 bool isSet(const char *value) { return value && *value; }
 } // namespace
 
-std::string chosenPlatform(const char *playersPlatform, const char *x11Display,
-                           const char *waylandDisplay)
+std::string chosenPlatform(const char *playersPlatform, const char *x11Display, const char *waylandDisplay)
 {
     if (isSet(playersPlatform))
         return {};
@@ -33,10 +32,9 @@ void choosePlatform()
     const QByteArray players = qgetenv("QT_QPA_PLATFORM");
     const QByteArray x11 = qgetenv("DISPLAY");
     const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-    const std::string chosen =
-        chosenPlatform(players.isNull() ? nullptr : players.constData(),
-                       x11.isNull() ? nullptr : x11.constData(),
-                       wayland.isNull() ? nullptr : wayland.constData());
+    const std::string chosen = chosenPlatform(players.isNull() ? nullptr : players.constData(),
+                                              x11.isNull() ? nullptr : x11.constData(),
+                                              wayland.isNull() ? nullptr : wayland.constData());
     if (!chosen.empty())
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(chosen));
 #endif
@@ -79,8 +77,7 @@ std::string noWindowSystemLine(const char *program, const char *platform, const 
                                const char *waylandDisplay)
 {
     return std::string(program) + ": no window system can be reached (QT_QPA_PLATFORM " + orNone(platform)
-        + ", DISPLAY " + orNone(display) + ", WAYLAND_DISPLAY " + orNone(waylandDisplay)
-        + "); start it on a desktop\n";
+        + ", DISPLAY " + orNone(display) + ", WAYLAND_DISPLAY " + orNone(waylandDisplay) + "); start it on a desktop\n";
 }
 
 WindowSystemGuard::WindowSystemGuard(const char *program)

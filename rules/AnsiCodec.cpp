@@ -33,8 +33,8 @@ std::u16string decodeAnsi(std::string_view bytes)
         if (needed > 0) {
             const std::size_t start = text.size();
             text.resize(start + static_cast<std::size_t>(needed));
-            MultiByteToWideChar(CP_ACP, 0, bytes.data(), length,
-                                reinterpret_cast<wchar_t *>(text.data() + start), needed);
+            MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, reinterpret_cast<wchar_t *>(text.data() + start),
+                                needed);
         }
         bytes.remove_prefix(static_cast<std::size_t>(length));
     }
@@ -57,13 +57,12 @@ bool encodeAnsi(std::u16string_view text, std::string &out)
     BOOL *usedDefaultFlag = utf8 ? nullptr : &usedDefault;
     const auto *wide = reinterpret_cast<const wchar_t *>(text.data());
     const int length = static_cast<int>(text.size());
-    const int needed = WideCharToMultiByte(codePage, flags, wide, length, nullptr, 0, nullptr,
-                                           usedDefaultFlag);
+    const int needed = WideCharToMultiByte(codePage, flags, wide, length, nullptr, 0, nullptr, usedDefaultFlag);
     if (needed <= 0 || usedDefault)
         return false;
     out.resize(static_cast<std::size_t>(needed));
-    const int written = WideCharToMultiByte(codePage, flags, wide, length, out.data(), needed,
-                                            nullptr, usedDefaultFlag);
+    const int written = WideCharToMultiByte(codePage, flags, wide, length, out.data(), needed, nullptr,
+                                            usedDefaultFlag);
     return written == needed && !usedDefault;
 }
 
@@ -79,10 +78,7 @@ constexpr std::array<char16_t, 32> High = {
     u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178',
 };
 
-char16_t decodeByte(unsigned char byte)
-{
-    return byte >= 0x80 && byte < 0xA0 ? High[byte - 0x80] : char16_t(byte);
-}
+char16_t decodeByte(unsigned char byte) { return byte >= 0x80 && byte < 0xA0 ? High[byte - 0x80] : char16_t(byte); }
 
 bool encodeChar(char16_t c, char &byte)
 {
@@ -171,10 +167,7 @@ bool LineReader::refill()
     return !m_exhausted;
 }
 
-bool LineReader::atEnd()
-{
-    return m_pos == m_chunk.size() && !refill();
-}
+bool LineReader::atEnd() { return m_pos == m_chunk.size() && !refill(); }
 
 void LineReader::take(std::string *line)
 {
@@ -206,10 +199,7 @@ std::string LineReader::readLine()
     return line;
 }
 
-void LineReader::skipLine()
-{
-    take(nullptr);
-}
+void LineReader::skipLine() { take(nullptr); }
 
 std::string_view LineReader::takeChunk()
 {

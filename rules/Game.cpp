@@ -7,15 +7,11 @@ namespace rolla {
 namespace {
 bool hasOpenRow(const PlayerRecord &player)
 {
-    return std::any_of(AllCategories.begin(), AllCategories.end(),
-                       [&](Category c) { return player.used(c) == False; });
+    return std::any_of(AllCategories.begin(), AllCategories.end(), [&](Category c) { return player.used(c) == False; });
 }
 } // namespace
 
-void Game::seat(const std::vector<std::u16string> &names)
-{
-    seatPlayers(m_state, names);
-}
+void Game::seat(const std::vector<std::u16string> &names) { seatPlayers(m_state, names); }
 
 void Game::start()
 {
@@ -26,10 +22,7 @@ void Game::start()
     m_booking.reset();
 }
 
-int Game::playerCount() const
-{
-    return std::clamp(int(m_state.NumPlayers), 0, int(m_state.Players.size()));
-}
+int Game::playerCount() const { return std::clamp(int(m_state.NumPlayers), 0, int(m_state.Players.size())); }
 
 PlayerRecord *Game::record(int index)
 {
@@ -38,10 +31,7 @@ PlayerRecord *Game::record(int index)
     return &m_state.Players[std::size_t(index)];
 }
 
-const PlayerRecord *Game::currentRecord() const
-{
-    return const_cast<Game *>(this)->record(m_current);
-}
+const PlayerRecord *Game::currentRecord() const { return const_cast<Game *>(this)->record(m_current); }
 
 std::vector<Category> Game::openCategories() const
 {
@@ -87,10 +77,7 @@ bool Game::shake(const std::function<int(int)> &below, const std::function<bool(
     return true;
 }
 
-void Game::countFaces()
-{
-    rolla::countFaces(m_state.Dice, m_state.Turn);
-}
+void Game::countFaces() { rolla::countFaces(m_state.Dice, m_state.Turn); }
 
 BookingAction Game::book(Category category)
 {

@@ -8,7 +8,7 @@ namespace rolla {
 namespace {
 using Counter = std::int16_t TurnCounters::*;
 constexpr std::array<Counter, 6> CountOf = {
-    &TurnCounters::OnesCount, &TurnCounters::TwosCount, &TurnCounters::ThreesCount,
+    &TurnCounters::OnesCount,  &TurnCounters::TwosCount,  &TurnCounters::ThreesCount,
     &TurnCounters::FoursCount, &TurnCounters::FivesCount, &TurnCounters::SixesCount,
 };
 } // namespace

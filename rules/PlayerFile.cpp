@@ -196,11 +196,9 @@ std::vector<std::string> newPlayerFile(const std::vector<std::string> &list,
     return lines;
 }
 
-PlayerFileSave::PlayerFileSave(const std::vector<std::string> &list,
-                               std::optional<std::vector<std::string>> base)
+PlayerFileSave::PlayerFileSave(const std::vector<std::string> &list, std::optional<std::vector<std::string>> base)
     : m_list(list), m_base(std::move(base))
-{
-}
+{}
 
 void PlayerFileSave::look(ByteSource &disk)
 {

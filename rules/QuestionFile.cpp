@@ -107,8 +107,7 @@ QuestionFileContents readQuestionFile(ByteSource &source)
 {
     QuestionFileContents contents;
     LineReader reader(source);
-    while (contents.questions.size() < static_cast<std::size_t>(QuestionTableSize)
-           && !reader.atEnd()) {
+    while (contents.questions.size() < static_cast<std::size_t>(QuestionTableSize) && !reader.atEnd()) {
         std::array<std::string, LinesPerQuestion> lines;
         for (std::string &line : lines) {
             if (reader.atEnd())

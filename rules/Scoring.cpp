@@ -23,8 +23,7 @@ bool someCountAtLeast(const TurnCounters &counts, int n)
 
 bool allAlike(const Hand &dice)
 {
-    return std::all_of(dice.begin() + 1, dice.end(),
-                       [&](const DieRecord &die) { return die.Value == dice[0].Value; });
+    return std::all_of(dice.begin() + 1, dice.end(), [&](const DieRecord &die) { return die.Value == dice[0].Value; });
 }
 } // namespace
 
@@ -63,12 +62,8 @@ BookingRule bookingRule(Category category, const Hand &dice, const TurnCounters 
         rule.testPassed = someCountAtLeast(counts, 3);
         rule.points = rule.testPassed ? 25 : 0;
         break;
-    case Category::WakADie:
-        rule.action = BookingAction::WakADie;
-        break;
-    case Category::PopQuiz:
-        rule.action = BookingAction::PopQuiz;
-        break;
+    case Category::WakADie: rule.action = BookingAction::WakADie; break;
+    case Category::PopQuiz: rule.action = BookingAction::PopQuiz; break;
     case Category::Rolla:
         // Used whether or not the dice are alike, and it scores nothing either way.
         rule.usesRow = true;
@@ -83,8 +78,7 @@ BookingRule bookingRule(Category category, const Hand &dice, const TurnCounters 
     return rule;
 }
 
-BookingAction bookCategory(Category category, const Hand &dice, const TurnCounters &counts,
-                           PlayerRecord &player)
+BookingAction bookCategory(Category category, const Hand &dice, const TurnCounters &counts, PlayerRecord &player)
 {
     const BookingRule rule = bookingRule(category, dice, counts);
     addPoints(player.Score, rule.points);

@@ -103,8 +103,7 @@ struct Keeps {
                 for (Category row : AllCategories) {
                     const BookingRule rule = bookingRule(row, dice, faceCounts);
                     const int r = static_cast<int>(row);
-                    const bool bonus = rule.action == BookingAction::WakADie
-                        || rule.action == BookingAction::PopQuiz;
+                    const bool bonus = rule.action == BookingAction::WakADie || rule.action == BookingAction::PopQuiz;
                     points[k][r] = std::int8_t(rule.points);
                     // A bonus round's row is always used: the round marks it after it is played.
                     usesRow[k][r] = rule.usesRow || bonus;
@@ -174,11 +173,12 @@ void shake(const Keeps &t, const double *after, double *keep, double *hand,
     for (int size = DiceCount - 1; size >= 0; --size) {
         for (int k = t.sizeStart[size]; k < t.sizeStart[size + 1]; ++k) {
             const auto &more = t.more[k];
-            keep[k] = (keep[more[0]] + keep[more[1]] + keep[more[2]] + keep[more[3]] + keep[more[4]]
-                       + keep[more[5]]) / Faces;
+            keep[k] = (keep[more[0]] + keep[more[1]] + keep[more[2]] + keep[more[3]] + keep[more[4]] + keep[more[5]])
+                / Faces;
             for (const Follow &f : follow)
-                f.keep[k] = (f.keep[more[0]] + f.keep[more[1]] + f.keep[more[2]] + f.keep[more[3]]
-                             + f.keep[more[4]] + f.keep[more[5]]) / Faces;
+                f.keep[k] = (f.keep[more[0]] + f.keep[more[1]] + f.keep[more[2]] + f.keep[more[3]] + f.keep[more[4]]
+                             + f.keep[more[5]])
+                    / Faces;
         }
     }
     // The best held set within each set: itself, or the best within one die fewer. `hand` is
@@ -238,8 +238,12 @@ std::optional<RowSet> rowsFromNames(std::string_view names)
 // f, it never passes the fixed point, and since f has finitely many lines it lands on it exactly
 // after a few steps. The turns still to come follow the same choices.
 Strategy::Strategy(BonusPoints bonus, double turnCost, Passing passing, RowSet within)
-    : bonus_(bonus), passing_(passing), turnCost_(turnCost), within_(RowSet(within & AllRows)),
-      value_(RowSetCount, 0.0), turns_(RowSetCount, 0.0)
+    : bonus_(bonus),
+      passing_(passing),
+      turnCost_(turnCost),
+      within_(RowSet(within & AllRows)),
+      value_(RowSetCount, 0.0),
+      turns_(RowSetCount, 0.0)
 {
     const Keeps &t = keeps();
     constexpr int N = Keeps::Count;
@@ -248,8 +252,8 @@ Strategy::Strategy(BonusPoints bonus, double turnCost, Passing passing, RowSet w
     std::array<double, N> turnsBooked{}, turnsKeep{}, turnsOne{}, turnsTwo{};
     const std::array<Follow, 2> followOne = {{{passBooked.data(), passKeep.data(), passOne.data()},
                                               {turnsBooked.data(), turnsKeep.data(), turnsOne.data()}}};
-    const std::array<Follow, 2> followTwo = {{{passOne.data(), passKeep.data(), passTwo.data()},
-                                              {turnsOne.data(), turnsKeep.data(), turnsTwo.data()}}};
+    const std::array<Follow, 2> followTwo = {
+        {{passOne.data(), passKeep.data(), passTwo.data()}, {turnsOne.data(), turnsKeep.data(), turnsTwo.data()}}};
     const int handsBegin = t.sizeStart[DiceCount];
     const int handsEnd = t.sizeStart[DiceCount + 1];
 
@@ -262,8 +266,8 @@ Strategy::Strategy(BonusPoints bonus, double turnCost, Passing passing, RowSet w
             if (!t.usesRow[h][r])
                 staysOpen[h] |= 1 << r;
             rowPoints[std::size_t(r)][h] = !t.usesRow[h][r] ? NoValue
-                : t.bonusRound[h][r]                         ? bonusOf(bonus, Category(r))
-                                                             : double(t.points[h][r]);
+                : t.bonusRound[h][r]                        ? bonusOf(bonus, Category(r))
+                                                            : double(t.points[h][r]);
         }
     }
     std::array<double, N> taking{}, turnsTaking{};
@@ -305,8 +309,8 @@ Strategy::Strategy(BonusPoints bonus, double turnCost, Passing passing, RowSet w
         // stay open, or where the player may pass at will and it pays.
         auto book = [&](double pass) {
             for (int h = handsBegin; h < handsEnd; ++h) {
-                const bool passes = (staysOpen[h] & open)
-                    && (taking[h] == NoValue || passing_ == Passing::Free) && pass > taking[h];
+                const bool passes = (staysOpen[h] & open) && (taking[h] == NoValue || passing_ == Passing::Free)
+                    && pass > taking[h];
                 booked[h] = passes ? pass : taking[h];
                 passBooked[h] = passes ? 1.0 : 0.0;
                 turnsBooked[h] = passes ? 0.0 : turnsTaking[h];
@@ -358,7 +362,6 @@ Strategy::Strategy(BonusPoints bonus, double turnCost, Passing passing, RowSet w
         }
         value_[open] = v;
         turns_[open] = (1 + turnsLeft) / (1 - passChance);
-
     }
 }
 
@@ -368,9 +371,8 @@ TurnPlan::TurnPlan(const Strategy &strategy, RowSet open, Valuation valuation)
     : strategy_(strategy), open_(RowSet(open & AllRows)), valuation_(valuation)
 {
     const std::size_t n = Keeps::Count;
-    for (std::vector<double> *figures : {&booked_, &keepOne_, &handOne_, &keepTwo_, &handTwo_,
-                                         &turnsBooked_, &turnsKeepOne_, &turnsOne_, &turnsKeepTwo_,
-                                         &turnsTwo_})
+    for (std::vector<double> *figures : {&booked_, &keepOne_, &handOne_, &keepTwo_, &handTwo_, &turnsBooked_,
+                                         &turnsKeepOne_, &turnsOne_, &turnsKeepTwo_, &turnsTwo_})
         figures->assign(n, 0.0);
     for (Category row : AllCategories)
         worth_[std::size_t(row)] = strategy.expected(rowBit(row));
@@ -383,8 +385,7 @@ TurnPlan::TurnPlan(const Strategy &strategy, RowSet open, Valuation valuation)
         bool first = true;
         for (Category row : {Category::ThreeOfAKind, Category::FourOfAKind, Category::FullHouse}) {
             if (open_ & rowBit(row)) {
-                passValue_ = first ? -worth_[std::size_t(row)]
-                                   : std::max(passValue_, -worth_[std::size_t(row)]);
+                passValue_ = first ? -worth_[std::size_t(row)] : std::max(passValue_, -worth_[std::size_t(row)]);
                 first = false;
             }
         }
@@ -396,8 +397,7 @@ double TurnPlan::weigh(Category row, double points, double &turnsLeft) const
 {
     const RowSet rest = RowSet(open_ & ~rowBit(row));
     turnsLeft = strategy_.turns(rest);
-    return valuation_ == Valuation::Exact ? points + strategy_.value(rest)
-                                          : points - worth_[std::size_t(row)];
+    return valuation_ == Valuation::Exact ? points + strategy_.value(rest) : points - worth_[std::size_t(row)];
 }
 
 void TurnPlan::valueHands()
@@ -528,9 +528,8 @@ std::vector<BookingAdvice> TurnPlan::bookings(const Hand &dice) const
     }
     if (taking.empty() || passesAtWill())
         taking.insert(taking.end(), passing.begin(), passing.end());
-    std::stable_sort(taking.begin(), taking.end(), [](const BookingAdvice &a, const BookingAdvice &b) {
-        return a.weight > b.weight;
-    });
+    std::stable_sort(taking.begin(), taking.end(),
+                     [](const BookingAdvice &a, const BookingAdvice &b) { return a.weight > b.weight; });
     return taking;
 }
 
@@ -545,12 +544,10 @@ BookingAdvice TurnPlan::bestBooking(const Hand &dice) const
 
 const std::array<LevelInfo, 4> Levels = {{
     {Level::Best, "best", "the best play: holds and books for the most points over the game"},
-    {Level::Steady, "steady",
-     "holds like the best play, but now and then books a row that is a point or two worse"},
+    {Level::Steady, "steady", "holds like the best play, but now and then books a row that is a point or two worse"},
     {Level::Casual, "casual",
      "plans each turn for itself: books a row when the hand beats what the row usually brings"},
-    {Level::Beginner, "beginner",
-     "holds the face it has most of and books whatever scores most now"},
+    {Level::Beginner, "beginner", "holds the face it has most of and books whatever scores most now"},
 }};
 
 std::optional<Level> levelFromName(std::string_view name)
@@ -597,12 +594,8 @@ void LevelPlayer::startTurn(RowSet open)
 {
     switch (level_) {
     case Level::Best:
-    case Level::Steady:
-        plan_.emplace(strategy_, open, Valuation::Exact);
-        break;
-    case Level::Casual:
-        plan_.emplace(strategy_, open, Valuation::ThisTurn);
-        break;
+    case Level::Steady: plan_.emplace(strategy_, open, Valuation::Exact); break;
+    case Level::Casual: plan_.emplace(strategy_, open, Valuation::ThisTurn); break;
     case Level::Beginner:
         // Needs no plan, only the open rows.
         plan_.emplace(strategy_, open, Valuation::ThisTurn);
@@ -643,19 +636,16 @@ Category LevelPlayer::chooseRow(const Hand &dice, const Uniform &draw)
     if (choices.empty())
         return Category::Chance;
     switch (level_) {
-    case Level::Best:
-        return choices.front().row;
+    case Level::Best: return choices.front().row;
     case Level::Steady:
     case Level::Casual:
         // Slips among the rows that take the hand; a pass only when it is plainly best.
         if (!choices.front().usesRow)
             return choices.front().row;
-        choices.erase(std::remove_if(choices.begin(), choices.end(),
-                                     [](const BookingAdvice &c) { return !c.usesRow; }),
+        choices.erase(std::remove_if(choices.begin(), choices.end(), [](const BookingAdvice &c) { return !c.usesRow; }),
                       choices.end());
         return pickRoughly(choices, level_ == Level::Steady ? SteadySlip : CasualSlip, draw).row;
-    case Level::Beginner:
-        break;
+    case Level::Beginner: break;
     }
     // The most points now; of equal points, the row that usually brings least.
     const auto worth = [&](Category row) { return strategy_.expected(rowBit(row)); };

@@ -51,10 +51,7 @@ double ScriptedPlatform::next()
     return std::generate_canonical<double, 53>(m_generator) * (1.0 - 1e-12);
 }
 
-void ScriptedPlatform::processEvents()
-{
-    QCoreApplication::processEvents();
-}
+void ScriptedPlatform::processEvents() { QCoreApplication::processEvents(); }
 
 void ScriptedPlatform::useRealWaits(Clock &clock, EventPump &events)
 {

@@ -79,8 +79,7 @@ QByteArray serverSocket()
     if (runtime.isEmpty() && !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         runtime = qgetenv("XDG_RUNTIME_DIR") + "/pulse";
     const QByteArray user = runtime.isEmpty() ? QByteArray() : runtime + "/native";
-    return !user.isEmpty() && QFileInfo::exists(QString::fromLocal8Bit(user)) ? user
-                                                                              : "/run/pulse/native";
+    return !user.isEmpty() && QFileInfo::exists(QString::fromLocal8Bit(user)) ? user : "/run/pulse/native";
 }
 
 bool connects(const QByteArray &path)
@@ -140,10 +139,7 @@ bool play(const char16_t *path, std::int64_t length, std::int64_t size, std::int
     return true;
 }
 
-void release()
-{
-    effects().clear();
-}
+void release() { effects().clear(); }
 
 } // namespace
 

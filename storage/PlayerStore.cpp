@@ -55,14 +55,9 @@ SaveOutcome errnoProblem(int error, QString text)
         break;
     case EACCES:
     case EPERM:
-    case EROFS:
-        outcome.problem = SaveProblem::NoPermission;
-        break;
-    case EISDIR:
-        outcome.problem = SaveProblem::FolderInPlace;
-        break;
-    default:
-        outcome.problem = SaveProblem::Other;
+    case EROFS: outcome.problem = SaveProblem::NoPermission; break;
+    case EISDIR: outcome.problem = SaveProblem::FolderInPlace; break;
+    default: outcome.problem = SaveProblem::Other;
     }
     return outcome;
 }
@@ -75,16 +70,11 @@ SaveOutcome systemProblem(const QFileDevice &device)
     outcome.systemText = device.errorString();
     switch (GetLastError()) {
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        outcome.problem = SaveProblem::NoSpace;
-        break;
+    case ERROR_HANDLE_DISK_FULL: outcome.problem = SaveProblem::NoSpace; break;
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
-    case ERROR_SHARING_VIOLATION:
-        outcome.problem = SaveProblem::NoPermission;
-        break;
-    default:
-        outcome.problem = SaveProblem::Other;
+    case ERROR_SHARING_VIOLATION: outcome.problem = SaveProblem::NoPermission; break;
+    default: outcome.problem = SaveProblem::Other;
     }
     return outcome;
 #else
@@ -258,8 +248,7 @@ public:
           m_encoding(encoding),
           m_utf8(QStringDecoder::Utf8),
           m_encoder(encoding == PlayerFileEncoding::Utf16BE ? QStringEncoder::Utf16BE : QStringEncoder::Utf16LE)
-    {
-    }
+    {}
     // The mark, written even when no line follows: an emptied file stays in its encoding.
     bool begin()
     {
@@ -527,13 +516,11 @@ SaveOutcome PlayerStore::SavePlayerFile(const QStringList &names)
         // to the file the earlier one wrote. A lock that stays held is never saved around.
         PlayerFileLock lock;
         switch (lock.take(PlayerFileName, LockWaitMs, true)) {
-        case PlayerFileLock::Result::Held:
-            return problem(SaveProblem::Busy);
+        case PlayerFileLock::Result::Held: return problem(SaveProblem::Busy);
         case PlayerFileLock::Result::NotAFile: // something took the file's place just now
             return problem(QFileInfo(PlayerFileName).isDir() ? SaveProblem::FolderInPlace : SaveProblem::NotAFile);
         case PlayerFileLock::Result::NoFile: // the save meets what kept the file from opening
-        case PlayerFileLock::Result::Taken:
-            break;
+        case PlayerFileLock::Result::Taken: break;
         }
         if (lock.isTaken() && !SaveJournal::restoreIfCutOff(lock.descriptor(), PlayerFileName))
             return problem(SaveProblem::NoPermission);

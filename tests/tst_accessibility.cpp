@@ -48,11 +48,10 @@ void collectUnnamed(QAccessibleInterface *face, QStringList &unnamed)
         return;
     // The corner where a table's row and column headers meet is Qt's own, and names nothing.
     const bool tableCorner = face->role() == QAccessible::Pane && face->parent()
-                             && face->parent()->role() == QAccessible::Table;
+        && face->parent()->role() == QAccessible::Table;
     if (face->role() != QAccessible::Separator && !tableCorner && face->text(QAccessible::Name).isEmpty()) {
         const QObject *object = face->object();
-        unnamed << (object ? QLatin1String(object->metaObject()->className()) + QLatin1Char(' ')
-                                 + object->objectName()
+        unnamed << (object ? QLatin1String(object->metaObject()->className()) + QLatin1Char(' ') + object->objectName()
                            : QStringLiteral("role %1").arg(int(face->role())));
     }
     for (int i = 0; i < face->childCount(); ++i)
@@ -118,8 +117,8 @@ private slots:
     void everyVisibleControlHasAName_data()
     {
         QTest::addColumn<QString>("name");
-        for (const char *name : {"main before a game", "main during a game", "roster", "Wak-A-Die",
-                                 "Pop Quiz", "About", "score card during a game"})
+        for (const char *name : {"main before a game", "main during a game", "roster", "Wak-A-Die", "Pop Quiz", "About",
+                                 "score card during a game"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 
@@ -159,9 +158,8 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("accessibleName");
         auto row = [](const char *window, const char *control, const char *accessibleName) {
-            QTest::addRow("%s %s", window, control) << QString::fromLatin1(window)
-                                                    << QString::fromLatin1(control)
-                                                    << QString::fromLatin1(accessibleName);
+            QTest::addRow("%s %s", window, control)
+                << QString::fromLatin1(window) << QString::fromLatin1(control) << QString::fromLatin1(accessibleName);
         };
         row("main before a game", "client", "Game table");
         row("main before a game", "Shaker", "Dice cup");
@@ -249,8 +247,7 @@ private slots:
     {
         table->startGame({QStringLiteral("Ann")});
         table->shakeTo({5, 3, 1, 6, 2});
-        QCOMPARE(diceDescriptions(),
-                 (QStringList{"Shows 5", "Shows 3", "Shows 1", "Shows 6", "Shows 2"}));
+        QCOMPARE(diceDescriptions(), (QStringList{"Shows 5", "Shows 3", "Shows 1", "Shows 6", "Shows 2"}));
     }
 
     void aShakeTellsEachDieOnceWhenItEnds()
@@ -268,8 +265,7 @@ private slots:
         table->shakeTo({2, 4, 6, 1, 3});
         fixture->platform.onWait = nullptr;
         QCOMPARE(waits, 500);
-        QCOMPARE(diceDescriptions(),
-                 (QStringList{"Shows 2", "Shows 4", "Shows 6", "Shows 1", "Shows 3"}));
+        QCOMPARE(diceDescriptions(), (QStringList{"Shows 2", "Shows 4", "Shows 6", "Shows 1", "Shows 3"}));
     }
 
     void clickingADieAddsHeldAndClickingAgainTakesItAway_data()
@@ -303,8 +299,7 @@ private slots:
         table->shakeTo({5, 3, 1, 6, 2});
         clickDie(1);
         table->shakeTo({4, 4, 4, 4});
-        QCOMPARE(diceDescriptions(),
-                 (QStringList{"Shows 4", "Shows 3, held", "Shows 4", "Shows 4", "Shows 4"}));
+        QCOMPARE(diceDescriptions(), (QStringList{"Shows 4", "Shows 3, held", "Shows 4", "Shows 4", "Shows 4"}));
     }
 
     void theNextTurnLetsTheHeldDiceGoInTheDescriptions()
@@ -314,8 +309,7 @@ private slots:
         clickDie(0);
         clickDie(4);
         table->book(QStringLiteral("Chance"));
-        QCOMPARE(diceDescriptions(),
-                 (QStringList{"Shows 5", "Shows 3", "Shows 1", "Shows 6", "Shows 2"}));
+        QCOMPARE(diceDescriptions(), (QStringList{"Shows 5", "Shows 3", "Shows 1", "Shows 6", "Shows 2"}));
     }
 
     void aNewGameLetsTheHeldDiceGoInTheDescriptions()
@@ -324,8 +318,7 @@ private slots:
         table->shakeTo({5, 3, 1, 6, 2});
         clickDie(2);
         table->startGame({QStringLiteral("Bob")});
-        QCOMPARE(diceDescriptions(),
-                 (QStringList{"Shows 5", "Shows 3", "Shows 1", "Shows 6", "Shows 2"}));
+        QCOMPARE(diceDescriptions(), (QStringList{"Shows 5", "Shows 3", "Shows 1", "Shows 6", "Shows 2"}));
     }
 };
 

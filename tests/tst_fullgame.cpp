@@ -17,18 +17,18 @@
 #include <QTest>
 
 using namespace rolla;
+using rolla::testing::padded;
 using rolla::testing::ScriptedPlatform;
 using rolla::testing::Table;
-using rolla::testing::padded;
 
 namespace {
 
 // One turn of a scripted game: what is booked, with which dice, and the total it leaves.
 struct Turn {
     QString category;
-    QList<int> dice;     // empty for the bonus rounds
-    int hits = 0;        // Wak-A-Die dice hit, or Pop Quiz answers right
-    int total = 0;       // the player's total after the booking
+    QList<int> dice; // empty for the bonus rounds
+    int hits = 0;    // Wak-A-Die dice hit, or Pop Quiz answers right
+    int total = 0;   // the player's total after the booking
 };
 
 } // namespace
@@ -121,9 +121,9 @@ private slots:
             // The next player's turn is prepared.
             const PlayerRecord &next = state().Players[form->game().current()];
             QCOMPARE(view->ScrBoard->caption(), QString::number(next.Score));
-            QCOMPARE(view->Message_Board->caption(), next.Name == padded("Ann").toStdU16String()
-                                                         ? padded(QStringLiteral("Ann"))
-                                                         : padded(QStringLiteral("Bob")));
+            QCOMPARE(view->Message_Board->caption(),
+                     next.Name == padded("Ann").toStdU16String() ? padded(QStringLiteral("Ann"))
+                                                                 : padded(QStringLiteral("Bob")));
             QCOMPARE(state().Turn.RollsLeft, std::int16_t(3));
             QVERIFY(!view->Scoring->isEnabled());
         }

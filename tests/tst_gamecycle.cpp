@@ -19,10 +19,10 @@
 #include <QTest>
 
 using namespace rolla;
-using rolla::testing::ScriptedPlatform;
-using rolla::testing::Table;
 using rolla::testing::allCategories;
 using rolla::testing::padded;
+using rolla::testing::ScriptedPlatform;
+using rolla::testing::Table;
 
 namespace {
 
@@ -110,10 +110,7 @@ class GameCycleTest : public QObject, rolla::testing::TableTest {
 private slots:
     void initTestCase() { rolla::testing::prepareApplication(); }
 
-    void init()
-    {
-        QVERIFY(openTable());
-    }
+    void init() { QVERIFY(openTable()); }
 
     void cleanup() { closeTable(); }
 
@@ -214,8 +211,8 @@ private slots:
         QTest::newRow("123 and 95") << two << QList<int>{123, 95} << false << "Ann";
         QTest::newRow("150 and 150") << two << QList<int>{150, 150} << false << "Ann";
         QTest::newRow("nothing scored") << two << QList<int>{0, 0} << false << "Ann";
-        QTest::newRow("equal best behind the first") << QStringList{"Ann", "Bob", "Cid"}
-                                                     << QList<int>{10, 99, 99} << false << "Bob";
+        QTest::newRow("equal best behind the first")
+            << QStringList{"Ann", "Bob", "Cid"} << QList<int>{10, 99, 99} << false << "Bob";
         QTest::newRow("the test on its own") << two << QList<int>{95, 123} << true << "Bob";
         QTest::newRow("a name with blanks inside") << QStringList{"Mary Ann"} << QList<int>{7} << true << "Mary Ann";
     }

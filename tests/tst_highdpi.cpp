@@ -161,10 +161,9 @@ private slots:
             QTest::addRow("die face %d", value) << ui::Pictures::dieFace(value) << QSize(64, 64);
         QTest::newRow("shaker") << ui::Pictures::shaker() << QSize(472, 620);
         QTest::newRow("dice cursor") << ui::Pictures::diceCursor().pixmap() << QSize(64, 64);
-        QTest::newRow("arrow drawing") << ui::Pictures::svg(QStringLiteral("arrow"), QSize(32, 32))
-                                       << QSize(64, 64);
-        QTest::newRow("question drawing") << ui::Pictures::svg(QStringLiteral("question"), QSize(32, 32))
-                                          << QSize(64, 64);
+        QTest::newRow("arrow drawing") << ui::Pictures::svg(QStringLiteral("arrow"), QSize(32, 32)) << QSize(64, 64);
+        QTest::newRow("question drawing")
+            << ui::Pictures::svg(QStringLiteral("question"), QSize(32, 32)) << QSize(64, 64);
         QTest::newRow("die face at 17 x 17") << ui::Pictures::dieFace(5, QSize(17, 17)) << QSize(34, 34);
     }
 
@@ -200,12 +199,18 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("control");
         QTest::addColumn<QSize>("pixels");
-        QTest::newRow("main shaker") << "main" << "Shaker" << QSize(472, 620);
-        QTest::newRow("roster arrow") << "roster" << "Image1" << QSize(64, 64);
-        QTest::newRow("Wak-A-Die die") << "Wak-A-Die" << "Die1" << QSize(64, 64);
-        QTest::newRow("Pop Quiz question mark") << "Pop Quiz" << "Image1" << QSize(64, 64);
-        QTest::newRow("About computer") << "About" << "Image1" << QSize(194, 166);
-        QTest::newRow("About die") << "About" << "Image2" << QSize(34, 34);
+        QTest::newRow("main shaker") << "main"
+                                     << "Shaker" << QSize(472, 620);
+        QTest::newRow("roster arrow") << "roster"
+                                      << "Image1" << QSize(64, 64);
+        QTest::newRow("Wak-A-Die die") << "Wak-A-Die"
+                                       << "Die1" << QSize(64, 64);
+        QTest::newRow("Pop Quiz question mark") << "Pop Quiz"
+                                                << "Image1" << QSize(64, 64);
+        QTest::newRow("About computer") << "About"
+                                        << "Image1" << QSize(194, 166);
+        QTest::newRow("About die") << "About"
+                                   << "Image2" << QSize(34, 34);
     }
 
     void picturesInTheWindowsHaveRatioTwoAndTwiceThePixels()

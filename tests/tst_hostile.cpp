@@ -43,13 +43,13 @@
 
 using namespace rolla;
 using rolla::testing::ActingAsNobody;
-using rolla::testing::ScriptedPlatform;
-using rolla::testing::ShownBox;
-using rolla::testing::WatchedPipe;
 using rolla::testing::BoundSocket;
-using rolla::testing::Table;
 using rolla::testing::entries;
 using rolla::testing::fileBytes;
+using rolla::testing::ScriptedPlatform;
+using rolla::testing::ShownBox;
+using rolla::testing::Table;
+using rolla::testing::WatchedPipe;
 using rolla::testing::writeFile;
 
 namespace {
@@ -104,8 +104,8 @@ Cost measure(const std::function<void()> &step)
 
 void report(const char *what, const Cost &small, const Cost &huge)
 {
-    qInfo("%s: small file %lld ms, peak +%lld KiB; %d MiB file %lld ms, peak +%lld KiB", what,
-          small.ms, small.peakGrowthKiB, HugeMiB, huge.ms, huge.peakGrowthKiB);
+    qInfo("%s: small file %lld ms, peak +%lld KiB; %d MiB file %lld ms, peak +%lld KiB", what, small.ms,
+          small.peakGrowthKiB, HugeMiB, huge.ms, huge.peakGrowthKiB);
 }
 
 void verifyWithinMemoryBound(const Cost &cost)
@@ -228,7 +228,8 @@ struct InPlace {
             kind = QStringLiteral("link");
             if (what == QLatin1String("link to /dev/zero"))
                 return QFile::link(QStringLiteral("/dev/zero"), name);
-            return writeFile(name + QStringLiteral(".real"), lines) && QFile::link(name + QStringLiteral(".real"), name);
+            return writeFile(name + QStringLiteral(".real"), lines)
+                && QFile::link(name + QStringLiteral(".real"), name);
         }
         if (what == QLatin1String("2 GB sparse file")) {
             kind = QStringLiteral("file");
@@ -326,22 +327,16 @@ class HostileTest : public QObject, rolla::testing::TableTest {
     {
         QVERIFY(QFile::setPermissions(fixture->folder.path(),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                          | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-                                          | QFile::WriteOther | QFile::ExeOther));
+                                          | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                                          | QFile::ExeOther));
     }
 
 private slots:
     void initTestCase() { rolla::testing::prepareApplication(); }
 
-    void init()
-    {
-        QVERIFY(openTable());
-    }
+    void init() { QVERIFY(openTable()); }
 
-    void cleanup()
-    {
-        closeTable();
-    }
+    void cleanup() { closeTable(); }
 
     // Huge files.
 
@@ -356,7 +351,8 @@ private slots:
         // The same first 105 lines in a small file, for comparison.
         QVERIFY(writeFile(PlayerFileName, block.left(105 * 16)));
         std::unique_ptr<frmWhosPlaying> small;
-        const Cost smallLoad = measure([&] { small = std::make_unique<frmWhosPlaying>(platform->platform(), state(), view); });
+        const Cost smallLoad = measure(
+            [&] { small = std::make_unique<frmWhosPlaying>(platform->platform(), state(), view); });
         QCOMPARE(entries(small->view().AvailablePlayers), firstHundred);
         small.reset();
         platform->boxes.clear();
@@ -380,8 +376,7 @@ private slots:
             });
             return v;
         }();
-        qInfo("saving the list over the %d MiB file: %lld ms, peak +%lld KiB", HugeMiB, save.ms,
-              save.peakGrowthKiB);
+        qInfo("saving the list over the %d MiB file: %lld ms, peak +%lld KiB", HugeMiB, save.ms, save.peakGrowthKiB);
         verifyWithinMemoryBound(save);
         QCOMPARE(visit.known, firstHundred);
         QCOMPARE(platform->boxes.size(), 1);
@@ -407,7 +402,10 @@ private slots:
         const QByteArray block = questionBlock();
         QVERIFY(writeFile(QuizFileName, block.left(block.indexOf("Question 110\r\n"))));
         std::unique_ptr<frmPopQuiz> quiz;
-        const auto load = [&] { quiz = std::make_unique<frmPopQuiz>(platform->platform(), state(), [](int) {}, view); };
+        const auto load = [&] {
+            quiz = std::make_unique<frmPopQuiz>(
+                platform->platform(), state(), [](int) {}, view);
+        };
         const Cost small = measure(load);
         QCOMPARE(quiz->QuestionCount, 101);
         quiz.reset();
@@ -487,8 +485,8 @@ private slots:
             QCOMPARE(shown->CurrentPlayers->ListCount(), 1);
             QTest::mouseClick(shown->Accept, Qt::LeftButton);
         });
-        qInfo("a ten-million-character name: loading %lld ms, drop-down %lld ms, choosing %lld ms",
-              loadMs, popupMs, chooseMs);
+        qInfo("a ten-million-character name: loading %lld ms, drop-down %lld ms, choosing %lld ms", loadMs, popupMs,
+              chooseMs);
         QCOMPARE(state().NumPlayers, std::int16_t(1));
         QCOMPARE(QString::fromStdU16String(state().Players[0].Name), QString(longName.left(NameLength)));
         QCOMPARE(fileBytes(PlayerFileName), "Ann\r\nBob\r\n" + longName + "\r\n");
@@ -568,7 +566,8 @@ private slots:
         setCaption(words);
         QCOMPARE(control == QLatin1String("label") ? label->caption().size() : button->caption().size(), words.size());
         const QString shown = laidOut();
-        const qsizetype most = qsizetype(drawn->width() + 1) * (drawn->height() / drawn->fontMetrics().lineSpacing() + 1);
+        const qsizetype most = qsizetype(drawn->width() + 1)
+            * (drawn->height() / drawn->fontMetrics().lineSpacing() + 1);
         QVERIFY2(shown.size() <= most, qPrintable(QString::number(shown.size())));
         QVERIFY(words.startsWith(shown));
         QElapsedTimer timer;
@@ -635,8 +634,9 @@ private slots:
         QByteArray high;
         for (int b = 0x80; b <= 0xFF; ++b)
             high += char(b);
-        QTest::newRow("bytes 0x80 to 0xFF") << high + "\r\nAnn\r\n" << QStringList{QStringLiteral("Ann"), decoded(high)}
-                                            << false << "Ann\r\n" + high + "\r\n";
+        QTest::newRow("bytes 0x80 to 0xFF")
+            << high + "\r\nAnn\r\n"
+            << QStringList{QStringLiteral("Ann"), decoded(high)} << false << "Ann\r\n" + high + "\r\n";
         QTest::newRow("CR only") << QByteArray("Cid\rAnn\rBob") << QStringList{"Ann", "Bob", "Cid"} << false
                                  << QByteArray("Ann\r\nBob\r\nCid\r\n");
         QTest::newRow("LF only") << QByteArray("Cid\nAnn\n\nBob\n") << QStringList{"", "Ann", "Bob", "Cid"} << false
@@ -652,11 +652,10 @@ private slots:
         QByteArray hundredSaved;
         for (const QString &name : hundredNames)
             hundredSaved += name.toLatin1() + "\r\n";
-        QTest::newRow("CR and LF only past the hundredth") << hundred + "Past\rMore\n\nLast" << hundredNames << true
-                                                           << hundredSaved + "Past\r\nMore\r\nLast\r\n";
-        QTest::newRow("NUL and high bytes past the hundredth")
-            << hundred + QByteArray("\0\r\n", 3) + high << hundredNames << true
-            << hundredSaved + QByteArray("\0\r\n", 3) + high + "\r\n";
+        QTest::newRow("CR and LF only past the hundredth")
+            << hundred + "Past\rMore\n\nLast" << hundredNames << true << hundredSaved + "Past\r\nMore\r\nLast\r\n";
+        QTest::newRow("NUL and high bytes past the hundredth") << hundred + QByteArray("\0\r\n", 3)
+                + high << hundredNames << true << hundredSaved + QByteArray("\0\r\n", 3) + high + "\r\n";
     }
 
     void oddBytesAndLineEndsInThePlayerFileGiveTheirNamesAndSaveBackInTheGamesForm()
@@ -692,8 +691,8 @@ private slots:
             high += char(b);
         QTest::newRow("bytes 0x80 to 0xFF") << high + "\r\n" + high.left(10) + "\r\nB\r\nC\r\n2" << 1
                                             << QStringList{decoded(high), decoded(high.left(10)), "B", "C"} << 2;
-        QTest::newRow("a right answer of high bytes") << "Q\r\nA\r\nB\r\nC\r\n" + high << 1
-                                                      << QStringList{"Q", "A", "B", "C"} << 0;
+        QTest::newRow("a right answer of high bytes")
+            << "Q\r\nA\r\nB\r\nC\r\n" + high << 1 << QStringList{"Q", "A", "B", "C"} << 0;
         QTest::newRow("CR only") << QByteArray("Q1\rA\rB\rC\r0\rQ2\rA\rB\rC\r2\r") << 2
                                  << QStringList{"Q1", "A", "B", "C"} << 0;
         QTest::newRow("LF only") << QByteArray("Q1\nA\nB\nC\n1\nQ2\nA\nB\nC\n2") << 2
@@ -840,8 +839,7 @@ private slots:
         QVERIFY(thing.make(what, PlayerFileName, "Ann\r\nBob\r\n"));
         RosterVisit visit;
         const Cost cost = measure([&] { visit = startGameNoting({QStringLiteral("Cid")}); });
-        qInfo("Game, New and accept over %s: %lld ms, peak +%lld KiB", qPrintable(what), cost.ms,
-              cost.peakGrowthKiB);
+        qInfo("Game, New and accept over %s: %lld ms, peak +%lld KiB", qPrintable(what), cost.ms, cost.peakGrowthKiB);
         verifyWithinMemoryBound(cost);
         QVERIFY(visit.shown);
         // The file that cannot be read: nobody listed, nothing said at the load, and the save
@@ -899,8 +897,8 @@ private slots:
     {
         QFile file(name);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(head) != head.size()
-            || !file.seek(head.size() + hole) || (tail.isEmpty() ? !file.resize(head.size() + hole)
-                                                                  : file.write(tail) != tail.size()))
+            || !file.seek(head.size() + hole)
+            || (tail.isEmpty() ? !file.resize(head.size() + hole) : file.write(tail) != tail.size()))
             return false;
         file.close();
         struct stat st {};
@@ -936,8 +934,7 @@ private slots:
             visit = startGameNoting({QStringLiteral("Cid")});
         }
         const qint64 read = bytesRead() - before;
-        qInfo("%s over a 20 GiB sparse file: %lld bytes read", quiz ? "a Pop Quiz turn" : "Game, New and accept",
-              read);
+        qInfo("%s over a 20 GiB sparse file: %lld bytes read", quiz ? "a Pop Quiz turn" : "Game, New and accept", read);
         QVERIFY2(read < 16 * MiB, qPrintable(QString::number(read)));
         if (quiz) {
             // The whole question before the hole is read; a turn asks as many as were read.
@@ -978,8 +975,7 @@ private slots:
         int answers = 0;
         // End Turn on Pop Quiz: the first quiz of the run reads the file.
         const Cost cost = measure([&] { answers = bookAQuizTurn([] { return 0; }); });
-        qInfo("a Pop Quiz turn over %s: %lld ms, peak +%lld KiB", qPrintable(what), cost.ms,
-              cost.peakGrowthKiB);
+        qInfo("a Pop Quiz turn over %s: %lld ms, peak +%lld KiB", qPrintable(what), cost.ms, cost.peakGrowthKiB);
         verifyWithinMemoryBound(cost);
         // The blank quiz: ten questions whose first answer is right.
         QCOMPARE(form->popQuiz().QuestionCount, 0);

@@ -37,8 +37,7 @@ QByteArray contents(const QString &path)
 bool write(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 // Makes a folder of shipped files like share/rolla, holding the files named in `names`.
@@ -49,8 +48,7 @@ bool makeShippedDir(const QString &dir, const QStringList &names = shippedFileNa
     if (names.contains(QStringLiteral("Questions.Txt"))
         && !write(dir + QStringLiteral("/Questions.Txt"), ShippedQuestions))
         return false;
-    if (names.contains(QStringLiteral("Rolla.wav"))
-        && !write(dir + QStringLiteral("/Rolla.wav"), ShippedSound))
+    if (names.contains(QStringLiteral("Rolla.wav")) && !write(dir + QStringLiteral("/Rolla.wav"), ShippedSound))
         return false;
     return true;
 }
@@ -80,9 +78,8 @@ class LauncherTest : public QObject {
     // An installation under temp: bin/ with a copy of the launcher (and, with `withGame`, a
     // stand-in game that notes where it runs), the shipped files where the launcher looks for them.
     QString install(bool withGame, const QStringList &shippedNames = shippedFileNames());
-    LauncherRun runLauncher(const QString &launcher, const QStringList &args,
-                            const QString &dataHome, bool unprivileged = false,
-                            const QProcessEnvironment &changes = {});
+    LauncherRun runLauncher(const QString &launcher, const QStringList &args, const QString &dataHome,
+                            bool unprivileged = false, const QProcessEnvironment &changes = {});
 
 private slots:
     void init();
@@ -233,10 +230,8 @@ void LauncherTest::aMissingShippedFileIsReportedByItsPath_data()
 {
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QString>("missing");
-    QTest::newRow("no question file") << QStringList{QStringLiteral("Rolla.wav")}
-                                      << QStringLiteral("Questions.Txt");
-    QTest::newRow("no sound") << QStringList{QStringLiteral("Questions.Txt")}
-                              << QStringLiteral("Rolla.wav");
+    QTest::newRow("no question file") << QStringList{QStringLiteral("Rolla.wav")} << QStringLiteral("Questions.Txt");
+    QTest::newRow("no sound") << QStringList{QStringLiteral("Questions.Txt")} << QStringLiteral("Rolla.wav");
     QTest::newRow("no shipped folder") << QStringList() << QStringLiteral("Questions.Txt");
 }
 
@@ -251,8 +246,7 @@ void LauncherTest::aMissingShippedFileIsReportedByItsPath()
 
     QVERIFY(!result.ok);
     QVERIFY2(result.error.contains(QStringLiteral("missing")), qPrintable(result.error));
-    QVERIFY2(result.error.contains(QDir::toNativeSeparators(shipped + u'/' + missing)),
-             qPrintable(result.error));
+    QVERIFY2(result.error.contains(QDir::toNativeSeparators(shipped + u'/' + missing)), qPrintable(result.error));
     QVERIFY(!QFileInfo::exists(folder + u'/' + missing));
 }
 
@@ -292,8 +286,7 @@ void LauncherTest::aFolderThatCannotBeMadeIsReported()
     const SeedResult result = seedGameFolder(emptyPath ? QString() : folder, shipped);
 
     QVERIFY(!result.ok);
-    QVERIFY2(result.error.startsWith(QStringLiteral("cannot make the game folder")),
-             qPrintable(result.error));
+    QVERIFY2(result.error.startsWith(QStringLiteral("cannot make the game folder")), qPrintable(result.error));
     QVERIFY(result.copied.isEmpty());
 }
 
@@ -304,26 +297,25 @@ QString LauncherTest::install(bool withGame, const QStringList &shippedNames)
     const QString root = QFileInfo(shipped).path() + QStringLiteral("/..");
     const QString bin = QDir::cleanPath(root + QStringLiteral("/bin"));
     const QString launcher = bin + QStringLiteral("/rolla-launcher");
-    const QString shippedForLauncher =
-        QDir::cleanPath(bin + QStringLiteral("/" ROLLA_SHIPPED_RELATIVE));
+    const QString shippedForLauncher = QDir::cleanPath(bin + QStringLiteral("/" ROLLA_SHIPPED_RELATIVE));
     if (!QDir().mkpath(bin) || !QFile::copy(QStringLiteral(ROLLA_LAUNCHER_PATH), launcher)
         || !makeShippedDir(shippedForLauncher, shippedNames))
         return {};
     if (withGame) {
         // Notes its working directory, what it found there and its argument count, then ends.
         const QString game = bin + QStringLiteral("/rolla");
-        if (!write(game, "#!/bin/sh\n"
-                         "{ pwd -P; ls; echo \"$#\"; } > \"$ROLLA_TEST_NOTE\"\n")
-            || !QFile::setPermissions(game, QFile::permissions(game) | QFile::ExeOwner
-                                                | QFile::ExeGroup | QFile::ExeOther))
+        if (!write(game,
+                   "#!/bin/sh\n"
+                   "{ pwd -P; ls; echo \"$#\"; } > \"$ROLLA_TEST_NOTE\"\n")
+            || !QFile::setPermissions(game,
+                                      QFile::permissions(game) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther))
             return {};
     }
     return launcher;
 }
 
-LauncherRun LauncherTest::runLauncher(const QString &launcher, const QStringList &args,
-                                      const QString &dataHome, bool unprivileged,
-                                      const QProcessEnvironment &changes)
+LauncherRun LauncherTest::runLauncher(const QString &launcher, const QStringList &args, const QString &dataHome,
+                                      bool unprivileged, const QProcessEnvironment &changes)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -455,8 +447,8 @@ void LauncherTest::launcherFailsWithAMessageWhenTheFolderCannotBeWritten()
     const QString launcher = install(true);
     QVERIFY(!launcher.isEmpty());
     QVERIFY(QDir().mkpath(folder));
-    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
-        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::ExeOther;
     QVERIFY(QFile::setPermissions(folder, readOnly));
     // Everyone may pass through the temporary folder, so the launcher also runs when unprivileged.
     QVERIFY(QFile::setPermissions(temp.path(), readOnly | QFile::WriteOwner));
@@ -505,18 +497,44 @@ void LauncherTest::theDataHomeFollowsTheXdgRules_data()
     QTest::addColumn<QString>("expected");
 
     const QString unset = QStringLiteral("<unset>");
-    QTest::newRow("XDG_DATA_HOME absolute") << "/data/x" << "/home/ann" << "/home/acct" << "/data/x";
-    QTest::newRow("XDG_DATA_HOME with a slash at its end") << "/data/x/" << "/home/ann" << "" << "/data/x";
-    QTest::newRow("XDG_DATA_HOME unset") << unset << "/home/ann" << "/home/acct" << "/home/ann/.local/share";
-    QTest::newRow("XDG_DATA_HOME empty") << "" << "/home/ann" << "/home/acct" << "/home/ann/.local/share";
-    QTest::newRow("XDG_DATA_HOME relative") << "data" << "/home/ann" << "" << "/home/ann/.local/share";
-    QTest::newRow("XDG_DATA_HOME relative with a dot") << "./data" << "/home/ann" << "" << "/home/ann/.local/share";
-    QTest::newRow("no HOME: the account's home") << unset << unset << "/home/acct" << "/home/acct/.local/share";
-    QTest::newRow("HOME empty") << unset << "" << "/home/acct" << "/home/acct/.local/share";
-    QTest::newRow("HOME relative") << "" << "ann" << "/home/acct" << "/home/acct/.local/share";
-    QTest::newRow("no HOME and no account home") << unset << unset << "" << "";
-    QTest::newRow("a relative account home") << unset << unset << "acct" << "";
-    QTest::newRow("no HOME, XDG_DATA_HOME absolute") << "/data/x" << unset << "" << "/data/x";
+    QTest::newRow("XDG_DATA_HOME absolute") << "/data/x"
+                                            << "/home/ann"
+                                            << "/home/acct"
+                                            << "/data/x";
+    QTest::newRow("XDG_DATA_HOME with a slash at its end") << "/data/x/"
+                                                           << "/home/ann"
+                                                           << ""
+                                                           << "/data/x";
+    QTest::newRow("XDG_DATA_HOME unset") << unset << "/home/ann"
+                                         << "/home/acct"
+                                         << "/home/ann/.local/share";
+    QTest::newRow("XDG_DATA_HOME empty") << ""
+                                         << "/home/ann"
+                                         << "/home/acct"
+                                         << "/home/ann/.local/share";
+    QTest::newRow("XDG_DATA_HOME relative") << "data"
+                                            << "/home/ann"
+                                            << ""
+                                            << "/home/ann/.local/share";
+    QTest::newRow("XDG_DATA_HOME relative with a dot") << "./data"
+                                                       << "/home/ann"
+                                                       << ""
+                                                       << "/home/ann/.local/share";
+    QTest::newRow("no HOME: the account's home") << unset << unset << "/home/acct"
+                                                 << "/home/acct/.local/share";
+    QTest::newRow("HOME empty") << unset << ""
+                                << "/home/acct"
+                                << "/home/acct/.local/share";
+    QTest::newRow("HOME relative") << ""
+                                   << "ann"
+                                   << "/home/acct"
+                                   << "/home/acct/.local/share";
+    QTest::newRow("no HOME and no account home") << unset << unset << ""
+                                                 << "";
+    QTest::newRow("a relative account home") << unset << unset << "acct"
+                                             << "";
+    QTest::newRow("no HOME, XDG_DATA_HOME absolute") << "/data/x" << unset << ""
+                                                     << "/data/x";
 }
 
 void LauncherTest::theDataHomeFollowsTheXdgRules()
@@ -537,14 +555,14 @@ void LauncherTest::aFolderThatCannotBePreparedIsToldInAMessageBox_data()
 {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("reason"); // what the box says went wrong
-    QTest::newRow("XDG_DATA_HOME a file") << QStringLiteral("data home a file")
-                                          << QStringLiteral("cannot make the game folder");
-    QTest::newRow("no HOME and no account home") << QStringLiteral("no home")
-                                                 << QStringLiteral("no home folder is known");
+    QTest::newRow("XDG_DATA_HOME a file")
+        << QStringLiteral("data home a file") << QStringLiteral("cannot make the game folder");
+    QTest::newRow("no HOME and no account home")
+        << QStringLiteral("no home") << QStringLiteral("no home folder is known");
     QTest::newRow("a read-only home") << QStringLiteral("read-only home")
                                       << QStringLiteral("cannot make the game folder");
-    QTest::newRow("a shipped file missing") << QStringLiteral("shipped file missing")
-                                            << QStringLiteral("Rolla.wav is missing");
+    QTest::newRow("a shipped file missing")
+        << QStringLiteral("shipped file missing") << QStringLiteral("Rolla.wav is missing");
     QTest::newRow("all well: no box") << QStringLiteral("well") << QString();
 }
 
@@ -555,9 +573,9 @@ void LauncherTest::aFolderThatCannotBePreparedIsToldInAMessageBox()
     const QString base = QFileInfo(QFileInfo(folder).path()).path();
     const QString home = base + QStringLiteral("/home");
     QVERIFY(QDir().mkpath(home));
-    QVERIFY(makeShippedDir(shipped, what == QLatin1String("shipped file missing")
-                                        ? QStringList{QStringLiteral("Questions.Txt")}
-                                        : shippedFileNames()));
+    QVERIFY(makeShippedDir(shipped,
+                           what == QLatin1String("shipped file missing") ? QStringList{QStringLiteral("Questions.Txt")}
+                                                                         : shippedFileNames()));
     Environment environment{std::nullopt, home, QString()};
     std::optional<rolla::testing::ActingAsNobody> asNobody;
     if (what == QLatin1String("data home a file")) {
@@ -568,8 +586,8 @@ void LauncherTest::aFolderThatCannotBePreparedIsToldInAMessageBox()
         environment.home.reset();
     } else if (what == QLatin1String("read-only home")) {
         // Root makes folders anywhere: the launcher runs here with the rights of nobody.
-        const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
-            | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+            | QFile::ReadOther | QFile::ExeOther;
         for (QString up = home; up.startsWith(temp.path()); up = QFileInfo(up).path())
             QVERIFY(QFile::setPermissions(up, readOnly | QFile::WriteOwner));
         QVERIFY(QFile::setPermissions(home, readOnly));
@@ -672,12 +690,15 @@ void LauncherTest::withoutAWindowSystemTheGameAndTheLauncherSayOneLineAndEndWith
     QTest::addColumn<bool>("game");
     QTest::addColumn<QString>("platform"); // "<unset>" for none
     QTest::addColumn<QString>("display");
-    QTest::newRow("the game, a platform that does not exist") << true << QStringLiteral("bogus") << QStringLiteral("<unset>");
+    QTest::newRow("the game, a platform that does not exist")
+        << true << QStringLiteral("bogus") << QStringLiteral("<unset>");
     QTest::newRow("the game, an X display nobody serves") << true << QStringLiteral("<unset>") << QStringLiteral(":97");
     QTest::newRow("the game, X11 named, no display") << true << QStringLiteral("xcb") << QStringLiteral("<unset>");
     // The launcher makes a window only to tell of a failure: here the game is missing.
-    QTest::newRow("the launcher, an X display nobody serves") << false << QStringLiteral("<unset>") << QStringLiteral(":97");
-    QTest::newRow("the launcher, a platform that does not exist") << false << QStringLiteral("bogus") << QStringLiteral("<unset>");
+    QTest::newRow("the launcher, an X display nobody serves")
+        << false << QStringLiteral("<unset>") << QStringLiteral(":97");
+    QTest::newRow("the launcher, a platform that does not exist")
+        << false << QStringLiteral("bogus") << QStringLiteral("<unset>");
 }
 
 void LauncherTest::withoutAWindowSystemTheGameAndTheLauncherSayOneLineAndEndWithTheirOwnStatus()

@@ -49,7 +49,6 @@ private:
 class MainWindowTest : public QObject, rolla::testing::TableTest {
     Q_OBJECT
 
-
     QPoint shakerPoint(int x, int y) const { return QPoint(x, y); }
     void clickShaker(QPoint at = QPoint(140, 200)) { rolla::testing::clickThroughWindow(view->Shaker, at); }
     void clickDie(int i) { rolla::testing::clickThroughWindow(view->Die[i], QPoint(16, 16)); }
@@ -57,10 +56,7 @@ class MainWindowTest : public QObject, rolla::testing::TableTest {
 private slots:
     void initTestCase() { rolla::testing::prepareApplication(); }
 
-    void init()
-    {
-        QVERIFY(openTable());
-    }
+    void init() { QVERIFY(openTable()); }
 
     void cleanup() { closeTable(); }
 
@@ -107,8 +103,8 @@ private slots:
                     continue;
                 QVERIFY2(!control->testAttribute(Qt::WA_NativeWindow) && !control->internalWinId(),
                          qPrintable(top->objectName() + QLatin1Char('/')
-                                    + QLatin1String(control->metaObject()->className())
-                                    + QLatin1Char(' ') + control->objectName()));
+                                    + QLatin1String(control->metaObject()->className()) + QLatin1Char(' ')
+                                    + control->objectName()));
             }
         shown->hide();
     }
@@ -147,8 +143,7 @@ private slots:
         QFETCH(QRect, twips);
         auto *control = view->client->findChild<QWidget *>(name);
         QVERIFY(control);
-        QCOMPARE(control->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15,
-                                            twips.height() / 15));
+        QCOMPARE(control->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
     }
 
     void labelsHaveTheirTextsColoursAndFonts_data()
@@ -160,12 +155,17 @@ private slots:
         QTest::addColumn<int>("pixels");
         QTest::addColumn<bool>("bold");
         const QColor blue(0, 0, 255);
-        QTest::newRow("Rolls") << "Rolls" << "Rolls Left: Start a new game" << QColor(Qt::white) << blue << 11 << true;
-        QTest::newRow("Label1") << "Label1" << "Scoring Options:" << QColor(Qt::white) << blue << 11 << true;
-        QTest::newRow("Hold0") << "Hold0" << "Hold" << QColor(Qt::white) << blue << 11 << true;
-        QTest::newRow("ScrBoard") << "ScrBoard" << "Rolla" << QColor(Qt::black) << QColor(Qt::white) << 24 << false;
-        QTest::newRow("Message_Board") << "Message_Board" << "Rolla: A game made and tested by zorbix."
-                                       << QColor(Qt::black) << QColor(Qt::white) << 24 << false;
+        QTest::newRow("Rolls") << "Rolls"
+                               << "Rolls Left: Start a new game" << QColor(Qt::white) << blue << 11 << true;
+        QTest::newRow("Label1") << "Label1"
+                                << "Scoring Options:" << QColor(Qt::white) << blue << 11 << true;
+        QTest::newRow("Hold0") << "Hold0"
+                               << "Hold" << QColor(Qt::white) << blue << 11 << true;
+        QTest::newRow("ScrBoard") << "ScrBoard"
+                                  << "Rolla" << QColor(Qt::black) << QColor(Qt::white) << 24 << false;
+        QTest::newRow("Message_Board") << "Message_Board"
+                                       << "Rolla: A game made and tested by zorbix." << QColor(Qt::black)
+                                       << QColor(Qt::white) << 24 << false;
     }
 
     void labelsHaveTheirTextsColoursAndFonts()
@@ -252,7 +252,7 @@ private slots:
 
     void tabOrderRunsOverDiceListMasksAndButton()
     {
-        QList<QWidget *> expected{view->Die[0], view->Die[1], view->Die[2], view->Die[3], view->Die[4],
+        QList<QWidget *> expected{view->Die[0],  view->Die[1],   view->Die[2],   view->Die[3], view->Die[4],
                                   view->Scoring, view->Picture1, view->Picture2, view->EndIt};
         for (qsizetype i = 1; i < expected.size(); ++i) {
             QWidget *next = expected[i - 1]->nextInFocusChain();
@@ -343,8 +343,10 @@ private slots:
                 const QRgb c = image.pixel(x, y) | 0xff000000;
                 colours.insert(c);
                 if (c != green) {
-                    left = std::min(left, x); right = std::max(right, x);
-                    top = std::min(top, y); bottom = std::max(bottom, y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
                     QVERIFY2(mirror - x >= 0 && (image.pixel(mirror - x, y) | 0xff000000) == c,
                              qPrintable(QStringLiteral("(%1, %2) has no mirror image").arg(x).arg(y)));
                 }
@@ -352,12 +354,11 @@ private slots:
         QCOMPARE(colours, (QSet<QRgb>{green, blue, black}));
         // Columns 53 to 226 and rows 64 to 292 at ratio 1, the same outline at every ratio.
         QCOMPARE(QRect(QPoint(left, top), QPoint(right, bottom)),
-                 QRect(QPoint(int(53 * ratio), int(64 * ratio)),
-                       QPoint(int(227 * ratio) - 1, int(293 * ratio) - 1)));
+                 QRect(QPoint(int(53 * ratio), int(64 * ratio)), QPoint(int(227 * ratio) - 1, int(293 * ratio) - 1)));
         QCOMPARE(at(140, 82), black); // the opening
         QCOMPARE(at(140, 200), blue); // the cup's side
         QCOMPARE(at(54, 291), green); // a rounded lower corner
-        QCOMPARE(at(140, 66), blue); // the rim above the opening
+        QCOMPARE(at(140, 66), blue);  // the rim above the opening
     }
 
     void dieFacesHaveTheirPips_data()

@@ -106,8 +106,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&owner));
         QtMessageBoxes messages;
         for (const ShownBox &asked : boxes) {
-            const QList<SeenBox> seen =
-                watchBoxes([&] { messages.show(asked.text, asked.caption, asked.flags); });
+            const QList<SeenBox> seen = watchBoxes([&] { messages.show(asked.text, asked.caption, asked.flags); });
             QCOMPARE(seen.size(), 1);
             const QString title = asked.caption.isEmpty() ? QStringLiteral("Rolla") : asked.caption;
             QCOMPARE(seen[0].title, title);

@@ -55,19 +55,16 @@ private slots:
         QTest::addColumn<QString>("chosen");
         // A null value is a variable that is not set; an empty one counts as not set either.
         const QByteArray unset;
-        QTest::newRow("Wayland desktop with XWayland") << unset << QByteArray(":0")
-                                                       << QByteArray("wayland-0") << "xcb;wayland";
-        QTest::newRow("Wayland desktop without X") << unset << unset << QByteArray("wayland-0")
-                                                   << "wayland";
-        QTest::newRow("empty DISPLAY") << unset << QByteArray("") << QByteArray("wayland-0")
-                                       << "wayland";
+        QTest::newRow("Wayland desktop with XWayland")
+            << unset << QByteArray(":0") << QByteArray("wayland-0") << "xcb;wayland";
+        QTest::newRow("Wayland desktop without X") << unset << unset << QByteArray("wayland-0") << "wayland";
+        QTest::newRow("empty DISPLAY") << unset << QByteArray("") << QByteArray("wayland-0") << "wayland";
         QTest::newRow("X11 desktop: Qt's own choice") << unset << QByteArray(":0") << unset << "";
         QTest::newRow("no display at all") << unset << unset << unset << "";
-        QTest::newRow("player's wayland") << QByteArray("wayland") << QByteArray(":0")
-                                          << QByteArray("wayland-0") << "";
+        QTest::newRow("player's wayland") << QByteArray("wayland") << QByteArray(":0") << QByteArray("wayland-0") << "";
         QTest::newRow("player's offscreen") << QByteArray("offscreen") << unset << unset << "";
-        QTest::newRow("empty QT_QPA_PLATFORM") << QByteArray("") << QByteArray(":0")
-                                               << QByteArray("wayland-0") << "xcb;wayland";
+        QTest::newRow("empty QT_QPA_PLATFORM")
+            << QByteArray("") << QByteArray(":0") << QByteArray("wayland-0") << "xcb;wayland";
     }
 
     void thePlatformIsXcbWhereAnXServerIsAndThePlayersOwnChoiceWins()
@@ -77,8 +74,7 @@ private slots:
         QFETCH(QByteArray, wayland);
         QFETCH(QString, chosen);
         auto value = [](const QByteArray &v) { return v.isNull() ? nullptr : v.constData(); };
-        QCOMPARE(QString::fromStdString(rolla::chosenPlatform(value(players), value(x11), value(wayland))),
-                 chosen);
+        QCOMPARE(QString::fromStdString(rolla::chosenPlatform(value(players), value(x11), value(wayland))), chosen);
     }
 
     void pauseNeverEndsBeforeItsDeadlineAndKeepsHandlingEvents_data()
@@ -150,10 +146,10 @@ private slots:
             const QPointF at(die->width() / 2.0, die->height() / 2.0);
             postedAt = clock.monotonic();
             for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-                QCoreApplication::postEvent(die, new QMouseEvent(type, at, die->mapToGlobal(at), Qt::LeftButton,
-                                                                 type == QEvent::MouseButtonPress ? Qt::LeftButton
-                                                                                                  : Qt::NoButton,
-                                                                 Qt::NoModifier));
+                QCoreApplication::postEvent(
+                    die,
+                    new QMouseEvent(type, at, die->mapToGlobal(at), Qt::LeftButton,
+                                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
         });
         QVERIFY(fixture.table.choose(QStringLiteral("Chance")));
         booking = true;
@@ -186,9 +182,12 @@ private slots:
         QTest::newRow("OK, no icon, no caption")
             << 0 << QString() << int(QMessageBox::NoIcon) << int(QMessageBox::Ok) << "Rolla" << 1;
         QTest::newRow("stop sign") << 16 << "W" << int(QMessageBox::Critical) << int(QMessageBox::Ok) << "W" << 1;
-        QTest::newRow("exclamation") << 48 << "Hey!" << int(QMessageBox::Warning) << int(QMessageBox::Ok) << "Hey!" << 1;
-        QTest::newRow("information") << 64 << "WRONG!" << int(QMessageBox::Information) << int(QMessageBox::Ok) << "WRONG!" << 1;
-        QTest::newRow("yes") << 36 << "Leaving" << int(QMessageBox::Question) << int(QMessageBox::Yes) << "Leaving" << 6;
+        QTest::newRow("exclamation") << 48 << "Hey!" << int(QMessageBox::Warning) << int(QMessageBox::Ok) << "Hey!"
+                                     << 1;
+        QTest::newRow("information") << 64 << "WRONG!" << int(QMessageBox::Information) << int(QMessageBox::Ok)
+                                     << "WRONG!" << 1;
+        QTest::newRow("yes") << 36 << "Leaving" << int(QMessageBox::Question) << int(QMessageBox::Yes) << "Leaving"
+                             << 6;
         QTest::newRow("no") << 36 << "Leaving" << int(QMessageBox::Question) << int(QMessageBox::No) << "Leaving" << 7;
     }
 
@@ -266,8 +265,9 @@ private slots:
     {
         QTemporaryDir empty;
         QtSound sound({empty.path()});
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
-            QStringLiteral("^Rolla: no sound module \\(rolla_sound\\) in .*; playing without sound$")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral(
+                                 "^Rolla: no sound module \\(rolla_sound\\) in .*; playing without sound$")));
         const QString wave = QStringLiteral(ROLLA_SOURCE_DIR "/assets/Rolla.wav");
         QVERIFY(!sound.play(wave, 1));
         QVERIFY(!sound.play(wave, 1)); // told once, not at every shake

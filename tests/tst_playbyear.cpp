@@ -99,10 +99,7 @@ class PlayByEarTest : public QObject, rolla::testing::TableTest {
     qsizetype shakesAndJokesBefore = 0;
 
 private slots:
-    void initTestCase()
-    {
-        rolla::testing::prepareApplication();
-    }
+    void initTestCase() { rolla::testing::prepareApplication(); }
 
     void init()
     {
@@ -131,8 +128,8 @@ private slots:
     void everyWayOfTogglingADieDoesWhatAClickDoes_data()
     {
         QTest::addColumn<QString>("how");
-        for (const char *how : {"click", "Toggle action", "digit", "keypad digit", "Space on the die",
-                                "Enter on the die"})
+        for (const char *how :
+             {"click", "Toggle action", "digit", "keypad digit", "Space on the die", "Enter on the die"})
             QTest::newRow(how) << QString::fromLatin1(how);
     }
 
@@ -149,13 +146,17 @@ private slots:
             QVERIFY(faceOf(view->Die[i])->state().checked);
             QCOMPARE(view->Message_Board->caption(),
                      QStringLiteral("The dice like being touched by your soft hands..."));
-            QCOMPARE(announcements(), QStringList{QStringLiteral("Die %1 held. The dice like being touched "
-                                                                 "by your soft hands...").arg(i + 1)});
+            QCOMPARE(announcements(),
+                     QStringList{QStringLiteral("Die %1 held. The dice like being touched "
+                                                "by your soft hands...")
+                                     .arg(i + 1)});
             toggleDie(how, i);
             QCOMPARE(state().Dice[i].Held, False);
             QVERIFY(!view->Hold[i]->isVisible());
-            QCOMPARE(announcements().last(), QStringLiteral("Die %1 free. The dice like being touched by "
-                                                            "your soft hands...").arg(i + 1));
+            QCOMPARE(announcements().last(),
+                     QStringLiteral("Die %1 free. The dice like being touched by "
+                                    "your soft hands...")
+                         .arg(i + 1));
         }
     }
 
@@ -209,9 +210,10 @@ private slots:
         QCOMPARE(announcements(), QStringList{QStringLiteral("Ann's turn. Total: 0")});
         said.clear();
         table->shakeTo({5, 3, 1, 6, 2});
-        QCOMPARE(announcements(), (QStringList{QStringLiteral("Shake it, baby!"),
-                                               QStringLiteral("Let's see what we have here... 5, 3, 1, 6, "
-                                                              "2. Rolls Left: 2")}));
+        QCOMPARE(announcements(),
+                 (QStringList{QStringLiteral("Shake it, baby!"),
+                              QStringLiteral("Let's see what we have here... 5, 3, 1, 6, "
+                                             "2. Rolls Left: 2")}));
         toggleDie(QStringLiteral("digit"), 1);
         said.clear();
         table->shakeTo({4, 4, 4, 4});
@@ -219,18 +221,22 @@ private slots:
                  QStringLiteral("Let's see what we have here... 4, 3 held, 4, 4, 4. Rolls Left: 1"));
         said.clear();
         table->book(QStringLiteral("Fours"));
-        QCOMPARE(announcements(), (QStringList{QStringLiteral("Fours: 16 points. Total: 16"),
-                                               QStringLiteral("Bob's turn. Total: 0")}));
+        QCOMPARE(announcements(),
+                 (QStringList{QStringLiteral("Fours: 16 points. Total: 16"), QStringLiteral("Bob's turn. Total: 0")}));
     }
 
     void aBookingTellsThePointsItGaveEvenNone_data()
     {
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("told");
-        QTest::newRow("Sixes") << "Sixes" << "Sixes: 18 points. Total: 18";
-        QTest::newRow("Full House") << "Full House" << "Full House: 25 points. Total: 25";
-        QTest::newRow("Four-Of-A-Kind, which stays open") << "Four-Of-A-Kind" << "Four-Of-A-Kind: 0 points. Total: 0";
-        QTest::newRow("Rolla, used for nothing") << "Rolla" << "Rolla: 0 points. Total: 0";
+        QTest::newRow("Sixes") << "Sixes"
+                               << "Sixes: 18 points. Total: 18";
+        QTest::newRow("Full House") << "Full House"
+                                    << "Full House: 25 points. Total: 25";
+        QTest::newRow("Four-Of-A-Kind, which stays open") << "Four-Of-A-Kind"
+                                                          << "Four-Of-A-Kind: 0 points. Total: 0";
+        QTest::newRow("Rolla, used for nothing") << "Rolla"
+                                                 << "Rolla: 0 points. Total: 0";
     }
 
     void aBookingTellsThePointsItGaveEvenNone()
@@ -241,8 +247,8 @@ private slots:
         table->shakeTo({6, 6, 6, 2, 1});
         said.clear();
         table->book(category);
-        QCOMPARE(announcements(), (QStringList{told, QStringLiteral("Ann's turn. Total: %1")
-                                                         .arg(state().Players[0].Score)}));
+        QCOMPARE(announcements(),
+                 (QStringList{told, QStringLiteral("Ann's turn. Total: %1").arg(state().Players[0].Score)}));
     }
 
     void theIdleBoardIsNotSpoken()
@@ -281,10 +287,10 @@ private slots:
         // An assistive tool's Press on the entry must get its answer while the window is up.
         QFETCH(QString, entry);
         QFETCH(bool, modal);
-        ui::MenuEntry *chosen = entry == QLatin1String("New")    ? view->mnuNew
-                              : entry == QLatin1String("Stop")   ? view->mnuStop
-                              : entry == QLatin1String("Exit")   ? view->mnuExit
-                                                                 : view->About;
+        ui::MenuEntry *chosen = entry == QLatin1String("New") ? view->mnuNew
+            : entry == QLatin1String("Stop")                  ? view->mnuStop
+            : entry == QLatin1String("Exit")                  ? view->mnuExit
+                                                              : view->About;
         bool opened = false;
         if (modal)
             rolla::testing::onNextModal([&](QDialog *dialog) {
@@ -359,7 +365,8 @@ private slots:
         QVERIFY(table->choose(QStringLiteral("Ones")));
         QCOMPARE(selectedEntries(view->Scoring), QStringList{QStringLiteral("Ones")});
         scoringEntry(view->Scoring, QStringLiteral("Chance"))
-            ->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::toggleAction());
         table->pressEndTurn();
         QCOMPARE(state().Players[0].Score, std::int16_t(15));
         // The next turn's list has nothing chosen, and says so.

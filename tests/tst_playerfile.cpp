@@ -17,10 +17,7 @@ using rolla::testing::numberedNames;
 
 namespace {
 
-std::string_view view(const QByteArray &bytes)
-{
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
+std::string_view view(const QByteArray &bytes) { return {bytes.constData(), static_cast<std::size_t>(bytes.size())}; }
 
 QByteArrayList toList(const std::vector<std::string> &lines)
 {
@@ -144,8 +141,7 @@ void PlayerFileTest::linesEndAtCrCrLfOrLoneLf_data()
     QTest::newRow("CR only") << QByteArray("a\rb\r") << QByteArrayList{"a", "b"};
     QTest::newRow("mixed") << QByteArray("a\r\nb\nc\rd") << QByteArrayList{"a", "b", "c", "d"};
     QTest::newRow("LF CR is two line ends") << QByteArray("a\n\rb") << QByteArrayList{"a", "", "b"};
-    QTest::newRow("CR CR LF is two line ends") << QByteArray("a\r\r\nb")
-                                               << QByteArrayList{"a", "", "b"};
+    QTest::newRow("CR CR LF is two line ends") << QByteArray("a\r\r\nb") << QByteArrayList{"a", "", "b"};
     QTest::newRow("a lone line end") << QByteArray("\r\n") << QByteArrayList{""};
 }
 
@@ -170,8 +166,7 @@ void PlayerFileTest::crLfSplitAcrossChunksIsOneLineEnd_data()
     QTest::newRow("name starts the next chunk") << QByteArray("Bob") << QByteArrayList{"Bob"};
     QTest::newRow("CR ends the file") << QByteArray() << QByteArrayList{};
     QTest::newRow("LF ends the file") << QByteArray("\n") << QByteArrayList{};
-    QTest::newRow("blank line starts the next chunk") << QByteArray("\n\r\nBob")
-                                                       << QByteArrayList{"", "Bob"};
+    QTest::newRow("blank line starts the next chunk") << QByteArray("\n\r\nBob") << QByteArrayList{"", "Bob"};
 }
 
 void PlayerFileTest::crLfSplitAcrossChunksIsOneLineEnd()
@@ -248,19 +243,18 @@ void PlayerFileTest::aLineLongerThanTheCapIsCutAndTheRestPassedOver_data()
     QTest::addColumn<QByteArrayList>("lines");
 
     const int chunk = int(LineReader::ChunkSize);
-    QTest::newRow("under, at and over the cap") << QByteArray("abc\r\nabcd\rabcde\nab") << 4 << chunk
-                                                << QByteArrayList{"abc", "abcd", "abcd+", "ab"};
+    QTest::newRow("under, at and over the cap")
+        << QByteArray("abc\r\nabcd\rabcde\nab") << 4 << chunk << QByteArrayList{"abc", "abcd", "abcd+", "ab"};
     QTest::newRow("a byte a read") << QByteArray("abcdef\r\nxy\r\nabcd\r\n") << 4 << 1
                                    << QByteArrayList{"abcd+", "xy", "abcd"};
-    QTest::newRow("a cap of nothing") << QByteArray("ab\r\n\r\ncd") << 0 << chunk
-                                      << QByteArrayList{"+", "", "+"};
-    QTest::newRow("an overlong last line without a line end") << QByteArray("ok\r\nabcdefgh") << 5 << 3
-                                                             << QByteArrayList{"ok", "abcde+"};
+    QTest::newRow("a cap of nothing") << QByteArray("ab\r\n\r\ncd") << 0 << chunk << QByteArrayList{"+", "", "+"};
+    QTest::newRow("an overlong last line without a line end")
+        << QByteArray("ok\r\nabcdefgh") << 5 << 3 << QByteArrayList{"ok", "abcde+"};
     // The rest runs over three chunks, and the CR LF that ends it straddles the third and fourth.
     QByteArray spanning(3 * chunk - 1, 'z');
     spanning.replace(0, 4, "abcd");
-    QTest::newRow("the rest over chunks, CR LF split") << spanning + "\r\nnext\r\n" << 4 << chunk
-                                                       << QByteArrayList{"abcd+", "next"};
+    QTest::newRow("the rest over chunks, CR LF split") << spanning + "\r\nnext\r\n"
+                                                       << 4 << chunk << QByteArrayList{"abcd+", "next"};
     QTest::newRow("a cap past the line") << spanning + "\nnext" << 10 * chunk << chunk
                                          << QByteArrayList{spanning, "next"};
 }
@@ -388,21 +382,16 @@ void PlayerFileTest::onlyLinesPastTheHundredthAreTooMany_data()
     QTest::addColumn<bool>("tooMany");
     QTest::addColumn<QByteArrayList>("overflow");
 
-    QTest::newRow("exactly 100") << numberedNames(100) << QByteArray("Player 100") << false
-                                 << QByteArrayList{};
-    QTest::newRow("100, last without line end") << numberedNames(100).chopped(2)
-                                                << QByteArray("Player 100") << false
-                                                << QByteArrayList{};
-    QTest::newRow("101") << numberedNames(101) << QByteArray("Player 100") << true
-                         << QByteArrayList{"Player 101"};
+    QTest::newRow("exactly 100") << numberedNames(100) << QByteArray("Player 100") << false << QByteArrayList{};
+    QTest::newRow("100, last without line end")
+        << numberedNames(100).chopped(2) << QByteArray("Player 100") << false << QByteArrayList{};
+    QTest::newRow("101") << numberedNames(101) << QByteArray("Player 100") << true << QByteArrayList{"Player 101"};
     QTest::newRow("blank lines count towards the 100")
-        << "\r\n" + numberedNames(100) << QByteArray("Player 99") << true
-        << QByteArrayList{"Player 100"};
+        << "\r\n" + numberedNames(100) << QByteArray("Player 99") << true << QByteArrayList{"Player 100"};
     QTest::newRow("blank lines past the 100 are skipped")
-        << numberedNames(100) + "\r\nX\r\n\r\nY" << QByteArray("Player 100") << true
-        << QByteArrayList{"X", "Y"};
-    QTest::newRow("a blank 101st line is still too many")
-        << numberedNames(100) + "\r\n" << QByteArray("Player 100") << true << QByteArrayList{};
+        << numberedNames(100) + "\r\nX\r\n\r\nY" << QByteArray("Player 100") << true << QByteArrayList{"X", "Y"};
+    QTest::newRow("a blank 101st line is still too many") << numberedNames(100) + "\r\n"
+                                                          << QByteArray("Player 100") << true << QByteArrayList{};
 }
 
 void PlayerFileTest::onlyLinesPastTheHundredthAreTooMany()
@@ -421,7 +410,8 @@ void PlayerFileTest::onlyLinesPastTheHundredthAreTooMany()
     for (const std::string &name : contents.names)
         if (!name.empty())
             list += QByteArray::fromStdString(name) + "\r\n";
-    QCOMPARE(saved(contents.names, contents.names, bytes), list + (overflow.isEmpty() ? QByteArray() : overflow.join("\r\n") + "\r\n"));
+    QCOMPARE(saved(contents.names, contents.names, bytes),
+             list + (overflow.isEmpty() ? QByteArray() : overflow.join("\r\n") + "\r\n"));
 }
 
 void PlayerFileTest::writingEndsEachNonEmptyNameWithCrLf_data()
@@ -434,11 +424,10 @@ void PlayerFileTest::writingEndsEachNonEmptyNameWithCrLf_data()
     QTest::newRow("only empty names") << QByteArrayList{"", ""} << QByteArrayList{} << QByteArray();
     QTest::newRow("in the given order") << QByteArrayList{"Zed", "Ann"} << QByteArrayList{}
                                         << QByteArray("Zed\r\nAnn\r\n");
-    QTest::newRow("empty names dropped") << QByteArrayList{"Ann", "", "Bob", ""}
-                                         << QByteArrayList{} << QByteArray("Ann\r\nBob\r\n");
-    QTest::newRow("overflow after the names") << QByteArrayList{"Ann", "Bob"}
-                                              << QByteArrayList{"X", "", "Y"}
-                                              << QByteArray("Ann\r\nBob\r\nX\r\nY\r\n");
+    QTest::newRow("empty names dropped") << QByteArrayList{"Ann", "", "Bob", ""} << QByteArrayList{}
+                                         << QByteArray("Ann\r\nBob\r\n");
+    QTest::newRow("overflow after the names")
+        << QByteArrayList{"Ann", "Bob"} << QByteArrayList{"X", "", "Y"} << QByteArray("Ann\r\nBob\r\nX\r\nY\r\n");
 }
 
 void PlayerFileTest::writingEndsEachNonEmptyNameWithCrLf()
@@ -455,8 +444,8 @@ void PlayerFileTest::writingEndsEachNonEmptyNameWithCrLf()
 void PlayerFileTest::namesSurviveWritingAndReadingBack()
 {
     const QByteArrayList names{
-        "Smith, John", "\"Red\" Baron", "O'Neil", "  leading", "trailing  ", " both ",
-        "tab\tinside", "Zo\xEB", "\x80\x81\x9D\xFF", ",", "\"",
+        "Smith, John", "\"Red\" Baron", "O'Neil",           "  leading", "trailing  ", " both ",
+        "tab\tinside", "Zo\xEB",        "\x80\x81\x9D\xFF", ",",         "\"",
     };
     const QByteArray bytes = saved(toVector(names), std::nullopt, QByteArray());
     const PlayerFileContents contents = readPlayerFile(view(bytes));
@@ -497,18 +486,18 @@ void PlayerFileTest::aSaveAppliesTheRostersChangesToTheFileAsItIsNow_data()
         << ab << ab << QByteArray("Ann\r\n") << QByteArray("Ann\r\n");
     QTest::newRow("a name deleted here goes though another writer kept it")
         << ab << QByteArrayList{"Ann"} << QByteArray("Ann\r\nBob\r\nDee\r\n") << QByteArray("Ann\r\nDee\r\n");
-    QTest::newRow("deleted here and there") << ab << QByteArrayList{"Ann"} << QByteArray("Ann\r\n")
-                                            << QByteArray("Ann\r\n");
+    QTest::newRow("deleted here and there")
+        << ab << QByteArrayList{"Ann"} << QByteArray("Ann\r\n") << QByteArray("Ann\r\n");
     QTest::newRow("deleted there, added back here later: the later save's change stands")
         << QByteArrayList{"Ann"} << QByteArrayList{"Ann", "Bob"} << QByteArray("Ann\r\n")
         << QByteArray("Ann\r\nBob\r\n");
     QTest::newRow("a deleted name takes one line of it off the file")
         << QByteArrayList{"Ann", "Bob", "Bob"} << QByteArrayList{"Ann", "Bob"}
         << QByteArray("Ann\r\nBob\r\nBob\r\nBob\r\n") << QByteArray("Ann\r\nBob\r\nBob\r\n");
-    QTest::newRow("an empty file: the names added") << ab << QByteArrayList{"Ann", "Bob", "Cid"}
-                                                    << QByteArray("\r\n") << QByteArray("Cid\r\n");
-    QTest::newRow("no file known: the list") << QByteArrayList{} << QByteArrayList{"Ann"} << QByteArray()
-                                             << QByteArray("Ann\r\n");
+    QTest::newRow("an empty file: the names added")
+        << ab << QByteArrayList{"Ann", "Bob", "Cid"} << QByteArray("\r\n") << QByteArray("Cid\r\n");
+    QTest::newRow("no file known: the list")
+        << QByteArrayList{} << QByteArrayList{"Ann"} << QByteArray() << QByteArray("Ann\r\n");
     QTest::newRow("a deleted name that is also past the hundredth keeps that line")
         << ab << QByteArrayList{"Ann"} << QByteArray("Ann\r\nBob\r\n" + numberedNames(98) + "Bob\r\n")
         << "Ann\r\n" + numberedNames(98) + "Bob\r\n";

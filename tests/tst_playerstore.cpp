@@ -47,12 +47,12 @@
 
 using namespace rolla;
 using rolla::testing::ActingAsNobody;
-using rolla::testing::ScriptedPlatform;
 using rolla::testing::entries;
 using rolla::testing::numberedNames;
 using rolla::testing::playerFile;
-using rolla::testing::writePlayerFile;
+using rolla::testing::ScriptedPlatform;
 using rolla::testing::SmallDisk;
+using rolla::testing::writePlayerFile;
 
 namespace {
 
@@ -289,9 +289,10 @@ private slots:
         QCOMPARE(entries(dialog->AvailablePlayers), linesOf(numberedNames(100, 3)));
         QCOMPARE(platform->boxes.size(), 1);
         const rolla::testing::ShownBox &box = platform->boxes.first();
-        QCOMPARE(box.text, QStringLiteral("Rolla has found more than 100 (100?!?!?) players in your datafile! "
-                                          "Whoa! If we were to keep loading, a system hang would occur. "
-                                          "Rolla will load the first 100 entries."));
+        QCOMPARE(box.text,
+                 QStringLiteral("Rolla has found more than 100 (100?!?!?) players in your datafile! "
+                                "Whoa! If we were to keep loading, a system hang would occur. "
+                                "Rolla will load the first 100 entries."));
         QCOMPARE(box.caption, QStringLiteral("Hey!"));
         QCOMPARE(box.flags, 48);
     }
@@ -372,8 +373,7 @@ private slots:
         accept();
         QCOMPARE(playerFile(), QByteArray(" \r\n  Ann, the \"Great\"  \r\n\"Bob\"\r\n,\r\n"));
         QVERIFY(reopen());
-        QCOMPARE(entries(dialog->AvailablePlayers),
-                 (QStringList{" ", "  Ann, the \"Great\"  ", "\"Bob\"", ","}));
+        QCOMPARE(entries(dialog->AvailablePlayers), (QStringList{" ", "  Ann, the \"Great\"  ", "\"Bob\"", ","}));
     }
 
     void linesPastTheHundredthAreKeptAndWrittenBackAfterTheList()
@@ -430,15 +430,15 @@ private slots:
         QTest::addColumn<bool>("sameTime");
         QTest::addColumn<QByteArray>("saved");
         // The file loaded is numberedNames(100, 3) + "Zed past\r\n"; the roster changes nothing.
-        QTest::newRow("grown") << "Ab\r\n" + numberedNames(100, 3) + "Other past\r\n" << false
-                               << numberedNames(100, 3) + "Ab\r\nOther past\r\n";
-        QTest::newRow("shrunk below a hundred lines") << QByteArray("Ann\r\nBob\r\n") << false
-                                                      << QByteArray("Ann\r\nBob\r\n");
+        QTest::newRow("grown") << "Ab\r\n" + numberedNames(100, 3) + "Other past\r\n"
+                               << false << numberedNames(100, 3) + "Ab\r\nOther past\r\n";
+        QTest::newRow("shrunk below a hundred lines")
+            << QByteArray("Ann\r\nBob\r\n") << false << QByteArray("Ann\r\nBob\r\n");
         // The file's size and time are the ones loaded: only what it holds counts.
-        QTest::newRow("same size and time, the lines shifted") << "Ab\r\n" + numberedNames(100, 3) + "Past\r\n" << true
-                                                               << numberedNames(100, 3) + "Ab\r\nPast\r\n";
-        QTest::newRow("same size, a later time") << numberedNames(100, 3) + "Amy past\r\n" << false
-                                                 << numberedNames(100, 3) + "Amy past\r\n";
+        QTest::newRow("same size and time, the lines shifted") << "Ab\r\n" + numberedNames(100, 3) + "Past\r\n"
+                                                               << true << numberedNames(100, 3) + "Ab\r\nPast\r\n";
+        QTest::newRow("same size, a later time") << numberedNames(100, 3) + "Amy past\r\n"
+                                                 << false << numberedNames(100, 3) + "Amy past\r\n";
     }
 
     void aFileChangedByAnotherHandSinceTheLoadKeepsWhatThatHandWrote()
@@ -487,7 +487,8 @@ private slots:
         QVERIFY(b.SavePlayerFile(bList));
 
         QStringList expected = linesOf(numberedNames(150, 3));
-        expected << "A0" << "B0";
+        expected << "A0"
+                 << "B0";
         if (secondDeletes)
             expected.removeOne(QStringLiteral("Player 007"));
         QStringList lines = linesOf(playerFile());
@@ -496,7 +497,8 @@ private slots:
         expected.sort();
         QCOMPARE(lines, expected);
         // B's list first, then what it did not hold: A's name and the lines past the hundredth.
-        QCOMPARE(linesOf(playerFile()).mid(0, 2), (bothAdd ? QStringList{"A0", "B0"} : QStringList{"B0", "Player 001"}));
+        QCOMPARE(linesOf(playerFile()).mid(0, 2),
+                 (bothAdd ? QStringList{"A0", "B0"} : QStringList{"B0", "Player 001"}));
         // A saves again with nothing new: every line stays, B's deletion too.
         QVERIFY(a.SavePlayerFile(QStringList{"A0"} + loaded));
         lines = linesOf(playerFile());
@@ -574,7 +576,8 @@ private slots:
         // The 100th line's CR is the last byte of the first chunk the load and the save read, its LF
         // the first of the next. Two long names fill the chunk, each shorter than a name may be.
         const QByteArray long99 = QByteArray(32000, 'x') + "\r\n";
-        const QByteArray longLast = numberedNames(98, 3) + long99 + QByteArray(chunk - 1 - 98 * 12 - long99.size(), 'x');
+        const QByteArray longLast = numberedNames(98, 3) + long99
+            + QByteArray(chunk - 1 - 98 * 12 - long99.size(), 'x');
         QTest::newRow("the hundredth line's CR LF") << longLast + "\r\nPast\r\n" << true << longLast + "\r\nPast\r\n";
         QTest::newRow("the hundredth line's CR LF ending the file") << longLast + "\r\n" << false << longLast + "\r\n";
         // Past the list, lines of a thousand letters up to the end of the first chunk.
@@ -585,17 +588,17 @@ private slots:
             return bytes + QByteArray(size - bytes.size(), 'p');
         };
         const QByteArray full = filler(chunk - 1 - hundred.size()), short2 = filler(chunk - 3 - hundred.size());
-        QTest::newRow("a CR LF past the list") << hundred + full + "\r\nLast\r\n" << true
-                                               << hundred + full + "\r\nLast\r\n";
-        QTest::newRow("a lone CR past the list") << hundred + full + "\rLast" << true
-                                                 << hundred + full + "\r\nLast\r\n";
+        QTest::newRow("a CR LF past the list") << hundred + full + "\r\nLast\r\n"
+                                               << true << hundred + full + "\r\nLast\r\n";
+        QTest::newRow("a lone CR past the list")
+            << hundred + full + "\rLast" << true << hundred + full + "\r\nLast\r\n";
         QTest::newRow("a lone CR ending the file") << hundred + full + "\r" << true << hundred + full + "\r\n";
-        QTest::newRow("an empty line's CR LF") << hundred + short2 + "\r\n\r\nLast" << true
-                                               << hundred + short2 + "\r\nLast\r\n";
-        QTest::newRow("an empty line's lone CR") << hundred + short2 + "\r\n\rLast" << true
-                                                 << hundred + short2 + "\r\nLast\r\n";
-        QTest::newRow("a lone LF opening a chunk") << hundred + full + "p\nLast" << true
-                                                   << hundred + full + "p\r\nLast\r\n";
+        QTest::newRow("an empty line's CR LF")
+            << hundred + short2 + "\r\n\r\nLast" << true << hundred + short2 + "\r\nLast\r\n";
+        QTest::newRow("an empty line's lone CR")
+            << hundred + short2 + "\r\n\rLast" << true << hundred + short2 + "\r\nLast\r\n";
+        QTest::newRow("a lone LF opening a chunk")
+            << hundred + full + "p\nLast" << true << hundred + full + "p\r\nLast\r\n";
     }
 
     void lineEndsSplitByTheReadingChunksLoseNoLineAndAddNoBlankOne()
@@ -646,7 +649,8 @@ private slots:
     {
         // In the list's order: letters after 'z' sort by code, and the two OE ligatures are equal
         // but for letter case, so they keep the file's order.
-        const QByteArray bytes("Ann\r\nZoe\r\nZo\xE9\r\n\x81x\r\n\xC5sa\r\n\xFF\r\n\x9Cuvre\r\n\x8Cuvre\r\n\x80uro\r\n");
+        const QByteArray bytes(
+            "Ann\r\nZoe\r\nZo\xE9\r\n\x81x\r\n\xC5sa\r\n\xFF\r\n\x9Cuvre\r\n\x8Cuvre\r\n\x80uro\r\n");
         writePlayerFile(bytes);
         QVERIFY(open());
         const QStringList listed = entries(dialog->AvailablePlayers);
@@ -681,8 +685,8 @@ private slots:
 
     void aFullDiskKeepsTheOldFileTellsThePlayerAndLosesNoName_data()
     {
-        QTest::addColumn<int>("names");     // in the old file
-        QTest::addColumn<qint64>("free");   // bytes left free on the disk
+        QTest::addColumn<int>("names");   // in the old file
+        QTest::addColumn<qint64>("free"); // bytes left free on the disk
         QTest::addColumn<bool>("closeBox");
         // 90 names make a file of 4,090 bytes, within one page of the disk: no room for its copy.
         QTest::newRow("accept, no room at all") << 90 << qint64(0) << false;
@@ -776,8 +780,9 @@ private slots:
         QVERIFY(open());
         addKnown(QStringLiteral("Ann"));
         QVERIFY(disk.fill());
-        QVERIFY(QFile::setPermissions(disk.folder(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
-                                                         | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+        QVERIFY(QFile::setPermissions(disk.folder(),
+                                      QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther
+                                          | QFile::ReadGroup | QFile::ExeGroup));
         {
             ActingAsNobody guard;
             if (!ActingAsNobody::folderRefusesUs())
@@ -923,7 +928,8 @@ private slots:
         // The links stay links, and nothing is left beside them.
         for (const char *where : {"one", "two"}) {
             QCOMPARE(rolla::testing::kindOf(QString::fromLatin1(where) + "/" + FileName), QStringLiteral("link"));
-            QCOMPARE(QDir(QString::fromLatin1(where)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+            QCOMPARE(QDir(QString::fromLatin1(where))
+                         .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
                      QStringList{FileName});
         }
     }
@@ -938,7 +944,8 @@ private slots:
         const QByteArray source = QFile::encodeName(QDir::current().filePath(QStringLiteral("shared/real.DAT")));
         const QByteArray target = QFile::encodeName(QDir::current().filePath(FileName));
         if (::mount(source.constData(), target.constData(), nullptr, MS_BIND, nullptr) != 0)
-            QSKIP(qPrintable(QStringLiteral("no bind mount here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)))));
+            QSKIP(
+                qPrintable(QStringLiteral("no bind mount here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)))));
         struct Unmount {
             QByteArray path;
             ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
@@ -1155,8 +1162,7 @@ private slots:
                 QElapsedTimer waited;
                 waited.start();
                 while (::stat("Rolla.DAT", &now) == 0 && now.st_mtim.tv_sec == before.st_mtim.tv_sec
-                       && now.st_mtim.tv_nsec == before.st_mtim.tv_nsec && waited.elapsed() < 10000) {
-                }
+                       && now.st_mtim.tv_nsec == before.st_mtim.tv_nsec && waited.elapsed() < 10000) {}
                 delayUs = (point - Spread) * 150;
                 ::usleep(useconds_t(delayUs));
             }
@@ -1256,8 +1262,10 @@ private slots:
         QTest::addColumn<QString>("kept");
         QTest::addColumn<QString>("refused");
         QTest::newRow("ë, a letter of the code page") << QStringLiteral("Zoë") << QStringLiteral("Zoë") << QString();
-        QTest::newRow("ł, a letter of Central Europe") << QStringLiteral("Łukasz") << QStringLiteral("ukasz") << QStringLiteral("Ł");
-        QTest::newRow("日本") << QStringLiteral("Ann日本") << QStringLiteral("Ann") << QStringLiteral("本"); // the tip names the last one typed
+        QTest::newRow("ł, a letter of Central Europe")
+            << QStringLiteral("Łukasz") << QStringLiteral("ukasz") << QStringLiteral("Ł");
+        QTest::newRow("日本") << QStringLiteral("Ann日本") << QStringLiteral("Ann")
+                              << QStringLiteral("本"); // the tip names the last one typed
         QTest::newRow("an emoji") << QStringLiteral("Bo😀b") << QStringLiteral("Bob") << QStringLiteral("😀");
     }
 
@@ -1294,8 +1302,10 @@ private slots:
         QTest::addColumn<qint64>("hole");
         QTest::newRow("a hole inside a name past the hundredth")
             << QByteArrayList{numberedNames(120, 3) + "Hol", "e\r\nAfter\r\n"} << qint64(3 << 20);
-        QTest::newRow("a hole after a line end") << QByteArrayList{numberedNames(101, 3), "Tail\r\n"} << qint64(1 << 20);
-        QTest::newRow("a hole shorter than a name") << QByteArrayList{numberedNames(50, 3) + "A", "B\r\n"} << qint64(100);
+        QTest::newRow("a hole after a line end")
+            << QByteArrayList{numberedNames(101, 3), "Tail\r\n"} << qint64(1 << 20);
+        QTest::newRow("a hole shorter than a name")
+            << QByteArrayList{numberedNames(50, 3) + "A", "B\r\n"} << qint64(100);
         QTest::newRow("a hole at the start") << QByteArrayList{"", "Ann\r\nBob\r\n"} << qint64(1 << 20);
         QTest::newRow("a hole at the end") << QByteArrayList{"Ann\r\nBob", ""} << qint64(1 << 20);
     }

@@ -49,10 +49,7 @@ QByteArray numberedQuestions(int count)
 }
 
 // The right button for a numbered question on show, as a player who studied would know it.
-int rightAnswerTo(const QString &question)
-{
-    return question.section(QLatin1Char(' '), 1).toInt() % 3;
-}
+int rightAnswerTo(const QString &question) { return question.section(QLatin1Char(' '), 1).toInt() % 3; }
 
 void writeQuestionFile(const QByteArray &bytes)
 {
@@ -94,8 +91,8 @@ class PopQuizTest : public QObject {
     // Loads the window, reading the file as it stands.
     void load()
     {
-        popQuiz = std::make_unique<frmPopQuiz>(platform->platform(), state(),
-                                               [this](int points) { awards.append(points); }, owner.get());
+        popQuiz = std::make_unique<frmPopQuiz>(
+            platform->platform(), state(), [this](int points) { awards.append(points); }, owner.get());
         form = &popQuiz->view();
     }
 
@@ -206,8 +203,7 @@ private slots:
         load();
         auto *control = form->findChild<QWidget *>(name);
         QVERIFY(control);
-        QCOMPARE(control->geometry(),
-                 ui::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+        QCOMPARE(control->geometry(), ui::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     }
 
     void questionLabelIsBigWhiteOnBlackCentredSunkenAndWraps()
@@ -365,8 +361,7 @@ private slots:
             QVERIFY(!dialog->isVisible());
             drawnAtTheEnd = onShow();
         });
-        QCOMPARE(drawnAtTheEnd,
-                 (QStringList{"Question 23", "Answer 23.1", "Answer 23.2", "Answer 23.3"}));
+        QCOMPARE(drawnAtTheEnd, (QStringList{"Question 23", "Answer 23.1", "Answer 23.2", "Answer 23.3"}));
         playRound([&](QDialog *dialog) {
             QCOMPARE(onShow(), drawnAtTheEnd);
             QCOMPARE(popQuiz->QuestionsAsked, std::int16_t(1));
@@ -422,10 +417,10 @@ private slots:
                           "Caf\xE9 owner, 100,000 dice\r\n"
                           "1\r\n");
         load();
-        QCOMPARE(onShow(), (QStringList{QStringLiteral("He said, \"Shake it, baby!\" and left. Who?"),
-                                        QStringLiteral("\"Ann\", of course"),
-                                        QStringLiteral("  Bob, with blanks  "),
-                                        QStringLiteral("Caf\u00E9 owner, 100,000 dice")}));
+        QCOMPARE(onShow(),
+                 (QStringList{QStringLiteral("He said, \"Shake it, baby!\" and left. Who?"),
+                              QStringLiteral("\"Ann\", of course"), QStringLiteral("  Bob, with blanks  "),
+                              QStringLiteral("Caf\u00E9 owner, 100,000 dice")}));
     }
 
     void markupAndAmpersandsInTheFileAreShownAsWrittenNotObeyed()
@@ -468,8 +463,7 @@ private slots:
             if (!QFile::exists(QStringLiteral("/proc/self/mem")))
                 QSKIP("needs /proc/self/mem");
             QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), QStringLiteral("Questions.Txt")));
-        }
-        else if (kind == QStringLiteral("empty"))
+        } else if (kind == QStringLiteral("empty"))
             writeQuestionFile(QByteArray());
         load();
         QCOMPARE(popQuiz->QuestionCount, 0);
@@ -594,8 +588,7 @@ private slots:
         writeQuestionFile(numberedQuestions(2));
         table.book(QStringLiteral("Pop Quiz"), [&](QDialog *dialog) {
             ui::PopQuizView &quiz = table.form.popQuiz().view();
-            QCOMPARE((QStringList{quiz.lblQuestion->caption(), quiz.Answer[0]->caption()}),
-                     drawnAtTheEnd);
+            QCOMPARE((QStringList{quiz.lblQuestion->caption(), quiz.Answer[0]->caption()}), drawnAtTheEnd);
             QCOMPARE(answerUntilTheRoundEnds(quiz, dialog, [] { return 0; }), 10);
         });
         QCOMPARE(table.form.loadedPopQuiz(), first);

@@ -11,10 +11,7 @@ using namespace rolla;
 
 namespace {
 
-std::string_view view(const QByteArray &bytes)
-{
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
+std::string_view view(const QByteArray &bytes) { return {bytes.constData(), static_cast<std::size_t>(bytes.size())}; }
 
 QString text(const std::u16string &s) { return QString::fromStdU16String(s); }
 
@@ -98,10 +95,7 @@ void QuestionFileTest::everyCompleteQuestionIsRead()
     }
 }
 
-void QuestionFileTest::emptyFileHasNoQuestions()
-{
-    QVERIFY(readQuestionFile(std::string_view()).questions.empty());
-}
+void QuestionFileTest::emptyFileHasNoQuestions() { QVERIFY(readQuestionFile(std::string_view()).questions.empty()); }
 
 void QuestionFileTest::aQuestionCutShortByTheEndOfTheFileIsDropped_data()
 {
@@ -112,8 +106,7 @@ void QuestionFileTest::aQuestionCutShortByTheEndOfTheFileIsDropped_data()
     QTest::newRow("one line") << QByteArray("Q\r\n") << 2;
     QTest::newRow("three lines") << QByteArray("Q\r\nA\r\nB\r\n") << 2;
     QTest::newRow("four lines") << QByteArray("Q\r\nA\r\nB\r\nC\r\n") << 2;
-    QTest::newRow("five lines, the last without line end") << QByteArray("Q\r\nA\r\nB\r\nC\r\n1")
-                                                          << 3;
+    QTest::newRow("five lines, the last without line end") << QByteArray("Q\r\nA\r\nB\r\nC\r\n1") << 3;
     QTest::newRow("five lines, the last one empty") << QByteArray("Q\r\nA\r\nB\r\nC\r\n\r\n") << 3;
 }
 
@@ -129,12 +122,11 @@ void QuestionFileTest::aQuestionCutShortByTheEndOfTheFileIsDropped()
 
 void QuestionFileTest::textsAreKeptWholeAsWritten()
 {
-    const QuestionFileContents contents = readQuestionFile(
-        "\"Quoted\", with commas, and more\r\n"
-        "  leading blanks\r\n"
-        "trailing blanks  \r\n"
-        "Caf\xE9 \x80 5\r\n"
-        "2\r\n");
+    const QuestionFileContents contents = readQuestionFile("\"Quoted\", with commas, and more\r\n"
+                                                           "  leading blanks\r\n"
+                                                           "trailing blanks  \r\n"
+                                                           "Caf\xE9 \x80 5\r\n"
+                                                           "2\r\n");
     QCOMPARE(contents.questions.size(), std::size_t(1));
     const QuestionRecord &q = contents.questions[0];
     QCOMPARE(text(q.Question), QStringLiteral("\"Quoted\", with commas, and more"));

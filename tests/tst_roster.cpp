@@ -30,18 +30,15 @@
 #include <bit>
 
 using namespace rolla;
-using rolla::testing::ScriptedPlatform;
 using rolla::testing::entries;
 using rolla::testing::padded;
 using rolla::testing::playerFile;
+using rolla::testing::ScriptedPlatform;
 using rolla::testing::writePlayerFile;
 
 namespace {
 
-QString nameOf(const PlayerRecord &record)
-{
-    return QString::fromStdU16String(record.Name);
-}
+QString nameOf(const PlayerRecord &record) { return QString::fromStdU16String(record.Name); }
 
 } // namespace
 
@@ -128,8 +125,7 @@ private slots:
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(flags & Qt::WindowSystemMenuHint);
         QVERIFY(dialog->minimumSize() != dialog->maximumSize());
-        QCOMPARE(dialog->windowIcon().pixmap(32, 32).toImage(),
-                 ui::Pictures::playerIcon().pixmap(32, 32).toImage());
+        QCOMPARE(dialog->windowIcon().pixmap(32, 32).toImage(), ui::Pictures::playerIcon().pixmap(32, 32).toImage());
     }
 
     void windowOpensCentredOnTheScreen()
@@ -226,9 +222,9 @@ private slots:
     void tabOrderRunsFromTheFieldToAccept()
     {
         QVERIFY(open());
-        const QList<QWidget *> expected{dialog->AvailablePlayers, dialog->AddPlayer, dialog->AddNewPlayer,
-                                        dialog->DelPlayer, dialog->CurrentPlayers, dialog->Cancel,
-                                        dialog->Accept, dialog->AvailablePlayers};
+        const QList<QWidget *> expected{dialog->AvailablePlayers, dialog->AddPlayer,       dialog->AddNewPlayer,
+                                        dialog->DelPlayer,        dialog->CurrentPlayers,  dialog->Cancel,
+                                        dialog->Accept,           dialog->AvailablePlayers};
         for (qsizetype i = 1; i < expected.size(); ++i) {
             QCOMPARE(QApplication::focusWidget(), expected[i - 1]);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -322,15 +318,16 @@ private slots:
         QTest::addColumn<QStringList>("added");
         QTest::addColumn<QStringList>("sorted");
         QTest::newRow("letter case ignored") << QStringList{"Zed", "amy", "Bob"} << QStringList{"amy", "Bob", "Zed"};
-        QTest::newRow("equal names keep their order") << QStringList{"bob", "Al", "Bob", "BOB"}
-                                                      << QStringList{"Al", "bob", "Bob", "BOB"};
+        QTest::newRow("equal names keep their order")
+            << QStringList{"bob", "Al", "Bob", "BOB"} << QStringList{"Al", "bob", "Bob", "BOB"};
         QTest::newRow("equal names the other way") << QStringList{"BOB", "bob"} << QStringList{"BOB", "bob"};
-        QTest::newRow("shorter name first") << QStringList{"Annabel", "ann", "Ann"}
-                                            << QStringList{"ann", "Ann", "Annabel"};
-        QTest::newRow("digits and punctuation before letters") << QStringList{"bo", "_x", "1x", " z"}
-                                                               << QStringList{" z", "1x", "_x", "bo"};
-        QTest::newRow("accented letters after z") << QStringList{QStringLiteral("Émile"), "Zed", "adam", QStringLiteral("éa")}
-                                                  << QStringList{"adam", "Zed", QStringLiteral("éa"), QStringLiteral("Émile")};
+        QTest::newRow("shorter name first")
+            << QStringList{"Annabel", "ann", "Ann"} << QStringList{"ann", "Ann", "Annabel"};
+        QTest::newRow("digits and punctuation before letters")
+            << QStringList{"bo", "_x", "1x", " z"} << QStringList{" z", "1x", "_x", "bo"};
+        QTest::newRow("accented letters after z")
+            << QStringList{QStringLiteral("Émile"), "Zed", "adam", QStringLiteral("éa")}
+            << QStringList{"adam", "Zed", QStringLiteral("éa"), QStringLiteral("Émile")};
     }
 
     void bothListsSortWithLetterCaseIgnoredKeepingEqualNamesInTheOrderAdded()
@@ -451,9 +448,12 @@ private slots:
     {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("text");
-        QTest::newRow("letter added") << "x" << "Bobx";
-        QTest::newRow("letter taken and typed again") << "\bb" << "Bob";
-        QTest::newRow("other name") << "\b\b\bCid" << "Cid";
+        QTest::newRow("letter added") << "x"
+                                      << "Bobx";
+        QTest::newRow("letter taken and typed again") << "\bb"
+                                                      << "Bob";
+        QTest::newRow("other name") << "\b\b\bCid"
+                                    << "Cid";
     }
 
     void typingAwayFromTheChosenEntryLeavesNoneSelected()

@@ -236,18 +236,16 @@ private slots:
         const QSize card(300, 400);
         QTest::newRow("right") << QRect(651, 300, 618, 469) << card << wide << QPoint(1269, 300);
         QTest::newRow("right, just fits") << QRect(1002, 300, 618, 469) << card << wide << QPoint(1620, 300);
-        QTest::newRow("left, a pixel short on the right") << QRect(1003, 300, 618, 469) << card << wide
-                                                          << QPoint(703, 300);
-        QTest::newRow("neither, even: right edge") << QRect(91, 165, 618, 469) << card << small
-                                                   << QPoint(500, 165);
-        QTest::newRow("neither, more on the left") << QRect(150, 165, 618, 469) << card << small
-                                                   << QPoint(0, 165);
-        QTest::newRow("moved up to stay on the screen") << QRect(651, 800, 618, 469) << card << wide
-                                                        << QPoint(1269, 680);
-        QTest::newRow("taller than the screen: top on it") << QRect(91, 165, 618, 469) << QSize(300, 900)
-                                                           << small << QPoint(500, 0);
-        QTest::newRow("second screen") << QRect(2000, 100, 618, 469) << card
-                                       << QRect(1920, 0, 1280, 1024) << QPoint(2618, 100);
+        QTest::newRow("left, a pixel short on the right")
+            << QRect(1003, 300, 618, 469) << card << wide << QPoint(703, 300);
+        QTest::newRow("neither, even: right edge") << QRect(91, 165, 618, 469) << card << small << QPoint(500, 165);
+        QTest::newRow("neither, more on the left") << QRect(150, 165, 618, 469) << card << small << QPoint(0, 165);
+        QTest::newRow("moved up to stay on the screen")
+            << QRect(651, 800, 618, 469) << card << wide << QPoint(1269, 680);
+        QTest::newRow("taller than the screen: top on it")
+            << QRect(91, 165, 618, 469) << QSize(300, 900) << small << QPoint(500, 0);
+        QTest::newRow("second screen") << QRect(2000, 100, 618, 469) << card << QRect(1920, 0, 1280, 1024)
+                                       << QPoint(2618, 100);
     }
 
     void theCardPlacesItselfByTheRoomOnEachSide()
@@ -420,13 +418,15 @@ private slots:
             if (turn.brought) {
                 booked[player][turn.category] = *turn.brought;
                 QCOMPARE(bookedCell, QString::number(*turn.brought));
-                QCOMPARE(status, QStringLiteral("%1 booked %2: %3 point%4.")
-                                     .arg(name, text(turn.category)).arg(*turn.brought)
-                                     .arg(*turn.brought == 1 ? "" : "s"));
+                QCOMPARE(status,
+                         QStringLiteral("%1 booked %2: %3 point%4.")
+                             .arg(name, text(turn.category))
+                             .arg(*turn.brought)
+                             .arg(*turn.brought == 1 ? "" : "s"));
             } else {
                 QCOMPARE(bookedCell, QString());
-                QCOMPARE(status, QStringLiteral("%1's %2 did not count: the row stays open.")
-                                     .arg(name, text(turn.category)));
+                QCOMPARE(status,
+                         QStringLiteral("%1's %2 did not count: the row stays open.").arg(name, text(turn.category)));
             }
 
             // After every booking the cells equal the bookings, and nothing stands out but the

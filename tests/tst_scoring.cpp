@@ -151,7 +151,7 @@ private slots:
     {
         QTest::addColumn<QList<int>>("totals");
         QTest::addColumn<int>("numPlayers");
-        QTest::addColumn<QList<int>>("order");  // player indexes, best first
+        QTest::addColumn<QList<int>>("order"); // player indexes, best first
         QTest::addColumn<QList<int>>("places");
         QTest::newRow("95 and 123") << QList<int>{95, 123} << 2 << QList<int>{1, 0} << QList<int>{1, 2};
         QTest::newRow("150 and 150: the first in turn order wins")

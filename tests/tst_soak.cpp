@@ -57,9 +57,10 @@ int gamesToPlay() { return environmentNumber("ROLLA_SOAK_GAMES", DefaultGames); 
 
 // Names the random player types: letter case, blanks, code-page letters and punctuation.
 const QStringList NamePool = {
-    QStringLiteral("Ann"),   QStringLiteral("ann"),     QStringLiteral("Bob"),      QStringLiteral("Cid"),
-    QStringLiteral("Zoë"),   QStringLiteral("Émile"),   QStringLiteral("O'Neil"),   QStringLiteral(" Dee "),
-    QStringLiteral("Eve, the \"Great\""), QStringLiteral("zed"), QStringLiteral("Mary Ann"), QStringLiteral("€uro"),
+    QStringLiteral("Ann"),    QStringLiteral("ann"),      QStringLiteral("Bob"),
+    QStringLiteral("Cid"),    QStringLiteral("Zoë"),      QStringLiteral("Émile"),
+    QStringLiteral("O'Neil"), QStringLiteral(" Dee "),    QStringLiteral("Eve, the \"Great\""),
+    QStringLiteral("zed"),    QStringLiteral("Mary Ann"), QStringLiteral("€uro"),
 };
 
 QString nameOf(const PlayerRecord &p) { return QString::fromStdU16String(p.Name); }
@@ -563,15 +564,15 @@ class SoakTest : public QObject, rolla::testing::TableTest {
         }
 
         // The last booking: the first of the highest totals is announced by name.
-        const auto winner = std::max_element(booked.begin(), end, [](const PlayerRecord &a, const PlayerRecord &b) {
-            return a.Score < b.Score;
-        });
-        const QString announced
-            = QString::fromStdU16String(winner->trimmedName()) + QStringLiteral(" wins! Haha, sweet victory!");
+        const auto winner = std::max_element(
+            booked.begin(), end, [](const PlayerRecord &a, const PlayerRecord &b) { return a.Score < b.Score; });
+        const QString announced = QString::fromStdU16String(winner->trimmedName())
+            + QStringLiteral(" wins! Haha, sweet victory!");
         bool found = false;
         for (qsizetype i = boxes; i < platform->boxes.size(); ++i)
-            found = found || (platform->boxes[i].text == announced
-                              && platform->boxes[i].caption == QStringLiteral("We have a wiener! Uh, winner!"));
+            found = found
+                || (platform->boxes[i].text == announced
+                    && platform->boxes[i].caption == QStringLiteral("We have a wiener! Uh, winner!"));
         QVERIFY2(found, qPrintable(announced));
         following = false;
         if (wasOn) {
@@ -664,9 +665,7 @@ class SoakTest : public QObject, rolla::testing::TableTest {
             QCOMPARE(view->mnuSound->Checked(), !was);
             break;
         }
-        case 1:
-            rolla::testing::choose(view->About);
-            break;
+        case 1: rolla::testing::choose(view->About); break;
         case 2: {
             const qsizetype boxes = platform->boxes.size();
             rolla::testing::choose(view->mnuExit);
@@ -683,9 +682,7 @@ class SoakTest : public QObject, rolla::testing::TableTest {
             QCOMPARE(platform->boxes.last().text, QStringLiteral("Go now?"));
             break;
         }
-        case 4:
-            view->IntroTimer->tick();
-            break;
+        case 4: view->IntroTimer->tick(); break;
         case 5:
             if (state().GameOn == 1 && chance(0.2)) {
                 rolla::testing::choose(view->mnuStop);
@@ -716,9 +713,7 @@ class SoakTest : public QObject, rolla::testing::TableTest {
                 }
             }
             break;
-        default:
-            newGame();
-            break;
+        default: newGame(); break;
         }
     }
 
@@ -804,9 +799,9 @@ private slots:
               "%d Wak-A-Die, %d Pop Quiz, %d roster visits, %d jokes, %d impatient clicks, %d close boxes, "
               "%d games replaced during a booking's wait, "
               "%d games started by the last Stop joke inside a booking",
-              figures.completed, figures.abandoned, timer.elapsed(), figures.events, figures.shakes,
-              figures.bookings, figures.wakADie, figures.popQuiz, figures.rosterVisits, figures.jokes,
-              figures.impatient, figures.closeBoxes, figures.replacedDuringWait, figures.gamesStartedByAJoke);
+              figures.completed, figures.abandoned, timer.elapsed(), figures.events, figures.shakes, figures.bookings,
+              figures.wakADie, figures.popQuiz, figures.rosterVisits, figures.jokes, figures.impatient,
+              figures.closeBoxes, figures.replacedDuringWait, figures.gamesStartedByAJoke);
     }
 
     // The winner's Stop of a game that was already stopped finds no game and jokes; its last joke

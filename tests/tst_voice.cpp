@@ -92,10 +92,7 @@ class VoiceTest : public QObject, rolla::testing::TableTest {
 private slots:
     void initTestCase() { rolla::testing::prepareApplication(); }
 
-    void init()
-    {
-        QVERIFY(openTable());
-    }
+    void init() { QVERIFY(openTable()); }
 
     void cleanup() { closeTable(); }
 

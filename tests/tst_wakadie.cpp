@@ -51,8 +51,8 @@ class WakADieTest : public QObject {
 
     void makeWindow()
     {
-        wak = std::make_unique<frmWakDice>(platform->platform(),
-                                           [this](int points) { awards.append(points); }, owner.get());
+        wak = std::make_unique<frmWakDice>(
+            platform->platform(), [this](int points) { awards.append(points); }, owner.get());
         form = &wak->view();
     }
 
@@ -208,16 +208,18 @@ private slots:
     void aRoundWithoutHitsEndsItsShowingOnTheEleventhTick()
     {
         bool ran = false;
-        duringNextModal([&](QDialog *dialog) {
-            for (int n = 1; n <= 10; ++n) {
+        duringNextModal(
+            [&](QDialog *dialog) {
+                for (int n = 1; n <= 10; ++n) {
+                    tick();
+                    QCOMPARE(wak->DieTicks, std::int16_t(n));
+                    QVERIFY(dialog->isVisible());
+                }
                 tick();
-                QCOMPARE(wak->DieTicks, std::int16_t(n));
-                QVERIFY(dialog->isVisible());
-            }
-            tick();
-            QCOMPARE(wak->DieTicks, std::int16_t(0));
-            QVERIFY(!dialog->isVisible());
-        }, &ran);
+                QCOMPARE(wak->DieTicks, std::int16_t(0));
+                QVERIFY(!dialog->isVisible());
+            },
+            &ran);
         QVERIFY(form->showModal());
         QVERIFY(ran);
         QVERIFY(awards.isEmpty());
@@ -252,8 +254,7 @@ private slots:
             QCOMPARE(platform->randomDraws - draws, 4);
             for (int i = 0; i < 3; ++i) {
                 QCOMPARE(!form->Die[i]->isHidden(), i == shown);
-                QCOMPARE(form->Die[i]->geometry(),
-                         i == moved ? QRect(pixels, QSize(34, 34)) : before[i].place);
+                QCOMPARE(form->Die[i]->geometry(), i == moved ? QRect(pixels, QSize(34, 34)) : before[i].place);
             }
             QCOMPARE(form->Die[moved]->geometry(), dieAt(left, top));
             for (int n = 1; n < 11; ++n)

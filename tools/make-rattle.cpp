@@ -90,8 +90,7 @@ void addKnock(std::vector<double> &out, Random &random, double start, double lou
         const double burst = random.noise() * std::exp(-t / clickDecay);
         const double bright = burst - previous; // first difference: takes the thud out of the click
         previous = burst;
-        const double sample = 0.12 * bright
-            + 8.0 * die.step(burst) + 3.0 * dieOvertone.step(bright)
+        const double sample = 0.12 * bright + 8.0 * die.step(burst) + 3.0 * dieOvertone.step(bright)
             + cupShare * (5.0 * cup.step(burst) + 3.0 * cupOvertone.step(burst));
         out[first + i] += loudness * sample;
     }
@@ -158,13 +157,13 @@ int main(int argc, char **argv)
     putLittleEndian(file, 36 + dataBytes, 4);
     std::fputs("WAVE", file);
     std::fputs("fmt ", file);
-    putLittleEndian(file, 16, 4);              // size of the format chunk
-    putLittleEndian(file, 1, 2);               // PCM
-    putLittleEndian(file, 1, 2);               // mono
+    putLittleEndian(file, 16, 4); // size of the format chunk
+    putLittleEndian(file, 1, 2);  // PCM
+    putLittleEndian(file, 1, 2);  // mono
     putLittleEndian(file, SampleRate, 4);
-    putLittleEndian(file, SampleRate * 2, 4);  // bytes a second
-    putLittleEndian(file, 2, 2);               // bytes a sample frame
-    putLittleEndian(file, 16, 2);              // bits a sample
+    putLittleEndian(file, SampleRate * 2, 4); // bytes a second
+    putLittleEndian(file, 2, 2);              // bytes a sample frame
+    putLittleEndian(file, 16, 2);             // bits a sample
     std::fputs("data", file);
     putLittleEndian(file, dataBytes, 4);
     for (double v : mix) {

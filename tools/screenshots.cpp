@@ -42,14 +42,11 @@ namespace {
 // The windows run on the tests' scripted platform: no sound, a clock that jumps to the end of
 // every wait, and random numbers from a script. A message box would mean the script went wrong:
 // it is recorded, printed at the end and fails the run.
-using rolla::testing::ScriptedPlatform;
 using rolla::testing::onNextModal;
+using rolla::testing::ScriptedPlatform;
 
 // Queues a draw of floor(n x r) = value.
-void queue(ScriptedPlatform &platform, int value, int n)
-{
-    platform.randoms.push_back((value + 0.5) / n);
-}
+void queue(ScriptedPlatform &platform, int value, int n) { platform.randoms.push_back((value + 0.5) / n); }
 
 // Queues the draws of a shake of free dice ending on `faces`: every one of its hundred passes
 // draws them, and the last pass counts.

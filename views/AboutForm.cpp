@@ -22,13 +22,9 @@ Label *sunkenLabel(QWidget *parent, const QString &text, const char *name)
 }
 } // namespace
 
-QString creditLine()
-{
-    return QStringLiteral("Written by zorbix, with dice, coffee and far too many late nights.");
-}
+QString creditLine() { return QStringLiteral("Written by zorbix, with dice, coffee and far too many late nights."); }
 
-AboutForm::AboutForm(QWidget *parent)
-    : Form(parent, Frame::FixedDialog, QStringLiteral("About Rolla"), 3990, 5580)
+AboutForm::AboutForm(QWidget *parent) : Form(parent, Frame::FixedDialog, QStringLiteral("About Rolla"), 3990, 5580)
 {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowIcon(Pictures::mainIcon());
@@ -86,9 +82,6 @@ void AboutForm::placeAtScreenCorner()
         move(s->geometry().topLeft());
 }
 
-void AboutForm::Command1_Click()
-{
-    hide();
-}
+void AboutForm::Command1_Click() { hide(); }
 
 } // namespace rolla::ui

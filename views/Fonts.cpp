@@ -25,8 +25,7 @@ void installFontSubstitutes()
 #ifndef Q_OS_WIN
     // Liberation Sans keeps within about 4% of the design face's widths at these sizes; fontconfig's
     // own fallback is much wider and would overflow the labels.
-    const QStringList similar{QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                              QStringLiteral("Helvetica")};
+    const QStringList similar{QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("Helvetica")};
     QFont::insertSubstitutions(DesignFace, similar);
 #endif
 }

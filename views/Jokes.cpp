@@ -22,8 +22,9 @@ const std::array<std::vector<Reply>, LastJokeStep + 1> StopLadder = {{
       "Let me attempt to get this through your thick skull: YOU CAN'T STOP DOING SOMETHING BEFORE "
       "YOU START!!!"}},
     {{"&$#^%$-up, Donkey-^$&#*!", "So now you laugh? That's it, I'm not talking to you any more."}},
-    {{"", "Excuse me, operating system, please tell that ugly person at the terminal that I'm not "
-          "talking to him."},
+    {{"",
+      "Excuse me, operating system, please tell that ugly person at the terminal that I'm not "
+      "talking to him."},
      {"Windows 95 system error", "He's not talking to you."}},
     {{"Uh-oh, he's pissed!", "Okay, I TRIED to be nice!!! That's it! Your getting a virus now!!!"},
      {"Fatal system error! Fire the proton torpedos!",
@@ -41,16 +42,14 @@ const std::array<Reply, LastJokeStep + 1> ShakerLadder = {{
     {"Ignoramus.", "What did I just tell you?"},
     {"Stupid pain in the gall bladder...", "I'm getting pissed now..."},
     {"WILL YOU STOP?!?!?!?", "DON'T TOUCH ME!"},
-    {"Hey, not here, not now...",
-     "I said don't touch. Besides, what would your spouse/girlfriend/clendar girl say?"},
+    {"Hey, not here, not now...", "I said don't touch. Besides, what would your spouse/girlfriend/clendar girl say?"},
     {"Ugh...", "Stay away! Or else I'll post this on the internet for everyone to see!"},
     {"Well, since you came this far...",
      "Ok, so you don't listen. But since you took the time to click this, I'll give you a secret "
      "code if you keep clicking..."},
     {"Almost there...", "Just 2 more clicks!"},
     {"Yes! You're gonna cheat!", "Next click..."},
-    {"Yes mother...",
-     "Yeah, right. If I let you cheat, I have to let everyone else cheat. Now, is that fair?"},
+    {"Yes mother...", "Yeah, right. If I let you cheat, I have to let everyone else cheat. Now, is that fair?"},
 }};
 
 void show(MessageBoxes &messages, const Reply &reply)
@@ -70,9 +69,6 @@ void showStopJoke(MessageBoxes &messages, int step, const std::function<void()> 
         startNewGame();
 }
 
-void showShakerJoke(MessageBoxes &messages, int step)
-{
-    show(messages, ShakerLadder[clamped(step)]);
-}
+void showShakerJoke(MessageBoxes &messages, int step) { show(messages, ShakerLadder[clamped(step)]); }
 
 } // namespace rolla::ui

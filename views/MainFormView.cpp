@@ -24,18 +24,21 @@ struct Rect {
 
 // The dice row: each Hold label just above its die.
 constexpr std::array<Rect, 5> DieRects = {{
-    {210, 1500, 510, 510}, {780, 1500, 510, 510}, {1350, 1500, 510, 510},
-    {1920, 1500, 510, 510}, {2490, 1500, 510, 510},
+    {210, 1500, 510, 510},
+    {780, 1500, 510, 510},
+    {1350, 1500, 510, 510},
+    {1920, 1500, 510, 510},
+    {2490, 1500, 510, 510},
 }};
 constexpr std::array<Rect, 5> HoldRects = {{
-    {195, 1170, 465, 195}, {780, 1155, 480, 225}, {1350, 1155, 480, 195},
-    {1935, 1140, 480, 210}, {2490, 1140, 465, 210},
+    {195, 1170, 465, 195},
+    {780, 1155, 480, 225},
+    {1350, 1155, 480, 195},
+    {1935, 1140, 480, 210},
+    {2490, 1140, 465, 210},
 }};
 
-void place(QWidget *control, const Rect &r)
-{
-    ui::place(control, r.left, r.top, r.width, r.height);
-}
+void place(QWidget *control, const Rect &r) { ui::place(control, r.left, r.top, r.width, r.height); }
 
 Label *blueOnWhite(QWidget *parent, const QString &text)
 {
@@ -64,8 +67,7 @@ const QString &dieDescription(int value, bool held)
     static const std::array<QString, 14> texts = [] {
         std::array<QString, 14> all;
         for (int v = 0; v <= 6; ++v) {
-            const QString face =
-                v == 0 ? QStringLiteral("Not shaken yet") : QStringLiteral("Shows %1").arg(v);
+            const QString face = v == 0 ? QStringLiteral("Not shaken yet") : QStringLiteral("Shows %1").arg(v);
             all[std::size_t(2 * v)] = face;
             all[std::size_t(2 * v + 1)] = face + QStringLiteral(", held");
         }
@@ -81,8 +83,8 @@ MainFormView::MainFormView(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Rolla"));
     setWindowIcon(Pictures::mainIcon());
     // Fixed frame with system menu and close box, no minimise or maximise box.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     buildMenus();
     buildControls();
     // The dice change faster than any screen refreshes during a shake.

@@ -25,10 +25,7 @@ constexpr std::array<const char *, 14> IdleTexts = {
 constexpr int CycleLength = 16;
 } // namespace
 
-QString introTitleLine()
-{
-    return QStringLiteral("Rolla (c) 2026 by zorbix");
-}
+QString introTitleLine() { return QStringLiteral("Rolla (c) 2026 by zorbix"); }
 
 bool nextIntroStep(std::int16_t &IntroCount, QString &text)
 {

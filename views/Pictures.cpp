@@ -16,10 +16,7 @@ namespace {
 const QColor TableGreen(0, 128, 0);
 const QColor CupBlue(0, 0, 128);
 
-qreal screenRatio()
-{
-    return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-}
+qreal screenRatio() { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; }
 
 // A pip is a disc given by its bounding square on the 32-pixel grid.
 struct Pip {
@@ -79,10 +76,7 @@ QImage blank(QSize size, qreal ratio, QImage::Format format, const QColor &fill)
 
 } // namespace
 
-QImage dieFaceImage(int value, qreal ratio)
-{
-    return dieFaceImage(value, QSize(FaceSize, FaceSize), ratio);
-}
+QImage dieFaceImage(int value, qreal ratio) { return dieFaceImage(value, QSize(FaceSize, FaceSize), ratio); }
 
 QImage dieFaceImage(int value, QSize size, qreal ratio)
 {
@@ -187,10 +181,7 @@ QImage svgImage(QSvgRenderer &renderer, QSize size, qreal ratio)
 
 // Icons hold their pictures at ratio 1 and at the screen's, so a window on any screen, and the
 // system's task list, get a drawn picture rather than a scaled one.
-QList<qreal> iconRatios(qreal ratio)
-{
-    return ratio == 1.0 ? QList<qreal>{1.0} : QList<qreal>{1.0, ratio};
-}
+QList<qreal> iconRatios(qreal ratio) { return ratio == 1.0 ? QList<qreal>{1.0} : QList<qreal>{1.0, ratio}; }
 
 QString svgResource(const QString &name) { return QStringLiteral(":/%1.svg").arg(name); }
 
@@ -203,14 +194,10 @@ QIcon svgIcon(const QString &name) { return QIcon(svgResource(name)); }
 QPixmap dieFace(int value)
 {
     static RatioCache<int, QPixmap> cache;
-    return cache.get(value,
-                     [value](qreal ratio) { return QPixmap::fromImage(dieFaceImage(value, ratio)); });
+    return cache.get(value, [value](qreal ratio) { return QPixmap::fromImage(dieFaceImage(value, ratio)); });
 }
 
-QPixmap dieFace(int value, QSize size)
-{
-    return QPixmap::fromImage(dieFaceImage(value, size, screenRatio()));
-}
+QPixmap dieFace(int value, QSize size) { return QPixmap::fromImage(dieFaceImage(value, size, screenRatio())); }
 
 QPixmap shaker()
 {
@@ -221,8 +208,7 @@ QPixmap shaker()
 QCursor diceCursor()
 {
     static RatioCache<int, QPixmap> cache;
-    const QPixmap &picture =
-        cache.get(0, [](qreal ratio) { return QPixmap::fromImage(diceCursorImage(ratio)); });
+    const QPixmap &picture = cache.get(0, [](qreal ratio) { return QPixmap::fromImage(diceCursorImage(ratio)); });
     return QCursor(picture, 0, 0);
 }
 

@@ -13,7 +13,9 @@ struct Rect {
     int left, top, width, height;
 };
 constexpr std::array<Rect, 3> AnswerRects = {{
-    {1920, 2160, 3015, 495}, {1920, 2760, 3015, 495}, {1920, 3360, 3015, 495},
+    {1920, 2160, 3015, 495},
+    {1920, 2760, 3015, 495},
+    {1920, 3360, 3015, 495},
 }};
 } // namespace
 
@@ -60,8 +62,7 @@ void PopQuizView::sayQuestion()
     if (!isVisible())
         return;
     Voice->say(QStringLiteral("%1 Answer 1: %2. Answer 2: %3. Answer 3: %4.")
-                   .arg(lblQuestion->caption(), Answer[0]->caption(), Answer[1]->caption(),
-                        Answer[2]->caption()));
+                   .arg(lblQuestion->caption(), Answer[0]->caption(), Answer[1]->caption(), Answer[2]->caption()));
 }
 
 void PopQuizView::showEvent(QShowEvent *event)

@@ -93,8 +93,8 @@ ScoreCardView::ScoreCardView(QWidget *owner) : QWidget(owner, Qt::Window)
     setWindowTitle(QStringLiteral("Score Card"));
     setWindowIcon(Pictures::mainIcon());
     // Title, system menu and close box; closing only hides it, as for any window that is not deleted.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     setFont(defaultFont());
 
     auto *layout = new QVBoxLayout(this);
@@ -148,8 +148,7 @@ void ScoreCardView::buildStanding()
     StandingTitle = title(this, QStringLiteral("Final standing"), "StandingTitle");
     Standing = plainTable(this, "Standing", QStringLiteral("Final standing"));
     Standing->setColumnCount(3);
-    Standing->setHorizontalHeaderLabels(
-        {QStringLiteral("Place"), QStringLiteral("Player"), QStringLiteral("Total")});
+    Standing->setHorizontalHeaderLabels({QStringLiteral("Place"), QStringLiteral("Player"), QStringLiteral("Total")});
     Standing->verticalHeader()->hide();
     StandingTitle->hide();
     Standing->hide();
@@ -183,8 +182,8 @@ void ScoreCardView::setPlayers(const QStringList &names)
     fitToContents();
 }
 
-void ScoreCardView::setCell(int row, int column, const QString &text, Look look,
-                            const QString &spoken, const QString &tip)
+void ScoreCardView::setCell(int row, int column, const QString &text, Look look, const QString &spoken,
+                            const QString &tip)
 {
     QTableWidgetItem *cell = Card->item(row, column);
     if (!cell) {
@@ -282,10 +281,7 @@ void ScoreCardView::setStanding(const QList<StandingLine> &lines)
     fitToContents();
 }
 
-void ScoreCardView::setStatus(const QString &text)
-{
-    Status->setText(text);
-}
+void ScoreCardView::setStatus(const QString &text) { Status->setText(text); }
 
 void ScoreCardView::setKeys(const QList<KeyHelp> &keys)
 {

@@ -10,12 +10,13 @@ struct DieLayout {
     int left, top, face;
 };
 constexpr std::array<DieLayout, 3> DieLayouts = {{
-    {540, 3045, 3}, {5415, 3435, 5}, {3180, 1185, 6},
+    {540, 3045, 3},
+    {5415, 3435, 5},
+    {3180, 1185, 6},
 }};
 } // namespace
 
-WakDiceView::WakDiceView(QWidget *parent)
-    : Form(parent, Frame::NoControlBox, QStringLiteral("Wak-A-Die"), 6570, 4725)
+WakDiceView::WakDiceView(QWidget *parent) : Form(parent, Frame::NoControlBox, QStringLiteral("Wak-A-Die"), 6570, 4725)
 {
     setObjectName(QStringLiteral("frmWakDice"));
     setWindowIcon(Pictures::diceIcon());

@@ -57,8 +57,7 @@ void WhosPlayingView::buildControls()
     // Assistive tools read the field's text as the name; this one stands in when it is empty.
     AvailablePlayers->setAccessibleName(QStringLiteral("Player name"));
     AvailablePlayers->lineEdit()->setAccessibleName(QStringLiteral("Player name"));
-    AvailablePlayers->setAccessibleDescription(
-        QStringLiteral("Type a new player's name, or pick a remembered player"));
+    AvailablePlayers->setAccessibleDescription(QStringLiteral("Type a new player's name, or pick a remembered player"));
     // The box keeps its place and size whatever its entries hold, so it never measures them.
     AvailablePlayers->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     AvailablePlayers->setItemDelegate(new NameDelegate(AvailablePlayers));
@@ -96,8 +95,7 @@ void WhosPlayingView::buildControls()
     place(Label1, 3360, 1680, 1830, 195);
     Label1->adjustSize();
 
-    Cancel = makeButton(this, QStringLiteral("&Oh, sorry, we don't want to start a new game after all..."),
-                        "Cancel");
+    Cancel = makeButton(this, QStringLiteral("&Oh, sorry, we don't want to start a new game after all..."), "Cancel");
     place(Cancel, 3240, 2400, 2175, 495);
     setCancelButton(Cancel);
 

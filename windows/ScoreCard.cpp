@@ -16,15 +16,9 @@ QString pointsText(int points)
     return points == 1 ? QStringLiteral("1 point") : QStringLiteral("%1 points").arg(points);
 }
 
-int playersOfGame(const GameState &state)
-{
-    return std::clamp(int(state.NumPlayers), 0, int(state.Players.size()));
-}
+int playersOfGame(const GameState &state) { return std::clamp(int(state.NumPlayers), 0, int(state.Players.size())); }
 
-QString nameOf(const GameState &state, int player)
-{
-    return qs(state.Players[std::size_t(player)].trimmedName());
-}
+QString nameOf(const GameState &state, int player) { return qs(state.Players[std::size_t(player)].trimmedName()); }
 
 bool isBonusRound(Category c) { return c == Category::WakADie || c == Category::PopQuiz; }
 
@@ -41,22 +35,18 @@ PreviewCell previewCell(Category category, const BookingPreview &preview)
                 QStringLiteral("Booking %1 now opens its bonus round").arg(row)};
     case BookingPreview::Kind::Nothing:
         return {QStringLiteral("nothing"), QStringLiteral("nothing if booked now"),
-                preview.usesRow
-                    ? QStringLiteral("Booking %1 now brings nothing and uses the row up").arg(row)
-                    : QStringLiteral("Booking %1 now brings nothing: the row stays open").arg(row)};
-    case BookingPreview::Kind::Points:
-        break;
+                preview.usesRow ? QStringLiteral("Booking %1 now brings nothing and uses the row up").arg(row)
+                                : QStringLiteral("Booking %1 now brings nothing: the row stays open").arg(row)};
+    case BookingPreview::Kind::Points: break;
     }
-    return {QString::number(preview.points),
-            QStringLiteral("%1 if booked now").arg(pointsText(preview.points)),
+    return {QString::number(preview.points), QStringLiteral("%1 if booked now").arg(pointsText(preview.points)),
             QStringLiteral("Booking %1 now brings %2").arg(row, pointsText(preview.points))};
 }
 } // namespace
 
 ScoreCard::ScoreCard(GameState &state, QWidget *owner, QList<ui::KeyHelp> keys)
     : m_state(state), m_owner(owner), m_keys(std::move(keys))
-{
-}
+{}
 
 void ScoreCard::show()
 {

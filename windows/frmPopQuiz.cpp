@@ -24,15 +24,10 @@ QString missingQuestionsText()
                           "this quiz is blank. Go on, guess...");
 }
 
-QString missingQuestionsCaption()
-{
-    return QStringLiteral("Pop Quiz");
-}
+QString missingQuestionsCaption() { return QStringLiteral("Pop Quiz"); }
 
-frmPopQuiz::frmPopQuiz(const Platform &platform, GameState &state, std::function<void(int)> award,
-                       QWidget *parent)
-    : m_platform(platform), m_state(state), m_award(std::move(award)),
-      m_view(new ui::PopQuizView(parent))
+frmPopQuiz::frmPopQuiz(const Platform &platform, GameState &state, std::function<void(int)> award, QWidget *parent)
+    : m_platform(platform), m_state(state), m_award(std::move(award)), m_view(new ui::PopQuizView(parent))
 {
     for (int i = 0; i < int(m_view->Answer.size()); ++i)
         connect(m_view->Answer[i], &ui::Button::Click, this, [this, i] { Answer_Click(std::int16_t(i)); });
@@ -40,15 +35,9 @@ frmPopQuiz::frmPopQuiz(const Platform &platform, GameState &state, std::function
     Form_Load();
 }
 
-bool frmPopQuiz::showModal()
-{
-    return m_view->showModal();
-}
+bool frmPopQuiz::showModal() { return m_view->showModal(); }
 
-frmPopQuiz::~frmPopQuiz()
-{
-    delete m_view.data();
-}
+frmPopQuiz::~frmPopQuiz() { delete m_view.data(); }
 
 bool frmPopQuiz::isUnloaded() const
 {
@@ -96,8 +85,7 @@ void frmPopQuiz::NextQuestion()
         m_view->hideAccepted();
     }
     // floor(n x r) is below n for r under 1; the clamp only guards the table's end.
-    CurrentQuestion = std::int16_t(
-        std::min(m_platform.randomBelow(QuestionCount), QuestionTableSize - 1));
+    CurrentQuestion = std::int16_t(std::min(m_platform.randomBelow(QuestionCount), QuestionTableSize - 1));
     const QuestionRecord &question = m_state.Questions[CurrentQuestion];
     ui::PopQuizView &v = *m_view;
     v.lblQuestion->setCaption(qs(question.Question));

@@ -31,15 +31,9 @@ frmWakDice::frmWakDice(const Platform &platform, std::function<void(int)> award,
     Form_Load();
 }
 
-bool frmWakDice::showModal()
-{
-    return m_view->showModal();
-}
+bool frmWakDice::showModal() { return m_view->showModal(); }
 
-frmWakDice::~frmWakDice()
-{
-    delete m_view.data();
-}
+frmWakDice::~frmWakDice() { delete m_view.data(); }
 
 bool frmWakDice::isUnloaded() const
 {
@@ -47,10 +41,7 @@ bool frmWakDice::isUnloaded() const
     return !m_view || m_view->isUnloaded();
 }
 
-void frmWakDice::Form_Load()
-{
-    m_view->centreOnScreen();
-}
+void frmWakDice::Form_Load() { m_view->centreOnScreen(); }
 
 void frmWakDice::DieTimer_Timer()
 {

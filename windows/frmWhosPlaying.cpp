@@ -31,17 +31,13 @@ QString playerFileNotSavedMessage(const SaveOutcome &outcome)
     case SaveProblem::NotAFile:
         what = QStringLiteral("Something called Rolla.DAT is sitting where the file should be, and it isn't a file.");
         break;
-    case SaveProblem::Busy:
-        what = QStringLiteral("Another Rolla kept the file to itself the whole time.");
-        break;
+    case SaveProblem::Busy: what = QStringLiteral("Another Rolla kept the file to itself the whole time."); break;
     case SaveProblem::NoJournal:
         what = QStringLiteral("Rolla can only write over the file where it lies, and found no folder of yours "
                               "to keep a copy of the old list in while it does.");
         break;
     case SaveProblem::None:
-    case SaveProblem::Other:
-        what = QStringLiteral("The system said: \"%1\".").arg(outcome.systemText);
-        break;
+    case SaveProblem::Other: what = QStringLiteral("The system said: \"%1\".").arg(outcome.systemText); break;
     }
     const QString old = outcome.oldFileKept
         ? QStringLiteral("The old list is still in there, safe and sound, but your changes didn't make it.")
@@ -64,10 +60,7 @@ bool frmWhosPlaying::showModal()
     return m_view->showModal();
 }
 
-frmWhosPlaying::~frmWhosPlaying()
-{
-    delete m_view.data();
-}
+frmWhosPlaying::~frmWhosPlaying() { delete m_view.data(); }
 
 bool frmWhosPlaying::isUnloaded() const
 {
@@ -83,16 +76,12 @@ void frmWhosPlaying::connectEvents()
     connect(v.DelPlayer, &ui::Button::Click, this, &frmWhosPlaying::DelPlayer_Click);
     connect(v.Accept, &ui::Button::Click, this, &frmWhosPlaying::Accept_Click);
     connect(v.Cancel, &ui::Button::Click, this, &frmWhosPlaying::Cancel_Click);
-    connect(v.CurrentPlayers, &ui::ListBox::KeyDown, this, [this](int KeyCode, int Shift) {
-        CurrentPlayers_KeyDown(std::int16_t(KeyCode), std::int16_t(Shift));
-    });
+    connect(v.CurrentPlayers, &ui::ListBox::KeyDown, this,
+            [this](int KeyCode, int Shift) { CurrentPlayers_KeyDown(std::int16_t(KeyCode), std::int16_t(Shift)); });
     v.onUnload = [this] { Form_Unload(); };
 }
 
-void frmWhosPlaying::clearCurrentPlayers()
-{
-    m_view->CurrentPlayers->Clear();
-}
+void frmWhosPlaying::clearCurrentPlayers() { m_view->CurrentPlayers->Clear(); }
 
 void frmWhosPlaying::Form_Load()
 {
@@ -229,9 +218,6 @@ void frmWhosPlaying::Cancel_Click()
     }
 }
 
-void frmWhosPlaying::Form_Unload()
-{
-    SavePlayerFile(true);
-}
+void frmWhosPlaying::Form_Unload() { SavePlayerFile(true); }
 
 } // namespace rolla

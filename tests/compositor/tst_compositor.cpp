@@ -94,8 +94,7 @@ bool movePointerAwayFrom(const QRect &area, const QSize &screen)
 {
     QPoint best;
     int farthest = -1;
-    for (const QPoint corner : {QPoint(0, 0), QPoint(screen.width() - 1, 0),
-                                QPoint(0, screen.height() - 1),
+    for (const QPoint corner : {QPoint(0, 0), QPoint(screen.width() - 1, 0), QPoint(0, screen.height() - 1),
                                 QPoint(screen.width() - 1, screen.height() - 1)}) {
         const int distance = (corner - area.center()).manhattanLength();
         if (distance > farthest) {
@@ -107,10 +106,7 @@ bool movePointerAwayFrom(const QRect &area, const QSize &screen)
 }
 
 // A real click of the pointer at a point of the compositor's output.
-bool clickOnScreen(QPoint at)
-{
-    return movePointer(at) && xdotool({QStringLiteral("click"), QStringLiteral("1")});
-}
+bool clickOnScreen(QPoint at) { return movePointer(at) && xdotool({QStringLiteral("click"), QStringLiteral("1")}); }
 
 // Where the widget's own full redraw shows on the screen, once it does; (-1, -1) if it never does.
 QPoint waitUntilOnScreen(QWidget *widget)
@@ -347,20 +343,22 @@ private slots:
     {
         QFETCH(QString, window);
         bool ran = false;
-        rolla::testing::duringNextModal([&](QDialog *dialog) {
-            const QSize size = dialog->size();
-            const QPoint at = waitUntilOnScreen(dialog);
-            QVERIFY(at.x() >= 0);
-            const StateLog log(dialog);
-            QVERIFY(clickOnScreen(frameButton(dialog, at, FrameButton::Maximise)));
-            QVERIFY2(settles([&] { return log.isBackToNormal(size); }),
-                     log.enlarged ? "the window stays maximised" : "it was never maximised");
-            QVERIFY(waitUntilOnScreen(dialog).x() >= 0);
-            if (auto *about = qobject_cast<ui::AboutForm *>(dialog))
-                about->Command1_Click();
-            else
-                QTest::keyClick(dialog, Qt::Key_Escape); // the roster's Cancel
-        }, &ran);
+        rolla::testing::duringNextModal(
+            [&](QDialog *dialog) {
+                const QSize size = dialog->size();
+                const QPoint at = waitUntilOnScreen(dialog);
+                QVERIFY(at.x() >= 0);
+                const StateLog log(dialog);
+                QVERIFY(clickOnScreen(frameButton(dialog, at, FrameButton::Maximise)));
+                QVERIFY2(settles([&] { return log.isBackToNormal(size); }),
+                         log.enlarged ? "the window stays maximised" : "it was never maximised");
+                QVERIFY(waitUntilOnScreen(dialog).x() >= 0);
+                if (auto *about = qobject_cast<ui::AboutForm *>(dialog))
+                    about->Command1_Click();
+                else
+                    QTest::keyClick(dialog, Qt::Key_Escape); // the roster's Cancel
+            },
+            &ran);
         if (window == QLatin1String("About"))
             fixture->form.About_Click();
         else

@@ -29,8 +29,7 @@ int main(int argc, char *argv[])
 {
     if (std::getenv("ROLLA_WRITER_AS_NOBODY") && ::geteuid() == 0) {
         const passwd *nobody = ::getpwnam("nobody");
-        if (!nobody || ::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0
-            || ::setuid(nobody->pw_uid) != 0) {
+        if (!nobody || ::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) {
             std::fputs("player_file_writer: cannot become nobody\n", stderr);
             return 2;
         }

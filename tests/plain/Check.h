@@ -95,8 +95,7 @@ void checkEqual(const A &actual, const B &expected, const char *what, const char
     if (actual == expected)
         return;
     failed(file, line,
-           std::string(what) + (row.empty() ? "" : " [" + row + "]") + ": " + shown(actual)
-               + " != " + shown(expected));
+           std::string(what) + (row.empty() ? "" : " [" + row + "]") + ": " + shown(actual) + " != " + shown(expected));
 }
 
 // Runs every case and prints one line each; the exit code is 1 when a check failed.
@@ -116,10 +115,9 @@ inline int runCases(const char *program, std::initializer_list<Case> cases)
 
 } // namespace rolla::plain
 
-#define CHECK(condition)                                                                           \
-    ((condition) ? void() : ::rolla::plain::failed(__FILE__, __LINE__, #condition))
-#define CHECK_EQ(actual, expected)                                                                 \
+#define CHECK(condition) ((condition) ? void() : ::rolla::plain::failed(__FILE__, __LINE__, #condition))
+#define CHECK_EQ(actual, expected)                                                                                     \
     ::rolla::plain::checkEqual((actual), (expected), #actual, __FILE__, __LINE__, std::string())
 // The same, naming the table row that failed.
-#define CHECK_ROW(row, actual, expected)                                                           \
+#define CHECK_ROW(row, actual, expected)                                                                               \
     ::rolla::plain::checkEqual((actual), (expected), #actual, __FILE__, __LINE__, (row))

@@ -39,8 +39,7 @@ void knownTextsReadAndWriteBack()
         CHECK_ROW(row.what, isAnsiEncodable(row.text), true);
     }
     if (rows == 0)
-        std::printf("  no table for code page %u: only the checks that hold for every code page\n",
-                    systemCodePage());
+        std::printf("  no table for code page %u: only the checks that hold for every code page\n", systemCodePage());
 }
 
 void textsOutsideTheCodePageAreRefused()
@@ -82,8 +81,7 @@ void asciiAndEmptyTextGoThroughUnchanged()
 void everyByteOfASingleByteCodePageComesBack()
 {
     if (!isKnownSingleByte(systemCodePage())) {
-        std::printf("  code page %u may take more than a byte a character: not checked\n",
-                    systemCodePage());
+        std::printf("  code page %u may take more than a byte a character: not checked\n", systemCodePage());
         return;
     }
     for (int byte = 0; byte < 256; ++byte) {
@@ -101,11 +99,12 @@ void everyByteOfASingleByteCodePageComesBack()
 
 int main()
 {
-    return runCases("plain_codepage", {
-        {"the code page is the one asked for", codePageIsTheOneAskedFor},
-        {"known texts read and write back", knownTextsReadAndWriteBack},
-        {"texts outside the code page are refused", textsOutsideTheCodePageAreRefused},
-        {"ASCII and empty text go through unchanged", asciiAndEmptyTextGoThroughUnchanged},
-        {"every byte of a single-byte code page comes back", everyByteOfASingleByteCodePageComesBack},
-    });
+    return runCases("plain_codepage",
+                    {
+                        {"the code page is the one asked for", codePageIsTheOneAskedFor},
+                        {"known texts read and write back", knownTextsReadAndWriteBack},
+                        {"texts outside the code page are refused", textsOutsideTheCodePageAreRefused},
+                        {"ASCII and empty text go through unchanged", asciiAndEmptyTextGoThroughUnchanged},
+                        {"every byte of a single-byte code page comes back", everyByteOfASingleByteCodePageComesBack},
+                    });
 }

@@ -285,11 +285,10 @@ void rightAnswerReadAsANumber()
         std::string_view line;
         int correct;
     } rows[] = {
-        {"0", 0},       {"2", 2},         {" 2 ", 2},       {"\t1", 1},       {"1 2", 12},
-        {"+3", 3},      {"-1", -1},       {"3x", 3},        {"x3", 0},        {"", 0},
-        {"-", 0},       {".", 0},         {"1.5", 2},       {"2.5", 2},       {"0.5", 0},
-        {"-0.4", 0},    {"1e1", 10},      {"1D2", 100},     {"2e", 2},        {"32767", 32767},
-        {"-32768", -32768}, {"32768", -1}, {"-32769", -1},  {"1e400", -1},    {"1e-400", 0},
+        {"0", 0},      {"2", 2},       {" 2 ", 2},    {"\t1", 1},    {"1 2", 12}, {"+3", 3},        {"-1", -1},
+        {"3x", 3},     {"x3", 0},      {"", 0},       {"-", 0},      {".", 0},    {"1.5", 2},       {"2.5", 2},
+        {"0.5", 0},    {"-0.4", 0},    {"1e1", 10},   {"1D2", 100},  {"2e", 2},   {"32767", 32767}, {"-32768", -32768},
+        {"32768", -1}, {"-32769", -1}, {"1e400", -1}, {"1e-400", 0},
     };
     for (const auto &row : rows)
         CHECK_ROW(shown(row.line), parseCorrectAnswer(row.line), std::int16_t(row.correct));
@@ -299,17 +298,19 @@ void rightAnswerReadAsANumber()
 
 int main()
 {
-    return runCases("plain_files", {
-        {"player file lines end at CR LF, CR or LF", playerFileLinesEndAtCrLfCrOrLf},
-        {"player file takes a hundred names and keeps the rest", playerFileTakesAHundredNamesAndKeepsTheRest},
-        {"long lines across the reader's chunks", longLinesAcrossTheReadersChunks},
-        {"player file is written with CR LF and no empty names", playerFileIsWrittenWithCrLfAndNoEmptyNames},
-        {"copied lines come out as a save writes them", copiedLinesComeOutAsASaveWritesThem},
-        {"the worked example of a save", theWorkedExampleOfASave},
-        {"the plan and the streaming save agree", thePlanAndTheStreamingSaveAgree},
-        {"the save chooses its way first", theSaveChoosesItsWayFirst},
-        {"questions are five lines each", questionsAreFiveLinesEach},
-        {"question texts are read in the code page", questionTextsAreReadInTheCodePage},
-        {"the right answer is read as a number", rightAnswerReadAsANumber},
-    });
+    return runCases(
+        "plain_files",
+        {
+            {"player file lines end at CR LF, CR or LF", playerFileLinesEndAtCrLfCrOrLf},
+            {"player file takes a hundred names and keeps the rest", playerFileTakesAHundredNamesAndKeepsTheRest},
+            {"long lines across the reader's chunks", longLinesAcrossTheReadersChunks},
+            {"player file is written with CR LF and no empty names", playerFileIsWrittenWithCrLfAndNoEmptyNames},
+            {"copied lines come out as a save writes them", copiedLinesComeOutAsASaveWritesThem},
+            {"the worked example of a save", theWorkedExampleOfASave},
+            {"the plan and the streaming save agree", thePlanAndTheStreamingSaveAgree},
+            {"the save chooses its way first", theSaveChoosesItsWayFirst},
+            {"questions are five lines each", questionsAreFiveLinesEach},
+            {"question texts are read in the code page", questionTextsAreReadInTheCodePage},
+            {"the right answer is read as a number", rightAnswerReadAsANumber},
+        });
 }

@@ -48,7 +48,7 @@ struct TurnPlan {
 void play(Game &game, const TurnPlan &plan)
 {
     const std::string row = std::string(categoryText(plan.row)) + " for "
-                            + std::string(plan.player, plan.player + std::char_traits<char16_t>::length(plan.player));
+        + std::string(plan.player, plan.player + std::char_traits<char16_t>::length(plan.player));
     CHECK_ROW(row, game.currentRecord()->trimmedName(), std::u16string(plan.player));
     CHECK_ROW(row, game.shakesLeft(), ShakesPerTurn);
     CHECK_ROW(row, game.bookable(), false);
@@ -70,7 +70,8 @@ void play(Game &game, const TurnPlan &plan)
         game.bookBonus(plan.row, plan.bonus);
     } else {
         const BookingAction action = game.book(plan.row);
-        const bool alike = plan.row == Category::Rolla && plan.points == 0 && faces(game) == std::vector<int>(5, faces(game)[0]);
+        const bool alike = plan.row == Category::Rolla && plan.points == 0
+            && faces(game) == std::vector<int>(5, faces(game)[0]);
         CHECK_ROW(row, action == BookingAction::Flicker, alike);
     }
     CHECK_ROW(row, game.player(player).Score - before, plan.points);
@@ -94,8 +95,7 @@ void aWholeGameOfTwoIsPlayedThroughTheGameAlone()
     CHECK_EQ(game.current(), 0);
     CHECK_EQ(game.openCategories().size(), std::size_t(CategoryCount));
 
-    const std::vector<Shake> all1{{{}, 1}}, all2{{{}, 2}}, all3{{{}, 3}}, all4{{{}, 4}}, all5{{{}, 5}},
-        all6{{{}, 6}};
+    const std::vector<Shake> all1{{{}, 1}}, all2{{{}, 2}}, all3{{{}, 3}}, all4{{{}, 4}}, all5{{{}, 5}}, all6{{{}, 6}};
     // Three sixes held, then ones: 6, 6, 6, 1, 1.
     const std::vector<Shake> sixesAndOnes{{{}, 6}, {{0, 1, 2}, 1}};
     // Two pairs and a three, no three alike: 1, 1, 2, 2, 3.
@@ -109,14 +109,11 @@ void aWholeGameOfTwoIsPlayedThroughTheGameAlone()
         {{u"Ann", all4, Category::Fours, 20, true}, {u"Bob", all4, Category::Fours, 20, true}},
         {{u"Ann", all5, Category::Fives, 25, true}, {u"Bob", all5, Category::Fives, 25, true}},
         {{u"Ann", all6, Category::Sixes, 30, true}, {u"Bob", all6, Category::Sixes, 30, true}},
-        {{u"Ann", sixesAndOnes, Category::ThreeOfAKind, 20, true},
-         {u"Bob", all6, Category::ThreeOfAKind, 30, true}},
+        {{u"Ann", sixesAndOnes, Category::ThreeOfAKind, 20, true}, {u"Bob", all6, Category::ThreeOfAKind, 30, true}},
         // Three alike is no four alike: Bob's row stays open and his turn is gone.
-        {{u"Ann", all4, Category::FourOfAKind, 20, true},
-         {u"Bob", sixesAndOnes, Category::FourOfAKind, 0, false}},
+        {{u"Ann", all4, Category::FourOfAKind, 20, true}, {u"Bob", sixesAndOnes, Category::FourOfAKind, 0, false}},
         // Any three alike is a full house; a pair without three uses the row up for nothing.
-        {{u"Ann", sixesAndOnes, Category::FullHouse, 25, true},
-         {u"Bob", twoPairs, Category::FullHouse, 0, true}},
+        {{u"Ann", sixesAndOnes, Category::FullHouse, 25, true}, {u"Bob", twoPairs, Category::FullHouse, 0, true}},
         {{u"Ann", all1, Category::WakADie, 35, true, 35}, {u"Bob", all1, Category::WakADie, 15, true, 15}},
         {{u"Ann", all1, Category::PopQuiz, 20, true, 20}, {u"Bob", all1, Category::PopQuiz, 25, true, 25}},
         // Five alike scores nothing either way; it only makes the dice flicker.
@@ -189,14 +186,15 @@ void aShakeInterruptedByANewGameIsNotCounted()
     game.seat({u"Ann", u"Bob"});
     game.start();
     int shown = 0;
-    const bool counted = game.shake([](int) { return 0; }, [&](int, int) {
-        if (++shown == 7) {
-            game.seat({u"Cid"});
-            game.start();
-            return false;
-        }
-        return true;
-    });
+    const bool counted = game.shake([](int) { return 0; },
+                                    [&](int, int) {
+                                        if (++shown == 7) {
+                                            game.seat({u"Cid"});
+                                            game.start();
+                                            return false;
+                                        }
+                                        return true;
+                                    });
     CHECK(!counted);
     CHECK(!game.shaking());
     CHECK_EQ(game.shakesLeft(), ShakesPerTurn);
@@ -271,14 +269,17 @@ void theKnownPlayersKeepTheirPlacesAndRepeats()
 
 int main()
 {
-    return runCases("plain_game", {
-        {"a whole game of two is played through the game alone", aWholeGameOfTwoIsPlayedThroughTheGameAlone},
-        {"seating gives fresh records and one blank after the last", seatingGivesFreshRecordsAndOneBlankAfterTheLast},
-        {"the known players keep their places and repeats", theKnownPlayersKeepTheirPlacesAndRepeats},
-        {"the shakes of a turn run out", theShakesOfATurnRunOut},
-        {"a shake interrupted by a new game is not counted", aShakeInterruptedByANewGameIsNotCounted},
-        {"a bookable hand is taken after Stop", aBookableHandIsTakenAfterStop},
-        {"totals stop at 32767 even from a bonus round", totalsStopAt32767EvenFromABonusRound},
-        {"the generator repeats its sequence for a seed", theGeneratorRepeatsItsSequenceForASeed},
-    });
+    return runCases(
+        "plain_game",
+        {
+            {"a whole game of two is played through the game alone", aWholeGameOfTwoIsPlayedThroughTheGameAlone},
+            {"seating gives fresh records and one blank after the last",
+             seatingGivesFreshRecordsAndOneBlankAfterTheLast},
+            {"the known players keep their places and repeats", theKnownPlayersKeepTheirPlacesAndRepeats},
+            {"the shakes of a turn run out", theShakesOfATurnRunOut},
+            {"a shake interrupted by a new game is not counted", aShakeInterruptedByANewGameIsNotCounted},
+            {"a bookable hand is taken after Stop", aBookableHandIsTakenAfterStop},
+            {"totals stop at 32767 even from a bonus round", totalsStopAt32767EvenFromABonusRound},
+            {"the generator repeats its sequence for a seed", theGeneratorRepeatsItsSequenceForASeed},
+        });
 }

@@ -83,8 +83,7 @@ void totalsStopAt32767()
     for (const auto &row : rows) {
         std::int16_t score = static_cast<std::int16_t>(row.start);
         addPoints(score, row.points);
-        CHECK_ROW(std::to_string(row.start) + " + " + std::to_string(row.points), score,
-                  std::int16_t(row.total));
+        CHECK_ROW(std::to_string(row.start) + " + " + std::to_string(row.points), score, std::int16_t(row.total));
     }
     PlayerRecord player;
     player.Score = 32767;
@@ -142,12 +141,13 @@ void namesFillTheirHundredCharacters()
 
 int main()
 {
-    return runCases("plain_scoring", {
-        {"hands book as the card says", handsBookAsTheCardSays},
-        {"faces are counted afresh", facesAreCountedAfresh},
-        {"totals stop at 32767", totalsStopAt32767},
-        {"categories are found by their exact text", categoriesAreFoundByTheirExactText},
-        {"each row of the table has its own text and flag", eachRowOfTheTableHasItsOwnTextAndFlag},
-        {"names fill their hundred characters", namesFillTheirHundredCharacters},
-    });
+    return runCases("plain_scoring",
+                    {
+                        {"hands book as the card says", handsBookAsTheCardSays},
+                        {"faces are counted afresh", facesAreCountedAfresh},
+                        {"totals stop at 32767", totalsStopAt32767},
+                        {"categories are found by their exact text", categoriesAreFoundByTheirExactText},
+                        {"each row of the table has its own text and flag", eachRowOfTheTableHasItsOwnTextAndFlag},
+                        {"names fill their hundred characters", namesFillTheirHundredCharacters},
+                    });
 }

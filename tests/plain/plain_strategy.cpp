@@ -35,8 +35,8 @@ std::string held(const std::array<bool, DiceCount> &hold)
 
 bool near(double a, double b, double within = 1e-9) { return std::abs(a - b) <= within; }
 
-#define CHECK_NEAR(row, actual, expected, within)                                                  \
-    CHECK_ROW(row + " " + std::to_string(actual) + " vs " + std::to_string(expected),              \
+#define CHECK_NEAR(row, actual, expected, within)                                                                      \
+    CHECK_ROW(row + " " + std::to_string(actual) + " vs " + std::to_string(expected),                                  \
               near((actual), (expected), (within)), true)
 
 const Strategy &strategy()
@@ -68,8 +68,7 @@ void singleRowsAreWorthWhatArithmeticSays()
             continue;
         CHECK_NEAR(std::string(game.rows), strategy().expected(*rows), game.expected, 1e-9);
         // None of these can pass: a game of n rows is n turns.
-        CHECK_NEAR(std::string(game.rows) + " turns", strategy().turns(*rows),
-                   double(std::popcount(*rows)), 1e-9);
+        CHECK_NEAR(std::string(game.rows) + " turns", strategy().turns(*rows), double(std::popcount(*rows)), 1e-9);
     }
     CHECK_EQ(strategy().expected(0), 0.0);
 }
@@ -142,13 +141,11 @@ void aRowThatCanFailValuesItselfAsTheBruteForceDoes()
     for (double turnCost : {DefaultTurnCost, 0.0}) {
         const Strategy planner({0, 0}, turnCost, Passing::Free, rowBit(Category::FullHouse));
         const std::string row = "turn cost " + std::to_string(turnCost);
-        CHECK_NEAR(row, planner.value(rowBit(Category::FullHouse)), fullHouseByBruteForce(turnCost),
-                   1e-9);
+        CHECK_NEAR(row, planner.value(rowBit(Category::FullHouse)), fullHouseByBruteForce(turnCost), 1e-9);
         // Its points are its value with the turns' cost given back; a pass can come, so it takes
         // more than one turn.
         CHECK_NEAR(row, planner.expected(rowBit(Category::FullHouse)),
-                   planner.value(rowBit(Category::FullHouse))
-                       + turnCost * planner.turns(rowBit(Category::FullHouse)),
+                   planner.value(rowBit(Category::FullHouse)) + turnCost * planner.turns(rowBit(Category::FullHouse)),
                    1e-9);
         CHECK_ROW(row, planner.turns(rowBit(Category::FullHouse)) > 1.0, true);
     }
@@ -201,14 +198,12 @@ void theAdviceHoldsAndBooksAsTheValuesSay()
     const BookingAdvice pass = fourAlike.bestBooking(rolled);
     CHECK_EQ(pass.row, Category::FourOfAKind);
     CHECK_EQ(pass.usesRow, false);
-    CHECK_NEAR(std::string("pass"), pass.expected, strategy().expected(rowBit(Category::FourOfAKind)),
-               1e-9);
+    CHECK_NEAR(std::string("pass"), pass.expected, strategy().expected(rowBit(Category::FourOfAKind)), 1e-9);
 }
 
 void rowNamesAreTheListsOwn()
 {
-    CHECK_EQ(rowsFromNames("Ones,Chance").value_or(0),
-             RowSet(rowBit(Category::Ones) | rowBit(Category::Chance)));
+    CHECK_EQ(rowsFromNames("Ones,Chance").value_or(0), RowSet(rowBit(Category::Ones) | rowBit(Category::Chance)));
     CHECK_EQ(rowsFromNames("Full House").value_or(0), rowBit(Category::FullHouse));
     for (const char *bad : {"", "Onez", "ones", "Ones,", ",Ones", "Ones,Ones", "Ones, Twos"})
         CHECK_ROW(bad, rowsFromNames(bad).has_value(), false);
@@ -239,13 +234,10 @@ void gamesByTheBestPlayMeetTheTable()
         LevelPlayer best(strategy(), Level::Best);
         SeededRandom dice(7.0f);
         const GameFigures figures = playGames(best, rows, run.games, [&] { return dice.next(); });
-        const std::string row = std::string(run.rows).substr(0, 30) + " mean "
-            + std::to_string(figures.mean) + " se " + std::to_string(figures.standardError)
-            + " table " + std::to_string(strategy().expected(rows));
-        CHECK_ROW(row, std::abs(figures.mean - strategy().expected(rows)) < 3 * figures.standardError,
-                  true);
-        CHECK_ROW(row, std::abs(figures.meanTurns - strategy().turns(rows)) < 0.1 * strategy().turns(rows),
-                  true);
+        const std::string row = std::string(run.rows).substr(0, 30) + " mean " + std::to_string(figures.mean) + " se "
+            + std::to_string(figures.standardError) + " table " + std::to_string(strategy().expected(rows));
+        CHECK_ROW(row, std::abs(figures.mean - strategy().expected(rows)) < 3 * figures.standardError, true);
+        CHECK_ROW(row, std::abs(figures.meanTurns - strategy().turns(rows)) < 0.1 * strategy().turns(rows), true);
     }
 }
 
@@ -269,13 +261,14 @@ void everyLevelPlaysWholeGames()
 
 int main()
 {
-    return runCases("plain_strategy", {
-        {"single rows are worth what arithmetic says", singleRowsAreWorthWhatArithmeticSays},
-        {"a row that can fail values itself as the brute force does",
-         aRowThatCanFailValuesItselfAsTheBruteForceDoes},
-        {"the advice holds and books as the values say", theAdviceHoldsAndBooksAsTheValuesSay},
-        {"row names are the list's own", rowNamesAreTheListsOwn},
-        {"games by the best play meet the table", gamesByTheBestPlayMeetTheTable},
-        {"every level plays whole games", everyLevelPlaysWholeGames},
-    });
+    return runCases("plain_strategy",
+                    {
+                        {"single rows are worth what arithmetic says", singleRowsAreWorthWhatArithmeticSays},
+                        {"a row that can fail values itself as the brute force does",
+                         aRowThatCanFailValuesItselfAsTheBruteForceDoes},
+                        {"the advice holds and books as the values say", theAdviceHoldsAndBooksAsTheValuesSay},
+                        {"row names are the list's own", rowNamesAreTheListsOwn},
+                        {"games by the best play meet the table", gamesByTheBestPlayMeetTheTable},
+                        {"every level plays whole games", everyLevelPlaysWholeGames},
+                    });
 }

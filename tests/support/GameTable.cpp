@@ -20,10 +20,7 @@ ScratchFolder::ScratchFolder() : m_previous(QDir::currentPath())
     m_valid = m_dir.isValid() && QDir::setCurrent(m_dir.path());
 }
 
-ScratchFolder::~ScratchFolder()
-{
-    QDir::setCurrent(m_previous);
-}
+ScratchFolder::~ScratchFolder() { QDir::setCurrent(m_previous); }
 
 bool ScratchFolder::write(const QString &name, const QByteArray &bytes) const
 {
@@ -31,8 +28,7 @@ bool ScratchFolder::write(const QString &name, const QByteArray &bytes) const
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-GameTable::GameTable()
-    : form(platform.platform(), state), view(form.view()), table(form, platform)
+GameTable::GameTable() : form(platform.platform(), state), view(form.view()), table(form, platform)
 {
     form.show();
     m_ready = folder.isValid() && QTest::qWaitForWindowExposed(&view);
@@ -51,8 +47,7 @@ bool TableTest::openTable()
 bool GameTable::addShippedQuestions() const
 {
     QFile questions(QStringLiteral(ROLLA_SOURCE_DIR "/assets/Questions.Txt"));
-    return questions.open(QIODevice::ReadOnly)
-        && folder.write(QStringLiteral("Questions.Txt"), questions.readAll());
+    return questions.open(QIODevice::ReadOnly) && folder.write(QStringLiteral("Questions.Txt"), questions.readAll());
 }
 
 QWidget *GameTable::showWindow(const QString &name)
@@ -89,10 +84,7 @@ GameUnderWay::GameUnderWay(ScriptedPlatform &p) : platform(p), form(p.platform()
     platform.onWait = [this] { shownDuringWait = form.view().ScrBoard->caption(); };
 }
 
-GameUnderWay::~GameUnderWay()
-{
-    platform.onWait = nullptr;
-}
+GameUnderWay::~GameUnderWay() { platform.onWait = nullptr; }
 
 void GameUnderWay::book(const QString &category, std::function<void(QDialog *)> steps)
 {

@@ -35,9 +35,6 @@ bool RosterFixture::open()
     return QTest::qWaitFor([this] { return QApplication::activeWindow() == dialog; });
 }
 
-void RosterFixture::type(const QString &text)
-{
-    Table::type(dialog, text);
-}
+void RosterFixture::type(const QString &text) { Table::type(dialog, text); }
 
 } // namespace rolla::testing

@@ -182,8 +182,7 @@ bool SmallDisk::fill()
     static const std::string block(64 * 1024, 'f');
     // Large pieces first, then single bytes into the last page the filler holds.
     for (std::size_t piece : {block.size(), std::size_t(1)}) {
-        while (::write(fd, block.data(), piece) > 0) {
-        }
+        while (::write(fd, block.data(), piece) > 0) {}
     }
     const bool full = errno == ENOSPC;
     ::close(fd);

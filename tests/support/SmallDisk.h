@@ -47,13 +47,13 @@ private:
 } // namespace rolla::testing
 
 // QTEST_MAIN for a test with full-disk cases: the private mount comes before the application.
-#define ROLLA_TEST_MAIN_WITH_SMALL_DISK(TestObject)                                                  \
-    int main(int argc, char *argv[])                                                                 \
-    {                                                                                                \
-        rolla::testing::enterPrivateMounts();                                                        \
-        QApplication app(argc, argv);                                                                \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                     \
-        TestObject tc;                                                                               \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                   \
-        return QTest::qExec(&tc, argc, argv);                                                        \
+#define ROLLA_TEST_MAIN_WITH_SMALL_DISK(TestObject)                                                                    \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        rolla::testing::enterPrivateMounts();                                                                          \
+        QApplication app(argc, argv);                                                                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
     }

@@ -41,8 +41,8 @@ void WatchedPipe::watch()
             struct stat opened {};
             if (::fstat(writer, &opened) == 0 && S_ISFIFO(opened.st_mode) && opened.st_ino == m_inode) {
                 ++m_openings;
-                if (!m_feed.isEmpty())
-                    [[maybe_unused]] const ssize_t written = ::write(writer, m_feed.constData(), size_t(m_feed.size()));
+                if (!m_feed.isEmpty()) [[maybe_unused]]
+                    const ssize_t written = ::write(writer, m_feed.constData(), size_t(m_feed.size()));
             }
             ::close(writer);
         }

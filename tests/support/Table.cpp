@@ -16,10 +16,7 @@
 
 namespace rolla::testing {
 
-Table::Table(MainForm &form, ScriptedPlatform &platform)
-    : m_form(form), m_platform(platform), m_view(form.view())
-{
-}
+Table::Table(MainForm &form, ScriptedPlatform &platform) : m_form(form), m_platform(platform), m_view(form.view()) {}
 
 void Table::newGame(const std::function<void(ui::WhosPlayingView *)> &inDialog)
 {
@@ -46,10 +43,7 @@ void Table::startGame(const QStringList &names)
     });
 }
 
-void Table::shake()
-{
-    clickThroughWindow(m_view.Shaker, QPoint(140, 200));
-}
+void Table::shake() { clickThroughWindow(m_view.Shaker, QPoint(140, 200)); }
 
 void Table::shakeTo(std::initializer_list<int> values)
 {
@@ -78,10 +72,7 @@ void Table::book(const QString &category)
     pressEndTurn();
 }
 
-void Table::pressEndTurn()
-{
-    clickThroughWindow(m_view.EndIt, QPoint(10, 10));
-}
+void Table::pressEndTurn() { clickThroughWindow(m_view.EndIt, QPoint(10, 10)); }
 
 QStringList Table::offered() const
 {
@@ -126,10 +117,7 @@ void playNextPopQuiz(int right)
     });
 }
 
-QString padded(const QString &name)
-{
-    return name + QString(NameLength - name.size(), QLatin1Char(' '));
-}
+QString padded(const QString &name) { return name + QString(NameLength - name.size(), QLatin1Char(' ')); }
 
 QStringList allCategories()
 {

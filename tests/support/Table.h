@@ -13,7 +13,7 @@ class MainForm;
 namespace ui {
 class MainFormView;
 class WhosPlayingView;
-}
+} // namespace ui
 } // namespace rolla
 
 namespace rolla::testing {

@@ -17,15 +17,9 @@ QByteArray fileBytes(const QString &name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
 }
 
-void writePlayerFile(const QByteArray &bytes)
-{
-    QVERIFY(writeFile(QStringLiteral("Rolla.DAT"), bytes));
-}
+void writePlayerFile(const QByteArray &bytes) { QVERIFY(writeFile(QStringLiteral("Rolla.DAT"), bytes)); }
 
-QByteArray playerFile()
-{
-    return fileBytes(QStringLiteral("Rolla.DAT"));
-}
+QByteArray playerFile() { return fileBytes(QStringLiteral("Rolla.DAT")); }
 
 QByteArray numberedNames(int count, int digits)
 {

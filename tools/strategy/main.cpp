@@ -17,21 +17,20 @@ namespace {
 // The seeded generator the simulated games draw their dice from.
 using Dice = rolla::SeededRandom;
 
-constexpr const char *Usage =
-    "Usage: rolla-strategy --expect [--rows ROW,ROW,...] [--bonus POINTS]\n"
-    "       rolla-strategy --simulate N --seed S [--rows ROW,ROW,...] [--level LEVEL]\n"
-    "                      [--bonus POINTS]\n"
-    "Either also takes [--turn-cost POINTS] [--no-free-pass].\n"
-    "\n"
-    "--expect     the expected final score of the best play\n"
-    "--simulate   the mean and the standard error of N games at a level, dice seeded with S\n"
-    "--rows       a game over only these rows, named as the game's list shows them\n"
-    "--bonus      the expected points of each bonus round (25 when not given)\n"
-    "--level      best, steady, casual or beginner (best when not given)\n"
-    "--turn-cost  what a turn costs the planner, in points (2 when not given); with 0 it\n"
-    "             plays for points alone and waits for perfect hands, passing for free\n"
-    "--no-free-pass  pass (a failed Three-Of-A-Kind, Four-Of-A-Kind or Full House)\n"
-    "             only when no open row takes the hand\n";
+constexpr const char *Usage = "Usage: rolla-strategy --expect [--rows ROW,ROW,...] [--bonus POINTS]\n"
+                              "       rolla-strategy --simulate N --seed S [--rows ROW,ROW,...] [--level LEVEL]\n"
+                              "                      [--bonus POINTS]\n"
+                              "Either also takes [--turn-cost POINTS] [--no-free-pass].\n"
+                              "\n"
+                              "--expect     the expected final score of the best play\n"
+                              "--simulate   the mean and the standard error of N games at a level, dice seeded with S\n"
+                              "--rows       a game over only these rows, named as the game's list shows them\n"
+                              "--bonus      the expected points of each bonus round (25 when not given)\n"
+                              "--level      best, steady, casual or beginner (best when not given)\n"
+                              "--turn-cost  what a turn costs the planner, in points (2 when not given); with 0 it\n"
+                              "             plays for points alone and waits for perfect hands, passing for free\n"
+                              "--no-free-pass  pass (a failed Three-Of-A-Kind, Four-Of-A-Kind or Full House)\n"
+                              "             only when no open row takes the hand\n";
 
 int fail(const std::string &message)
 {
@@ -130,8 +129,7 @@ int main(int argc, char **argv)
     }
     rolla::LevelPlayer player(strategy, level);
     Dice dice(*seed);
-    const rolla::GameFigures figures =
-        rolla::playGames(player, rows, *games, [&] { return dice.next(); });
+    const rolla::GameFigures figures = rolla::playGames(player, rows, *games, [&] { return dice.next(); });
     std::printf("%.3f\n%.3f\n", figures.mean, figures.standardError);
     return 0;
 }

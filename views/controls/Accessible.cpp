@@ -76,9 +76,7 @@ private:
 // The message board as the window's status bar, named by what it shows.
 class StatusBoardAccessible final : public QAccessibleWidget {
 public:
-    explicit StatusBoardAccessible(StatusBoard *board) : QAccessibleWidget(board, QAccessible::StatusBar)
-    {
-    }
+    explicit StatusBoardAccessible(StatusBoard *board) : QAccessibleWidget(board, QAccessible::StatusBar) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -97,12 +95,9 @@ public:
     QString text(QAccessible::Text t) const override
     {
         switch (t) {
-        case QAccessible::Name:
-            return name();
-        case QAccessible::Value:
-            return box()->isEditable() ? box()->lineEdit()->text() : box()->currentText();
-        default:
-            return QAccessibleWidget::text(t);
+        case QAccessible::Name: return name();
+        case QAccessible::Value: return box()->isEditable() ? box()->lineEdit()->text() : box()->currentText();
+        default: return QAccessibleWidget::text(t);
         }
     }
     QAccessible::State state() const override
@@ -180,10 +175,7 @@ public:
     bool isValid() const override { return m_action && m_menu; }
     QObject *object() const override { return m_action; }
     QWindow *window() const override { return m_menu ? m_menu->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override
-    {
-        return QAccessible::queryAccessibleInterface(m_menu.data());
-    }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_menu.data()); }
     QAccessibleInterface *child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
@@ -198,10 +190,8 @@ public:
             QString caption = m_action->text();
             return caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
         }
-        case QAccessible::Accelerator:
-            return m_action->shortcut().toString(QKeySequence::NativeText);
-        default:
-            return QString();
+        case QAccessible::Accelerator: return m_action->shortcut().toString(QKeySequence::NativeText);
+        default: return QString();
         }
     }
     void setText(QAccessible::Text, const QString &) override {}
@@ -229,8 +219,7 @@ public:
     }
     void *interface_cast(QAccessible::InterfaceType type) override
     {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this)
-                                                    : nullptr;
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
     }
     QStringList actionNames() const override
     {
@@ -269,8 +258,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
     if (className == QLatin1String("rolla::ui::StatusBoard"))
         return new StatusBoardAccessible(static_cast<StatusBoard *>(object));
-    if (className == QLatin1String("rolla::ui::DropDownList")
-        || className == QLatin1String("rolla::ui::ComboBox"))
+    if (className == QLatin1String("rolla::ui::DropDownList") || className == QLatin1String("rolla::ui::ComboBox"))
         return new ComboAccessible(static_cast<QComboBox *>(object));
     if (className == QLatin1String("QAction")) {
         auto *action = static_cast<QAction *>(object);

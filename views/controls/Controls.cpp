@@ -39,8 +39,7 @@ void centreOnScreen(QWidget *window)
     QSize outer = window->size();
     if (const QWindow *handle = window->windowHandle())
         outer = outer.grownBy(handle->frameMargins());
-    window->move(area.topLeft()
-                 + QPoint((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2));
+    window->move(area.topLeft() + QPoint((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2));
 }
 
 QPoint besidePosition(const QRect &owner, const QSize &size, const QRect &screen)
@@ -227,10 +226,7 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
         emit Click();
 }
 
-DieBox::DieBox(QWidget *parent) : PictureBox(parent)
-{
-    installAccessibleInterfaces();
-}
+DieBox::DieBox(QWidget *parent) : PictureBox(parent) { installAccessibleInterfaces(); }
 
 void DieBox::setHeld(bool on)
 {
@@ -256,16 +252,12 @@ void DieBox::keyPressEvent(QKeyEvent *event)
             return;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     PictureBox::keyPressEvent(event);
 }
 
-Image::Image(QWidget *parent) : QWidget(parent)
-{
-    installAccessibleInterfaces();
-}
+Image::Image(QWidget *parent) : QWidget(parent) { installAccessibleInterfaces(); }
 
 void Image::pressLater()
 {
@@ -310,8 +302,7 @@ void Image::paintEvent(QPaintEvent *)
         // Four filled strips rather than a stroked rectangle: a stroke straddles the edge, and at
         // device pixel ratios above 1 it would leave the border uneven and cover the picture's edge.
         const int w = width(), h = height();
-        for (const QRect &strip : {QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h),
-                                   QRect(w - 1, 0, 1, h)})
+        for (const QRect &strip : {QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h), QRect(w - 1, 0, 1, h)})
             painter.fillRect(strip, Qt::black);
     }
 }
@@ -382,8 +373,7 @@ void Button::paintEvent(QPaintEvent *event)
     int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
     if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
         flags |= Qt::TextHideMnemonic;
-    painter.drawItemText(rect().adjusted(4, 1, -4, -1), flags, palette(), isEnabled(), caption,
-                         QPalette::ButtonText);
+    painter.drawItemText(rect().adjusted(4, 1, -4, -1), flags, palette(), isEnabled(), caption, QPalette::ButtonText);
 }
 
 DropDownList::DropDownList(QWidget *parent) : QComboBox(parent)
@@ -392,8 +382,7 @@ DropDownList::DropDownList(QWidget *parent) : QComboBox(parent)
     setEditable(false);
     setInsertPolicy(QComboBox::InsertAtBottom);
     connect(this, &QComboBox::currentIndexChanged, this, &DropDownList::selectChosen);
-    connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &DropDownList::chooseSelected);
+    connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, &DropDownList::chooseSelected);
 }
 
 void DropDownList::selectChosen()
@@ -405,8 +394,7 @@ void DropDownList::selectChosen()
     if (currentIndex() < 0)
         selection->clearSelection();
     else
-        selection->select(model()->index(currentIndex(), modelColumn()),
-                          QItemSelectionModel::ClearAndSelect);
+        selection->select(model()->index(currentIndex(), modelColumn()), QItemSelectionModel::ClearAndSelect);
 }
 
 void DropDownList::chooseSelected()
@@ -436,10 +424,7 @@ void DropDownList::AddItem(const QString &text, int number)
     setCurrentIndex(chosen);
 }
 
-QString DropDownList::Text() const
-{
-    return currentIndex() < 0 ? QString() : currentText();
-}
+QString DropDownList::Text() const { return currentIndex() < 0 ? QString() : currentText(); }
 
 int DropDownList::ItemData() const
 {

@@ -21,8 +21,7 @@ Qt::WindowFlags flagsFor(Form::Frame frame)
 }
 } // namespace
 
-Form::Form(QWidget *parent, Frame frame, const QString &title, int clientWidthTwips,
-           int clientHeightTwips)
+Form::Form(QWidget *parent, Frame frame, const QString &title, int clientWidthTwips, int clientHeightTwips)
     : QDialog(parent, flagsFor(frame)), m_frame(frame)
 {
     setWindowTitle(title);
@@ -53,15 +52,9 @@ void Form::hideAccepted()
     hide();
 }
 
-void Form::centreOnScreen()
-{
-    ui::centreOnScreen(this);
-}
+void Form::centreOnScreen() { ui::centreOnScreen(this); }
 
-void Form::setCancelButton(QPushButton *button)
-{
-    m_cancelButton = button;
-}
+void Form::setCancelButton(QPushButton *button) { m_cancelButton = button; }
 
 void Form::closeEvent(QCloseEvent *event)
 {
@@ -90,8 +83,7 @@ void Form::keyPressEvent(QKeyEvent *event)
         reject();
         event->accept();
         return;
-    default:
-        QDialog::keyPressEvent(event);
+    default: QDialog::keyPressEvent(event);
     }
 }
 

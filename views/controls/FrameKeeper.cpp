@@ -12,10 +12,7 @@ namespace {
 constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
 }
 
-bool FrameKeeper::framesAreTheClients()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
+bool FrameKeeper::framesAreTheClients() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 void FrameKeeper::keep(QWidget *window, QSize size, Size kind)
 {
@@ -70,9 +67,7 @@ void FrameKeeper::stateChanged()
         return;
     m_askedForNormal = true;
     // After the compositor's change is through: the window first takes the size it was given.
-    QTimer::singleShot(0, m_window, [window = m_window] {
-        window->setWindowState(window->windowState() & ~Enlarged);
-    });
+    QTimer::singleShot(0, m_window, [window = m_window] { window->setWindowState(window->windowState() & ~Enlarged); });
 }
 
 void FrameKeeper::resized()

@@ -123,10 +123,7 @@ void ComboBox::refuse(const QString &character)
     QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())), refusedTip(character), field);
 }
 
-QString ComboBox::Text() const
-{
-    return lineEdit()->text();
-}
+QString ComboBox::Text() const { return lineEdit()->text(); }
 
 void ComboBox::setText(const QString &text)
 {
@@ -134,15 +131,11 @@ void ComboBox::setText(const QString &text)
     edited(text);
 }
 
-int ComboBox::ListIndex() const
-{
-    return m_chosen.isValid() ? m_chosen.row() : -1;
-}
+int ComboBox::ListIndex() const { return m_chosen.isValid() ? m_chosen.row() : -1; }
 
 void ComboBox::chosen(int index)
 {
-    m_chosen = index >= 0 ? QPersistentModelIndex(model()->index(index, modelColumn()))
-                          : QPersistentModelIndex();
+    m_chosen = index >= 0 ? QPersistentModelIndex(model()->index(index, modelColumn())) : QPersistentModelIndex();
 }
 
 void ComboBox::edited(const QString &text)
@@ -163,10 +156,7 @@ void ComboBox::AddItem(const QString &text)
         setEditText(field);
 }
 
-int ComboBox::placeOf(const QString &text) const
-{
-    return sortedPlace(*model(), text);
-}
+int ComboBox::placeOf(const QString &text) const { return sortedPlace(*model(), text); }
 
 void ComboBox::RemoveItem(int index)
 {
@@ -182,10 +172,7 @@ void ComboBox::RemoveItem(int index)
         setEditText(field);
 }
 
-ListBox::ListBox(QWidget *parent) : QListWidget(parent)
-{
-    setSelectionMode(QAbstractItemView::SingleSelection);
-}
+ListBox::ListBox(QWidget *parent) : QListWidget(parent) { setSelectionMode(QAbstractItemView::SingleSelection); }
 
 void ListBox::AddItem(const QString &text)
 {

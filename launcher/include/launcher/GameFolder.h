@@ -59,8 +59,7 @@ struct Prepared {
 // Finds and seeds the game folder; under a home folder that does not exist, makes nothing and
 // fails. When that fails and `boxes` is given, the player is told in a
 // message box: started from a menu, the launcher has no terminal to say it on.
-Prepared prepareGameFolder(const Environment &environment, const QString &shippedDir,
-                           MessageBoxes *boxes);
+Prepared prepareGameFolder(const Environment &environment, const QString &shippedDir, MessageBoxes *boxes);
 
 // The message box's text for a folder that could not be prepared.
 QString notPreparedMessage(const QString &error);

@@ -15,8 +15,7 @@ namespace rolla {
 
 // The value for QT_QPA_PLATFORM from the variables as the game finds them (null when unset), or
 // empty to leave Qt's own choice alone. A list separated by ';' is tried in order.
-std::string chosenPlatform(const char *playersPlatform, const char *x11Display,
-                           const char *waylandDisplay);
+std::string chosenPlatform(const char *playersPlatform, const char *x11Display, const char *waylandDisplay);
 
 // Sets QT_QPA_PLATFORM to the chosen platform, on systems where Qt has more than one to offer.
 void choosePlatform();

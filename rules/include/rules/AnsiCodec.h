@@ -51,10 +51,8 @@ public:
     // No cap: a line is held whole, however long.
     static constexpr std::size_t Whole = std::size_t(-1);
 
-    explicit LineReader(ByteSource &source, std::size_t lineCap = DefaultLineCap)
-        : m_source(source), m_lineCap(lineCap)
-    {
-    }
+    explicit LineReader(ByteSource &source, std::size_t lineCap = DefaultLineCap) : m_source(source), m_lineCap(lineCap)
+    {}
 
     // True when no byte is left.
     bool atEnd();

@@ -25,8 +25,19 @@ constexpr std::int16_t True = -1;
 // The thirteen categories of the score card, in the one order used everywhere: the drop-down list,
 // the record's flags, the end-of-game test and the booking.
 enum class Category : int {
-    Ones, Twos, Threes, Fours, Fives, Sixes,
-    ThreeOfAKind, FourOfAKind, FullHouse, WakADie, PopQuiz, Rolla, Chance,
+    Ones,
+    Twos,
+    Threes,
+    Fours,
+    Fives,
+    Sixes,
+    ThreeOfAKind,
+    FourOfAKind,
+    FullHouse,
+    WakADie,
+    PopQuiz,
+    Rolla,
+    Chance,
 };
 
 // The category whose list text is exactly `text`; false when there is none.
@@ -76,8 +87,8 @@ constexpr std::array<CategoryRow, CategoryCount> Categories = {{
     {Category::Sixes, "Sixes", "the face times the dice showing it", &PlayerRecord::SixesUsed},
     {Category::ThreeOfAKind, "Three-Of-A-Kind",
      "the sum of all dice, when that many are alike (else the row stays open)", &PlayerRecord::ThreeOfAKindUsed},
-    {Category::FourOfAKind, "Four-Of-A-Kind",
-     "the sum of all dice, when that many are alike (else the row stays open)", &PlayerRecord::FourOfAKindUsed},
+    {Category::FourOfAKind, "Four-Of-A-Kind", "the sum of all dice, when that many are alike (else the row stays open)",
+     &PlayerRecord::FourOfAKindUsed},
     {Category::FullHouse, "Full House",
      "25 for any three alike; a pair without three alike uses the row up for nothing", &PlayerRecord::FullHouseUsed},
     {Category::WakADie, "Wak-A-Die", "5 a die you hit in eleven seconds", &PlayerRecord::WakADieUsed},

@@ -16,17 +16,17 @@ using Hand = std::array<DieRecord, DiceCount>;
 // What the window does after the rule has been applied to the record.
 enum class BookingAction {
     None,
-    WakADie,  // play the Wak-A-Die round, then mark the category used
-    PopQuiz,  // play the Pop Quiz round, then mark the category used
-    Flicker,  // five alike: make the dice flicker
+    WakADie, // play the Wak-A-Die round, then mark the category used
+    PopQuiz, // play the Pop Quiz round, then mark the category used
+    Flicker, // five alike: make the dice flicker
 };
 
 // What a category's rule makes of a hand, before anything is written. The booking applies it, and
 // the score card's preview reads it, so the two cannot disagree.
 struct BookingRule {
-    int points = 0;           // what the rule adds to the total (the total still stops at 32767)
-    bool usesRow = false;     // the booking sets the row's flag itself (the bonus rounds set it after)
-    bool testPassed = true;   // false: the hand fails the row's test, and the rule brings nothing
+    int points = 0;         // what the rule adds to the total (the total still stops at 32767)
+    bool usesRow = false;   // the booking sets the row's flag itself (the bonus rounds set it after)
+    bool testPassed = true; // false: the hand fails the row's test, and the rule brings nothing
     BookingAction action = BookingAction::None;
 };
 
@@ -38,8 +38,7 @@ BookingRule bookingRule(Category category, const Hand &dice, const TurnCounters 
 
 // Applies `category`'s rule to `player`: adds the points (never past 32767) and sets the flag where
 // the rule says so. The bonus rounds are left to the caller, which marks them used afterwards.
-BookingAction bookCategory(Category category, const Hand &dice, const TurnCounters &counts,
-                           PlayerRecord &player);
+BookingAction bookCategory(Category category, const Hand &dice, const TurnCounters &counts, PlayerRecord &player);
 
 // What booking `category` with the dice on the table would bring `player` now, by the booking's own
 // rule: the points as the total would take them (none past 32767), whether the row would be used,

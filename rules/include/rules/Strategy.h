@@ -68,8 +68,8 @@ class TurnPlan;
 class Strategy {
 public:
     // The table for every set of rows within `within` (the sets of a game over those rows only).
-    explicit Strategy(BonusPoints bonus, double turnCost = DefaultTurnCost,
-                      Passing passing = Passing::Free, RowSet within = AllRows);
+    explicit Strategy(BonusPoints bonus, double turnCost = DefaultTurnCost, Passing passing = Passing::Free,
+                      RowSet within = AllRows);
 
     // The expected points still to come with `open` rows left, before the turn's first shake.
     // Sets not within the table's rows count nothing.
@@ -106,10 +106,10 @@ struct HoldAdvice {
 // A row to book, its points now and what the game is then expected to bring from here on.
 struct BookingAdvice {
     Category row = Category::Chance;
-    int points = 0;        // what the booking rule adds (for a bonus round: its round's figure)
-    bool usesRow = true;   // false: the row stays open and the turn passes
-    double expected = 0;   // the points now plus the points still to come
-    double weight = 0;     // what the planner weighs: the points less the cost of the turns to come
+    int points = 0;      // what the booking rule adds (for a bonus round: its round's figure)
+    bool usesRow = true; // false: the row stays open and the turn passes
+    double expected = 0; // the points now plus the points still to come
+    double weight = 0;   // what the planner weighs: the points less the cost of the turns to come
 };
 
 // How a level values a booking within its turn.
@@ -149,11 +149,11 @@ private:
     Valuation valuation_;
     double passValue_ = 0;
     std::array<double, CategoryCount> worth_{}; // what each row usually brings (ThisTurn)
-    std::vector<double> booked_;     // per hand, the value of its best booking
-    std::vector<double> keepOne_;    // per held set of dice, one shake left
-    std::vector<double> handOne_;    // per hand, one shake left
-    std::vector<double> keepTwo_;    // per held set of dice, two shakes left
-    std::vector<double> handTwo_;    // per hand, two shakes left
+    std::vector<double> booked_;                // per hand, the value of its best booking
+    std::vector<double> keepOne_;               // per held set of dice, one shake left
+    std::vector<double> handOne_;               // per hand, one shake left
+    std::vector<double> keepTwo_;               // per held set of dice, two shakes left
+    std::vector<double> handTwo_;               // per hand, two shakes left
     // The turns still to come after this one, by the same choices.
     std::vector<double> turnsBooked_, turnsKeepOne_, turnsOne_, turnsKeepTwo_, turnsTwo_;
 };

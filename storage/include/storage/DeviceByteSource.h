@@ -76,9 +76,7 @@ public:
 private:
 #ifndef _WIN32
     // From m_offset: the hole before the next data, if any, and where that data ends.
-    void findData()
-    {
-        struct stat st {};
+    void findData() { struct stat st { };
         if (::fstat(m_descriptor, &st) != 0) {
             m_descriptor = -1;
             return;

@@ -37,10 +37,10 @@ struct FileIdentity {
 class PlayerFileLock {
 public:
     enum class Result {
-        Taken,      // the lock is ours
-        Held,       // another copy held it all the while
-        NoFile,     // nothing may be opened there (no file and none may be made, or no right to it)
-        NotAFile,   // a folder or something else that is not a file has the name
+        Taken,    // the lock is ours
+        Held,     // another copy held it all the while
+        NoFile,   // nothing may be opened there (no file and none may be made, or no right to it)
+        NotAFile, // a folder or something else that is not a file has the name
     };
 
     PlayerFileLock() = default;

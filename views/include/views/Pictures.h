@@ -11,8 +11,8 @@
 
 namespace rolla::ui::Pictures {
 
-constexpr int FaceSize = 32;          // die faces are 32 x 32
-constexpr int ShakerWidth = 236;      // the shaker picture is 236 x 310
+constexpr int FaceSize = 32;     // die faces are 32 x 32
+constexpr int ShakerWidth = 236; // the shaker picture is 236 x 310
 constexpr int ShakerHeight = 310;
 
 // Face image number 10 + value, for value 1 to 6: black disc pips on white.

@@ -13,8 +13,7 @@ constexpr int TwipsPerPixel = 15;
 constexpr int px(int twips)
 {
     // Rounded to the nearest pixel, halves away from zero, for negative offsets too.
-    return twips >= 0 ? (twips + TwipsPerPixel / 2) / TwipsPerPixel
-                      : -((-twips + TwipsPerPixel / 2) / TwipsPerPixel);
+    return twips >= 0 ? (twips + TwipsPerPixel / 2) / TwipsPerPixel : -((-twips + TwipsPerPixel / 2) / TwipsPerPixel);
 }
 
 constexpr QRect twipsRect(int left, int top, int width, int height)
@@ -22,9 +21,6 @@ constexpr QRect twipsRect(int left, int top, int width, int height)
     return QRect(px(left), px(top), px(width), px(height));
 }
 
-constexpr QSize twipsSize(int width, int height)
-{
-    return QSize(px(width), px(height));
-}
+constexpr QSize twipsSize(int width, int height) { return QSize(px(width), px(height)); }
 
 } // namespace rolla::ui

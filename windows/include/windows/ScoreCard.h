@@ -19,8 +19,8 @@ class ScoreCard {
 public:
     // What the game state alone does not say: whose turn it is and where the turn stands.
     struct Moment {
-        int currentPlayer = -1;            // the player whose turn it is; -1 when nobody may play
-        bool handOnTable = false;          // that player has shaken and may book: open rows preview
+        int currentPlayer = -1;             // the player whose turn it is; -1 when nobody may play
+        bool handOnTable = false;           // that player has shaken and may book: open rows preview
         std::optional<Category> justBooked; // the row of the booking under way, bonus round included
     };
 

@@ -21,8 +21,7 @@ class frmPopQuiz : public QObject {
 public:
     // `award` adds points to the total of the player whose turn it is; the questions go to the
     // state's table. The quiz owns its view, a window over `parent`.
-    frmPopQuiz(const Platform &platform, GameState &state, std::function<void(int)> award,
-               QWidget *parent);
+    frmPopQuiz(const Platform &platform, GameState &state, std::function<void(int)> award, QWidget *parent);
     ~frmPopQuiz() override;
 
     ui::PopQuizView &view() const { return *m_view; }

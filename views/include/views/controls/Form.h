@@ -15,13 +15,12 @@ class Form : public QDialog {
     Q_OBJECT
 public:
     enum class Frame {
-        Sizable,          // resizable, system menu and close box, no minimise or maximise box
-        FixedDialog,      // thin fixed frame with system menu and close box
-        NoControlBox,     // thin fixed frame, title only: no system menu, no close box
+        Sizable,      // resizable, system menu and close box, no minimise or maximise box
+        FixedDialog,  // thin fixed frame with system menu and close box
+        NoControlBox, // thin fixed frame, title only: no system menu, no close box
     };
 
-    Form(QWidget *parent, Frame frame, const QString &title, int clientWidthTwips,
-         int clientHeightTwips);
+    Form(QWidget *parent, Frame frame, const QString &title, int clientWidthTwips, int clientHeightTwips);
 
     // Shows the window modally until it is hidden or closed. True when it ended with accepted().
     bool showModal();
