@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs bench_game and bench_floor in turn as whole processes, on each Qt platform asked for, and
 // prints one table: the game's medians, the baseline's (the floor window, or the busy-spin wait in the
 // same game process), their ratio and the target. A figure, never a pass or fail: it always exits 0

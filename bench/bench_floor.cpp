@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The floor the game is measured against: the plainest Qt Widgets window like the game table. A main
 // window with the same menus over a 614 x 425 client, the same number and kinds of widgets at the
 // same places, with the same colours and fonts, and nothing else: no pictures, icon, cursor, timer,

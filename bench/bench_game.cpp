@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The real game, started as app/main.cpp starts it (the same application settings, rolla::QtPlatform
 // and MainForm), measured as bench_floor is: first paint, memory once settled, an idle stretch before
 // the first game. Then it times real five-dice shakes and the two-second wait after a booking, each

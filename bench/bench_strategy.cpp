@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The strategy engine's figures: how long the whole table takes and how much memory it needs, the
 // expected score against whole games played by each level, and what the planner's turn cost does
 // against the passing player. Plain C++; bench/run prints it.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 zorbix
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64), the tests run
 # under Wine. Used by scripts/check-windows for the standard-C++ part of the game; Debian has no Qt
 # for Windows, so that build is configured with ROLLA_RULES_ONLY.

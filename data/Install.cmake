@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 zorbix
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation for the desktop: the game, its launcher, the menu entry, the icons, the software
 # centre's entry and the shipped files. Included at the end of the top-level CMakeLists.txt.
 #

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Drives the player file the way the game does: a load of arbitrary bytes, the roster's changes to
 // the names it loaded (deletions and additions chosen by the input), then a save over the file as it
 // is at the save, which is either the file loaded or other bytes that another writer put there. The

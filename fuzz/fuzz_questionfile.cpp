@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reads arbitrary bytes as the quiz file: never more than the question table holds, and the same
 // questions whether the bytes come at once or in small uneven pieces.
 

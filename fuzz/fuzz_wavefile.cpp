@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Pads arbitrary bytes as a wave file: what comes back is a RIFF file whose size field matches,
 // longer by the silence and at most a pad byte, and reads as a wave again.
 

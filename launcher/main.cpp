@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // rolla-launcher: starts the game in the player's own game folder, seeded with the shipped files.
 //
 // The game looks its files (Questions.Txt, Rolla.wav, Rolla.DAT) up in its working directory. An

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Rolla: a five-dice game for one screen and one mouse.
 
 #include "rules/GameState.h"

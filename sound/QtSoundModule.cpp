@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sound back end: Qt Multimedia behind the plain functions of sound/SoundModule.h, reached
 // through its one factory. It is built as a module that QtSound opens at the first sound, so the multimedia and audio libraries are neither loaded nor
 // paid for in memory and start-up time before the first shake.

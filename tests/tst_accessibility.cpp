@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What assistive tools are told about the five windows, read through Qt's accessibility interfaces:
 // a name for every control, and dice descriptions that follow the shakes and the holds.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Whole games through the real widgets: every booking from the first shake to the winner's box,
 // and one booking per turn however often End Turn is pressed.
 

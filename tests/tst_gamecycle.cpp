@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The life of a game through the real main window: Game, New with the roster dialog, the turn
 // passing from player to player, Stop, and the end of the game with its winner.
 

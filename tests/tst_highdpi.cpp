@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The five windows at Qt's scale factor 2 (this program sets QT_SCALE_FACTOR=2 itself, before the
 // application starts): twice the size on the screen, the layout unchanged in device-independent
 // pixels, and every picture drawn at ratio 2 rather than scaled up.

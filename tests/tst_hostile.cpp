@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Files no player should have and the game still copes with: a 200 MB player file and question file,
 // a line of ten million characters, NUL and high bytes, lone CR and lone LF line ends, a folder, an
 // unreadable file, a named pipe, a socket, a link to /dev/zero or a 2 GB sparse file in the place

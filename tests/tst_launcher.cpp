@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The launcher: it seeds the player's game folder with the shipped files without ever replacing
 // one that is there, and starts the game in that folder; and it says clearly when it cannot.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game table: its layout, pictures and cursors, and the dice: holds and shakes.
 
 #include "rules/GameState.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game's message boxes as the toolkit really shows them: wide enough for their titles, and
 // belonging to the window they answer. Runs at scale 1 and, as tst_messageboxes_scale2, at 2.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The platform layer's Qt side: waits that keep the window alive and end on time, message boxes,
 // sound that stays quiet without a file, and the random generator.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Playing without a pointer: the keys, and the roles, states and actions assistive tools use, read
 // through Qt's accessibility interfaces. The events themselves reach only a real bridge, so the
 // AT-SPI test (tests/atspi) checks those; here the announcer's own record shows what was said.

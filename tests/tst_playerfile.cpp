@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The known-players file, the code page both text files use, and the line splitter beneath them.
 
 #include "rules/AnsiCodec.h"

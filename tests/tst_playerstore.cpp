@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The known-players file through real files: what a load takes from "Rolla.DAT", what a save writes
 // back, the 100-name limit, the code page, and saves that fail without losing the old file or a name.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Pop Quiz bonus round: its window, the question file read once a run, rounds of up to ten
 // questions and the points for right answers, on its own and booked from the game table.
 

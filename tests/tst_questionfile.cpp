@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The quiz file: five lines a question, the right answer read the way BASIC's Val reads a number.
 
 #include "rules/QuestionFile.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The roster dialog: its layout and starting state, the two sorted lists, the buttons and keys that
 // move names between them, accepting and cancelling, and its life as the new-game command uses it.
 

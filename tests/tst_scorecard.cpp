@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The score card through the real windows: opened from the Info menu and its key, beside the table,
 // filled from the bookings of a whole game, previewing the hand on the table by the booking's own
 // rule, and ending on the same winner as the winner's box.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A long run of whole games played through the real windows by a seeded random player, with side
 // trips: Stop mid-game, New then Cancel or a fresh game of one to four players, holds, the sound
 // switch, both bonus rounds, dialogs closed by their close box, About, the exit question (answered

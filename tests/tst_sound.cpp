@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The shake's sound through a real sound server: a private PulseAudio with a null sink, whose
 // monitor parec records while the game plays. It shows the rattle heard to its end, a player's
 // own wave heard whole, a wave replaced while the game runs heard at the next shake, and a server

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game's voice: the joke ladders, the idle message board, the sound switch, leaving and About.
 
 #include "rules/GameState.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Wak-A-Die bonus round: its window, the eleven ticks of a round, the dice popping up and the
 // points for every hit, on its own and booked from the game table.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Silence added after a wave file's last sample: the headers' sizes, the silence's value for each
 // sample format, chunks after the samples, and files that are left alone.
 

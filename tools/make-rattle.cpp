@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // make-rattle: synthesises the dice-cup rattle assets/Rolla.wav from nothing but arithmetic.
 //
 // Build and run from the top of the checkout:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // render-icons: renders an SVG icon to square PNG files for the hicolor icon theme.
 //
 //   render-icons SOURCE.svg OUTPUT-DIR NAME SIZE...

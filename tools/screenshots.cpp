@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Renders the game's windows offscreen and saves them as PNG pictures for the README.
 //
 //   scripts/screenshots                        (builds this and writes docs/*.png)

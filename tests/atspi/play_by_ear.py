@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 zorbix
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Plays a whole one-player game of Rolla through AT-SPI, the client a screen reader uses on Linux,
 with accessible actions and key presses alone: no pointer event. It checks the roles, names, states
 and actions the game shows, and the events it sends, on the way to the winner's box.

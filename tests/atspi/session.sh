@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 zorbix
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Inside a private D-Bus session: an X server, the AT-SPI bus and registry, optionally Orca, the
 # game, and the script that plays it. Everything started here is stopped on the way out.
 set -uo pipefail

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game on a real Wayland compositor, with the wayland platform: what reaches the screen after a
 // shake, and what the buttons of the window frame do. run-under-weston starts the compositor; the
 // screen is read with weston's screenshot client, and the frame's buttons are clicked with real

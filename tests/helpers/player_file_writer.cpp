@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A second copy of the game's player-file handling, as a program of its own, for the tests of two
 // writers: in the folder given it loads Rolla.DAT as the roster does, says "loaded", waits for a
 // line on its input, adds the names given to the list it loaded and saves it, and says "saved",

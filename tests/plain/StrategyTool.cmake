@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 zorbix
+# SPDX-License-Identifier: GPL-3.0-or-later
 # rolla-strategy as a player runs it: its figures, its seeded games against its own expected score,
 # and its refusals. Run by CTest:  cmake -DTOOL=<rolla-strategy> [-DEMULATOR=wine] -P StrategyTool.cmake
 cmake_minimum_required(VERSION 3.21)

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The code page of the game's files, through the code the game reads and writes them with. Run
 // for Windows under Wine (scripts/check-windows), these are the system's ANSI code page's paths;
 // elsewhere the game's own Windows-1252 table.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The player file and the question file, through the plain readers and writers the game uses, in
 // the code page of the system (under Wine, the Windows one: scripts/check-windows).
 

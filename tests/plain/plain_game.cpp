@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A whole game played through the game object alone, with no window: seating, shakes and holds,
 // every row booked (the bonus rounds with their points handed in), the odd rules, the change of
 // turn past a full card, the end, the winner and the standing.

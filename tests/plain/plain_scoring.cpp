@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The score card's rules and the shared game state, as the game books a hand.
 
 #include "Check.h"

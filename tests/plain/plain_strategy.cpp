@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The strategy engine against figures worked out without it, against a brute-force search of its
 // own, and against games played by its own choices.
 

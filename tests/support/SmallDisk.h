@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // A real full disk for tests: a small tmpfs mounted in a mount namespace of the test's own, which no

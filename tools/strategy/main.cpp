@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // rolla-strategy: prints, one figure a line, the expected final score of the game's best play, or
 // the mean and standard error of simulated games at one of the computer's levels.
 

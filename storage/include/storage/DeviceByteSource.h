@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Feeds a Qt file or buffer to the plain readers of the game's text files, a chunk at a time, and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Layouts are written in twips, 1/1440 inch, as the windows were designed; 15 twips make one pixel

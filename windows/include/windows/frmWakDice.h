@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The Wak-A-Die bonus round's logic: for eleven ticks of the die timer two dice pop up and jump
