@@ -59,8 +59,8 @@ void ScoreCard::show()
         m_view->setKeys(m_keys);
     }
     fill();
-    // Decided here: it opens beside the table the first time; after that it comes back where the
-    // player left it.
+    // The first time it opens beside the table, where it hides nothing of the game; after that it
+    // comes back where the player left it.
     if (first)
         ui::placeBeside(m_view, m_owner);
     m_view->show();

@@ -54,8 +54,8 @@ public:
 //   the file's order (the lines past the hundredth, and the names another writer added), each
 //   line read up to NameCap bytes;
 // - a name deleted from the list takes one line of that name off the file;
-// - a name of the list that the file no longer holds, and that the roster did not add, was deleted
-//   by another writer and stays deleted;
+// - a name of the list that the roster did not add and that the file does not hold was deleted by
+//   another writer, and stays deleted;
 // - a name the roster added that the file already holds is not written twice.
 //
 // When both changed the same name, the later save's change stands: a name one copy deleted and the
