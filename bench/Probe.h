@@ -15,6 +15,11 @@
 //   --rounds=N   bench_game only: shakes and two-second waits to time (0: none)
 //   --smaps      also write the settled resident memory by mapping (file, heap, other anonymous) to
 //                standard error, largest first, to see where the memory goes
+//   --card       bench_game only: once settled, open the score card and give the resident memory
+//                again when it has settled (card_rss_kb)
+//   --settled-exit  end the process at once when it has settled (after the memory figures), with no
+//                idle stretch and no teardown: what an instruction count under callgrind then holds
+//                is the work from exec to a painted, settled window
 
 #include <QCoreApplication>
 #include <QDir>
@@ -54,6 +59,8 @@ struct Options {
     double idleSeconds = 0;
     int rounds = 0;
     bool smaps = false;
+    bool settledExit = false;
+    bool card = false;
 };
 
 inline Options parseOptions(int argc, char *argv[])
@@ -69,6 +76,10 @@ inline Options parseOptions(int argc, char *argv[])
             o.rounds = std::atoi(a + 9);
         else if (std::strcmp(a, "--smaps") == 0)
             o.smaps = true;
+        else if (std::strcmp(a, "--settled-exit") == 0)
+            o.settledExit = true;
+        else if (std::strcmp(a, "--card") == 0)
+            o.card = true;
     }
     return o;
 }
@@ -175,8 +186,8 @@ inline void measureIdle(double seconds)
 // Catches the first paint of a window and runs the rest of the measurement from the event loop.
 class FirstPaint final : public QObject {
 public:
-    FirstPaint(QWidget *window, double start, bool smaps, std::function<void()> then)
-        : m_start(start), m_smaps(smaps), m_then(std::move(then))
+    FirstPaint(QWidget *window, double start, const Options &options, std::function<void()> then)
+        : m_start(start), m_smaps(options.smaps), m_exit(options.settledExit), m_then(std::move(then))
     {
         window->installEventFilter(this);
     }
@@ -195,6 +206,10 @@ protected:
                 print("hwm_kb", double(statusKb("VmHWM")));
                 if (m_smaps)
                     writeSmaps();
+                if (m_exit) {
+                    std::fflush(nullptr);
+                    _exit(0);
+                }
                 m_then();
             });
         }
@@ -204,6 +219,7 @@ protected:
 private:
     double m_start;
     bool m_smaps;
+    bool m_exit;
     std::function<void()> m_then;
     bool m_seen = false;
 };

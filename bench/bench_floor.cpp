@@ -130,7 +130,7 @@ int main(int argc, char *argv[])
     QMainWindow window;
     buildWindow(window);
     bench::print("widgets", double(window.findChildren<QWidget *>().size()));
-    bench::FirstPaint probe(&window, start, options.smaps, [&] {
+    bench::FirstPaint probe(&window, start, options, [&] {
         if (options.idleSeconds > 0)
             bench::measureIdle(options.idleSeconds);
         QCoreApplication::exit(0); // as bench_game ends, without closing the window

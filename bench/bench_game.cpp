@@ -47,6 +47,11 @@ Timing shake(rolla::MainForm &form, rolla::GameState &g)
     return timed([&] { form.Shaker_Click(); });
 }
 
+// The same shake under two names, so that callgrind can count the real one or the busy-spin one
+// alone (--toggle-collect='*shakeCountedReal*').
+[[gnu::noipa]] Timing shakeCountedReal(rolla::MainForm &form, rolla::GameState &g) { return shake(form, g); }
+[[gnu::noipa]] Timing shakeCountedSpin(rolla::MainForm &form, rolla::GameState &g) { return shake(form, g); }
+
 void print(const char *key, const Timing &t)
 {
     bench::print((std::string(key) + "_wall_s").c_str(), t.wall);
@@ -66,9 +71,12 @@ void measureWaits(rolla::QtPlatform &real, rolla::MainForm &realForm, rolla::Gam
     spinForm->view().move(0, 0);
     spinForm->show();
     QCoreApplication::processEvents();
+    // The first shake of a run opens the sound back end, once: not what a shake costs.
+    shake(realForm, realState);
+    shake(*spinForm, spinState);
     for (int i = 0; i < rounds; ++i) {
-        print("shake_real", shake(realForm, realState));
-        print("shake_spin", shake(*spinForm, spinState));
+        print("shake_real", shakeCountedReal(realForm, realState));
+        print("shake_spin", shakeCountedSpin(*spinForm, spinState));
         print("wait_real", timed([&] { rolla::Pause(p, 2.0f); }));
         print("wait_spin", timed([&] { rolla::Pause(spin, 2.0f); }));
     }
@@ -93,7 +101,14 @@ int main(int argc, char *argv[])
     rolla::QtPlatform platform({QStringLiteral(ROLLA_SOUND_BUILD_DIR)});
     rolla::MainForm mainForm(platform.platform(), state);
     bench::print("widgets", double(mainForm.view().findChildren<QWidget *>().size()));
-    bench::FirstPaint probe(&mainForm.view(), start, options.smaps, [&] {
+    bench::FirstPaint probe(&mainForm.view(), start, options, [&] {
+        if (options.card) {
+            mainForm.mnuScoreCard_Click();
+            bench::stayIdle(1.0);
+            bench::print("card_rss_kb", double(bench::statusKb("VmRSS")));
+            if (options.smaps)
+                bench::writeSmaps();
+        }
         if (options.idleSeconds > 0)
             bench::measureIdle(options.idleSeconds);
         if (options.rounds > 0)

@@ -161,6 +161,9 @@ int main(int argc, char *argv[])
         rolla::WindowSystemGuard guard("rolla-launcher");
         QApplication gui(argc, argv);
         guard.reached();
+        // The box is the game's: on Wayland its app id ties it to the game's menu entry and icon,
+        // not to a program of its own.
+        QGuiApplication::setDesktopFileName(QStringLiteral("io.github.rolla.Rolla"));
         rolla::QtMessageBoxes boxes;
         box.showNow(boxes);
     }

@@ -156,6 +156,16 @@ private slots:
         QCOMPARE(found->geometry(), ui::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     }
 
+    void theShakerShowsItsPicturePixelForPixel()
+    {
+        // Drawn in bands, the shown cup is still the picture, with no seam between the bands.
+        QImage shown = rgb(view->Shaker->grab().toImage());
+        shown.setDevicePixelRatio(1.0);
+        QImage picture = rgb(ui::Pictures::shakerImage(Ratio));
+        picture.setDevicePixelRatio(1.0);
+        QCOMPARE(shown, picture);
+    }
+
     void drawnPicturesHaveRatioTwoAndTwiceThePixels_data()
     {
         QTest::addColumn<QPixmap>("picture");

@@ -77,6 +77,36 @@ private slots:
         QVERIFY(!view->windowIcon().isNull());
     }
 
+    void theShakerShowsItsPicturePixelForPixel()
+    {
+        // Drawn in bands, the shown cup is still the picture, with no seam between the bands.
+        const QImage::Format format = QImage::Format_RGB32;
+        QCOMPARE(view->Shaker->grab().toImage().convertToFormat(format),
+                 ui::Pictures::shakerImage(1.0).convertToFormat(format));
+    }
+
+    void theWindowIconOffersItsDesignSizeAndDrawsAnySizeAskedFor_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("16") << 16;
+        QTest::newRow("32") << 32;
+        QTest::newRow("48") << 48;
+        QTest::newRow("128") << 128;
+    }
+
+    void theWindowIconOffersItsDesignSizeAndDrawsAnySizeAskedFor()
+    {
+        // A platform that takes every size offered draws one picture, the 32 x 32 of the design.
+        QFETCH(int, size);
+        const QIcon icon = view->windowIcon();
+        QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+        const QImage drawn = icon.pixmap(QSize(size, size), 1.0).toImage();
+        QCOMPARE(drawn.size(), QSize(size, size));
+        const QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+        QCOMPARE(drawn.convertToFormat(format),
+                 ui::Pictures::svg(QStringLiteral("rolla"), QSize(size, size)).toImage().convertToFormat(format));
+    }
+
     void windowOpensCentred()
     {
         const QRect screen = view->screen()->geometry();

@@ -17,6 +17,7 @@
 #include "views/controls/Controls.h"
 #include "views/controls/Lists.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QDialog>
 #include <QMenu>
@@ -376,6 +377,36 @@ private slots:
         QCOMPARE(view->Scoring->Text(), QString());
         QCOMPARE(selectedEntries(view->Scoring), QStringList());
         QVERIFY(!scoringEntry(view->Scoring, QStringLiteral("Chance")));
+    }
+
+    void theScoringListIsBuiltAtItsFirstUseAndAnswersTheFirstQuestion_data()
+    {
+        QTest::addColumn<QString>("chosen"); // the entry chosen by the keys before anyone asks
+        QTest::newRow("none chosen") << QString();
+        QTest::newRow("Ones chosen") << QStringLiteral("Ones");
+        QTest::newRow("Chance chosen") << QStringLiteral("Chance");
+    }
+
+    void theScoringListIsBuiltAtItsFirstUseAndAnswersTheFirstQuestion()
+    {
+        QFETCH(QString, chosen);
+        auto openList = [this] { return view->Scoring->findChild<QAbstractItemView *>(); };
+        QVERIFY(!openList());
+        table->startGame({QStringLiteral("Ann")});
+        table->shakeTo({1, 2, 3, 4, 5});
+        if (!chosen.isEmpty())
+            QVERIFY(table->choose(chosen));
+        QVERIFY(!openList());
+        // The first question for the entries builds the list, with the chosen entry selected.
+        QCOMPARE(selectedEntries(view->Scoring), chosen.isEmpty() ? QStringList() : QStringList{chosen});
+        QVERIFY(openList());
+        QCOMPARE(faceOf(view->Scoring)->child(0)->childCount(), 13);
+        // And it goes on following the choice and choosing by Toggle.
+        scoringEntry(view->Scoring, QStringLiteral("Full House"))
+            ->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(view->Scoring->Text(), QStringLiteral("Full House"));
+        QVERIFY(table->choose(QStringLiteral("Fours")));
+        QCOMPARE(selectedEntries(view->Scoring), QStringList{QStringLiteral("Fours")});
     }
 
     void theQuizSaysEachQuestionWithItsAnswersWhileItIsUp()

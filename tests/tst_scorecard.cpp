@@ -13,7 +13,9 @@
 #include "support/Table.h"
 #include "views/MainFormView.h"
 #include "views/ScoreCardView.h"
+#include "views/WhosPlayingView.h"
 #include "views/controls/Controls.h"
+#include "views/controls/Lists.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QShortcut>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolTip>
@@ -463,7 +466,7 @@ private slots:
         QCOMPARE(card()->currentColumn(), -1);
     }
 
-    void theStandingIsUpWhileTheWinnersBoxIs()
+    void theStandingShowsWithTheWinnersBoxNotBefore()
     {
         table->startGame({QStringLiteral("Ann")});
         openCard();
@@ -477,8 +480,13 @@ private slots:
                 standingDuringBox << card()->Standing->item(0, 0)->text() << card()->Standing->item(0, 1)->text();
         };
         table->shakeTo({6, 6, 6, 6, 6});
+        // The two seconds after the last booking show the booking, not yet who won.
+        bool standingDuringWait = false;
+        platform->onWait = [&] { standingDuringWait = standingDuringWait || card()->Standing->isVisible(); };
         table->book(QStringLiteral("Chance"));
         platform->onBox = nullptr;
+        platform->onWait = nullptr;
+        QVERIFY2(!standingDuringWait, "the standing showed before the winner's box");
         QCOMPARE(platform->boxes.last().text, QStringLiteral("Ann wins! Haha, sweet victory!"));
         QCOMPARE(standingDuringBox, (QStringList{"Winner", "Ann"}));
         QCOMPARE(cell(row(Category::Chance), 0), QStringLiteral("30"));
@@ -494,14 +502,15 @@ private slots:
         auto row = [](const char *name, QList<int> dice, int start, QStringList preview) {
             QTest::newRow(name) << dice << start << preview;
         };
+        // "open": nothing, and the row stays open; "0": nothing, and the row is used up.
         row("66621", {6, 6, 6, 2, 1}, 0,
-            {"1", "2", "0", "0", "0", "18", "21", "nothing", "25", "bonus", "bonus", "nothing", "21"});
+            {"1", "2", "0", "0", "0", "18", "21", "open", "25", "bonus", "bonus", "0", "21"});
         row("44442", {4, 4, 4, 4, 2}, 0,
-            {"0", "2", "0", "16", "0", "0", "18", "18", "25", "bonus", "bonus", "nothing", "18"});
+            {"0", "2", "0", "16", "0", "0", "18", "18", "25", "bonus", "bonus", "0", "18"});
         row("11223 a pair", {1, 1, 2, 2, 3}, 0,
-            {"2", "4", "3", "0", "0", "0", "nothing", "nothing", "nothing", "bonus", "bonus", "nothing", "9"});
+            {"2", "4", "3", "0", "0", "0", "open", "open", "0", "bonus", "bonus", "0", "9"});
         row("12346 nothing alike", {1, 2, 3, 4, 6}, 0,
-            {"1", "2", "3", "4", "0", "6", "nothing", "nothing", "nothing", "bonus", "bonus", "nothing", "16"});
+            {"1", "2", "3", "4", "0", "6", "open", "open", "open", "bonus", "bonus", "0", "16"});
         row("55555 five alike", {5, 5, 5, 5, 5}, 0,
             {"0", "0", "0", "0", "25", "0", "25", "25", "25", "bonus", "bonus", "0", "25"});
         row("66666 near the top", {6, 6, 6, 6, 6}, 32760,
@@ -541,9 +550,10 @@ private slots:
             if (before == QLatin1String("bonus")) {
                 QVERIFY(bonusRound);
                 QCOMPARE(after, QStringLiteral("5"));
-            } else if (before == QLatin1String("nothing")) {
-                // Nothing either way; the tool tip said whether the row stays open.
-                QCOMPARE(after, tip.endsWith(QLatin1String("the row stays open")) ? QString() : QStringLiteral("0"));
+            } else if (before == QLatin1String("open")) {
+                // Nothing, and the row stays open, as the tool tip said.
+                QVERIFY(tip.endsWith(QLatin1String("the row stays open")));
+                QCOMPARE(after, QString());
                 QCOMPARE(state().Players[0].Score, std::int16_t(startTotal));
             } else {
                 QCOMPARE(after, before);
@@ -672,6 +682,93 @@ private slots:
         QCOMPARE(card()->currentColumn(), 0);
         QCOMPARE(card()->Status->text(), QStringLiteral("Cid's turn."));
         QCOMPARE(previewCells(), 0);
+    }
+
+    void theTablesKeysWorkOnTheTableAndInTheCard_data()
+    {
+        QTest::addColumn<bool>("inCard");
+        QTest::newRow("table focused") << false;
+        QTest::newRow("card focused") << true;
+    }
+
+    void theTablesKeysWorkOnTheTableAndInTheCard()
+    {
+        QFETCH(bool, inCard);
+        table->startGame({QStringLiteral("Ann"), QStringLiteral("Bob")});
+        openCard();
+        QWidget *focused = inCard ? static_cast<QWidget *>(card()) : static_cast<QWidget *>(view);
+        auto takeTheKeys = [&] {
+            QVERIFY(QTest::qWaitFor([&] {
+                if (QApplication::activeWindow() != focused)
+                    focused->activateWindow();
+                return QApplication::activeWindow() == focused;
+            }));
+            if (inCard) {
+                card()->Card->setFocus();
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(card()->Card));
+            }
+        };
+        takeTheKeys();
+        auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        };
+
+        press(Qt::Key_R, Qt::ControlModifier);
+        QCOMPARE(state().Turn.RollsLeft, std::int16_t(2));
+        press(Qt::Key_1);
+        press(Qt::Key_3, Qt::KeypadModifier);
+        QCOMPARE(state().Dice[0].Held, True);
+        QCOMPARE(state().Dice[2].Held, True);
+        QCOMPARE(state().Dice[1].Held, False);
+        QCOMPARE(previewCells(), 13);
+
+        // Alt+N presses End Turn: with no row picked, the table's own answer.
+        press(Qt::Key_N, Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([&] { return !platform->boxes.isEmpty(); })); // the button's click is animated
+        QCOMPARE(platform->boxes.size(), qsizetype(1));
+        QCOMPARE(platform->boxes.last().text, QStringLiteral("Pick a scoring criteria, stupid!"));
+
+        // The row picked on the table is marked on the card; Alt+N from where the keys are books it.
+        QVERIFY(table->choose(QStringLiteral("Chance")));
+        QCOMPARE(card()->pickedRow(), row(Category::Chance));
+        takeTheKeys();
+        press(Qt::Key_N, Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([&] { return card()->pickedRow() == -1; }));
+        QVERIFY(cell(row(Category::Chance), 0) != QString());
+        QCOMPARE(state().Players[0].ChanceUsed, True);
+        QCOMPARE(card()->Status->text(), QStringLiteral("Bob's turn."));
+
+        // F2 keeps the card up; the menus open from the card too, on the table's menu bar.
+        press(Qt::Key_F2);
+        QVERIFY(card()->isVisible());
+        press(Qt::Key_G, Qt::AltModifier);
+        QVERIFY(QTest::qWaitFor([&] { return view->mnuGame->isVisible(); }));
+        QTest::keyClick(view->mnuGame, Qt::Key_Escape);
+        QVERIFY(QTest::qWaitFor([&] { return !view->mnuGame->isVisible(); }));
+    }
+
+    void theRostersFieldKeepsItsKeysWhileTheCardIsUp()
+    {
+        openCard();
+        QSignalSpy cardKey(view->mnuScoreCard->action(), &QAction::triggered);
+        bool ran = false;
+        rolla::testing::duringNextModal(
+            [&](QDialog *dialog) {
+                auto *roster = qobject_cast<ui::WhosPlayingView *>(dialog);
+                QVERIFY(roster);
+                Table::type(roster, QStringLiteral("R2 D2"));
+                QTest::keyClick(roster->AvailablePlayers, Qt::Key_R, Qt::ControlModifier);
+                QCOMPARE(roster->AvailablePlayers->Text(), QStringLiteral("R2 D2"));
+                QTest::keyClick(roster->AvailablePlayers, Qt::Key_F2);
+                QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget *>(dialog));
+                QCOMPARE(cardKey.count(), 0);
+                roster->Cancel->click();
+            },
+            &ran);
+        rolla::testing::choose(view->mnuNew);
+        QVERIFY(ran);
+        QCOMPARE(state().Dice[1].Held, False);
+        QCOMPARE(platform->boxes.size(), qsizetype(0)); // Ctrl+R shook no cup and told no joke
     }
 
     void aLongNameIsCutShortInItsHeaderAndWholeInItsTip()

@@ -150,8 +150,7 @@ void MainFormView::buildControls()
         // The open list is white as well, like the closed control: its entries and the frame
         // around them, which takes the window colour.
         palette.setColor(QPalette::Window, Qt::white);
-        Scoring->view()->window()->setPalette(palette);
-        Scoring->view()->setPalette(palette);
+        Scoring->setListPalette(palette);
     }
     Scoring->setEnabled(false);
 
@@ -208,11 +207,15 @@ void MainFormView::buildControls()
 
     // Keys chosen so that none takes a key the window already uses: the access keys are Alt+G,
     // Alt+I and Alt+N, the dice take Space and Enter, the list takes letters and arrows.
+    // They work in the score card too (an application's shortcut is never taken from under a
+    // modal window, so the roster and the bonus rounds keep their own keys).
     ShakeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
+    ShakeKey->setContext(Qt::ApplicationShortcut);
     for (int i = 0; i < 5; ++i) {
         const auto digit = Qt::Key(Qt::Key_1 + i);
         HoldKey[i] = new QShortcut(this);
         HoldKey[i]->setKeys({QKeySequence(digit), QKeySequence(Qt::KeypadModifier | digit)});
+        HoldKey[i]->setContext(Qt::ApplicationShortcut);
     }
 
     IntroTimer->setEnabled(true);
@@ -245,6 +248,7 @@ void MainFormView::buildMenus()
     Info->setAccessibleName(QStringLiteral("Info"));
     mnuScoreCard = entry(Info, QStringLiteral("&Score Card"), "mnuScoreCard");
     mnuScoreCard->action()->setShortcut(QKeySequence(Qt::Key_F2));
+    mnuScoreCard->action()->setShortcutContext(Qt::ApplicationShortcut);
     About = entry(Info, QStringLiteral("&About..."), "About");
 }
 

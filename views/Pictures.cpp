@@ -3,14 +3,19 @@
 
 #include "views/Pictures.h"
 
+#include "views/SvgDrawing.h"
+
+#include <QFile>
 #include <QGuiApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 
 namespace rolla::ui::Pictures {
 
@@ -95,6 +100,9 @@ QImage shakerImage(qreal ratio)
     // blue rim around a black elliptic opening, its lower corners rounded. The rest is table green.
     // A pixel takes a shape's colour when its centre lies inside the shape, so the picture keeps
     // its three colours and its outline at every ratio.
+    //
+    // Every shape is convex, so on one row of pixel centres it covers one run of them: each row
+    // finds the first and last centre inside each shape and fills between them.
     constexpr qreal Left = 53, Right = 227, Top = 64, Bottom = 293;
     constexpr qreal CentreX = (Left + Right) / 2, RimY = Top + 18, RimRx = 87, RimRy = 18;
     constexpr qreal OpeningRx = 81, OpeningRy = 14, Corner = 24;
@@ -112,17 +120,33 @@ QImage shakerImage(qreal ratio)
         return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= Corner * Corner;
     };
     QImage image = blank(QSize(ShakerWidth, ShakerHeight), ratio, QImage::Format_RGB32, TableGreen);
+    const int width = image.width(), height = image.height();
+    auto centre = [ratio](int p) { return (p + 0.5) / ratio; };
+    // The run [first, last) of the row's pixel centres inside a convex shape, searched from the
+    // pixel nearest the shape's middle outwards; an empty run when that pixel is outside.
+    struct Run {
+        int first = 0, last = 0;
+    };
+    auto runOf = [&](qreal y, qreal middle, auto inside) {
+        const int seed = std::clamp(int(std::floor(middle * ratio)), 0, width - 1);
+        if (!inside(centre(seed), y))
+            return Run{};
+        int first = seed, last = seed + 1;
+        while (first > 0 && inside(centre(first - 1), y))
+            --first;
+        while (last < width && inside(centre(last), y))
+            ++last;
+        return Run{first, last};
+    };
+    auto fill = [](QRgb *row, Run run, QRgb colour) { std::fill(row + run.first, row + run.last, colour); };
     const QRgb black = qRgb(0, 0, 0), blue = CupBlue.rgb();
-    for (int py = 0; py < image.height(); ++py) {
+    for (int py = 0; py < height; ++py) {
         QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(py));
-        const qreal y = (py + 0.5) / ratio;
-        for (int px = 0; px < image.width(); ++px) {
-            const qreal x = (px + 0.5) / ratio;
-            if (inEllipse(x, y, OpeningRx, OpeningRy))
-                row[px] = black;
-            else if (inEllipse(x, y, RimRx, RimRy) || inBody(x, y))
-                row[px] = blue;
-        }
+        const qreal y = centre(py);
+        // Painted in the order of the pixel test's priority: body and rim blue, the opening black.
+        fill(row, runOf(y, CentreX, inBody), blue);
+        fill(row, runOf(y, CentreX, [&](qreal x, qreal yy) { return inEllipse(x, yy, RimRx, RimRy); }), blue);
+        fill(row, runOf(y, CentreX, [&](qreal x, qreal yy) { return inEllipse(x, yy, OpeningRx, OpeningRy); }), black);
     }
     return image;
 }
@@ -173,11 +197,7 @@ private:
 
 QImage svgImage(QSvgRenderer &renderer, QSize size, qreal ratio)
 {
-    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    renderer.render(&painter);
-    painter.end();
+    QImage image = drawSvg(renderer, size * ratio);
     image.setDevicePixelRatio(ratio);
     return image;
 }
@@ -188,9 +208,64 @@ QList<qreal> iconRatios(qreal ratio) { return ratio == 1.0 ? QList<qreal>{1.0} :
 
 QString svgResource(const QString &name) { return QStringLiteral(":/%1.svg").arg(name); }
 
-// Qt's SVG icon engine draws each size when it is first asked for, at the ratio it is asked at: a
-// window icon the platform never shows (offscreen, some docks) costs nothing at start-up.
-QIcon svgIcon(const QString &name) { return QIcon(svgResource(name)); }
+// An icon drawn from one of the SVGs of assets/, each size when it is first asked for, at the size
+// asked for in device pixels, and kept. The usual sizes were drawn at build time by the same code
+// (tools/draw-icons.cpp) and are read from their PNGs. It offers the design size alone, 32 x 32: a
+// platform that takes every size an icon offers (X11's window icon) draws one picture at start-up,
+// not four, and nothing is read or drawn for a window icon the platform never shows.
+class SvgIconEngine final : public QIconEngine {
+public:
+    explicit SvgIconEngine(QString name) : m_name(std::move(name)) {}
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        if (size.isEmpty())
+            return QPixmap();
+        const quint64 key = quint64(quint32(size.width())) << 32 | quint32(size.height());
+        auto found = m_pixmaps.find(key);
+        if (found == m_pixmaps.end())
+            found = m_pixmaps.insert(key, draw(size));
+        return *found;
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap picture = pixmap(rect.size() * ratio, mode, state);
+        picture.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect.topLeft(), picture);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {QSize(FaceSize, FaceSize)};
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine *clone() const override { return new SvgIconEngine(m_name); }
+    QString key() const override { return QStringLiteral("rolla-svg"); }
+
+private:
+    QPixmap draw(QSize size)
+    {
+        const QString drawn = QStringLiteral(":/window-icons/%1-%2.png").arg(m_name).arg(size.width());
+        if (size.width() == size.height() && QFile::exists(drawn)) {
+            QPixmap picture(drawn);
+            if (picture.size() == size)
+                return picture;
+        }
+        return QPixmap::fromImage(drawSvg(renderer(), size));
+    }
+    QSvgRenderer &renderer()
+    {
+        if (!m_renderer)
+            m_renderer = std::make_unique<QSvgRenderer>(svgResource(m_name));
+        return *m_renderer;
+    }
+
+    QString m_name;
+    std::unique_ptr<QSvgRenderer> m_renderer;
+    QHash<quint64, QPixmap> m_pixmaps; // by width and height in device pixels
+};
+
+QIcon svgIcon(const QString &name) { return QIcon(new SvgIconEngine(name)); }
 
 } // namespace
 

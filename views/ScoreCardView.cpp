@@ -1,6 +1,3 @@
-// SPDX-FileCopyrightText: 2026 zorbix
-// SPDX-License-Identifier: GPL-3.0-or-later
-
 #include "views/ScoreCardView.h"
 
 #include "views/Fonts.h"
@@ -9,8 +6,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,11 +20,16 @@ namespace rolla::ui {
 namespace {
 const QColor CurrentColumnGround(255, 255, 192);
 const QColor MarkedRowGround(255, 208, 128);
+const QColor PickedRowGround(200, 224, 255);
 const QColor PreviewText(0, 0, 255);
-// A column is at least wide enough for a five-digit total, and a long name is cut short in its
-// header (the tool tip has it whole).
-constexpr int MinimumColumnWidth = 56;
+// A column is at least wide enough for a five-digit total and the widest preview word, and a long
+// name is cut short in the middle of its header, so names that differ at the end still differ (the
+// tool tip has it whole).
+constexpr int MinimumColumnWidth = 48;
 constexpr int MaximumColumnWidth = 160;
+// Room left and right of a cell's text.
+constexpr int CellPadding = 8;
+constexpr int PageMargin = 6;
 constexpr int LookRole = Qt::UserRole;
 
 QString qs(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
@@ -44,6 +49,8 @@ QTableWidget *plainTable(QWidget *parent, const char *name, const QString &acces
     table->horizontalHeader()->setMinimumSectionSize(MinimumColumnWidth);
     table->horizontalHeader()->setMaximumSectionSize(MaximumColumnWidth);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setTextElideMode(Qt::ElideMiddle);
+    table->horizontalHeader()->setTextElideMode(Qt::ElideMiddle);
     return table;
 }
 
@@ -76,6 +83,7 @@ void fitTable(QTableWidget *table, int maxWidth)
     const int topHeight = top->isHidden() ? 0 : top->sizeHint().height();
     int width = sideWidth + top->length() + frame;
     int height = topHeight + side->length() + frame;
+    // A table drawn past its room scrolls sideways, its rows all shown.
     if (width > maxWidth) {
         width = maxWidth;
         height += table->horizontalScrollBar()->sizeHint().height();
@@ -90,19 +98,34 @@ QString ScoreCardView::ruleOf(Category category)
     return QString::fromLatin1(rule.data(), qsizetype(rule.size()));
 }
 
-ScoreCardView::ScoreCardView(QWidget *owner) : QWidget(owner, Qt::Window)
+ScoreCardView::ScoreCardView(QWidget *owner) : QWidget(owner, Qt::Dialog)
 {
     setObjectName(QStringLiteral("ScoreCard"));
     setWindowTitle(QStringLiteral("Score Card"));
     setWindowIcon(Pictures::mainIcon());
     // Title, system menu and close box; closing only hides it, as for any window that is not deleted.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    // A dialog of the table's, never modal: a tiling window manager floats it beside the table
+    // rather than giving it a tile behind it (sway, through XWayland, filled the screen with it).
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(defaultFont());
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetMinimumSize);
-    Status = new QLabel(this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    Scroll = new QScrollArea(this);
+    Scroll->setObjectName(QStringLiteral("Scroll"));
+    Scroll->setFrameShape(QFrame::NoFrame);
+    Scroll->setWidgetResizable(false);
+    Scroll->setAccessibleName(QStringLiteral("Score card window"));
+    Scroll->viewport()->setAccessibleName(QStringLiteral("Score card view"));
+    outer->addWidget(Scroll);
+    auto *page = new QWidget(Scroll);
+    page->setObjectName(QStringLiteral("Page"));
+    page->setAccessibleName(QStringLiteral("Scores, legend and keys"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(PageMargin, PageMargin, PageMargin, PageMargin);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    Status = new QLabel(page);
     Status->setObjectName(QStringLiteral("Status"));
     Status->setTextFormat(Qt::PlainText);
     Status->setFont(smallBoldFont());
@@ -111,13 +134,27 @@ ScoreCardView::ScoreCardView(QWidget *owner) : QWidget(owner, Qt::Window)
 
     buildCard();
     layout->addWidget(Card, 0, Qt::AlignLeft);
+    Legend = new QLabel(page);
+    Legend->setObjectName(QStringLiteral("Legend"));
+    Legend->setWordWrap(true);
+    Legend->setTextFormat(Qt::RichText);
+    Legend->setText(QStringLiteral(
+        "<span style=\"color:#0000ff\"><i>Blue italic</i></span>: what a row brings if booked now; "
+        "<span style=\"color:#0000ff\"><i>open</i></span>: nothing, and the row stays open; "
+        "<span style=\"color:#0000ff\"><i>0</i></span>: nothing, and the row is used up. "
+        "<span style=\"background-color:#c8e0ff\">&nbsp;Blue&nbsp;</span>: the row picked in Scoring Options. "
+        "<span style=\"background-color:#ffd080\">&nbsp;Orange&nbsp;</span>: the row just booked. "
+        "<span style=\"background-color:#ffffc0\">&nbsp;Yellow&nbsp;</span>: whose turn it is."));
+    Legend->setAccessibleName(QStringLiteral("Legend"));
+    layout->addWidget(Legend);
     buildStanding();
     layout->addWidget(StandingTitle);
     layout->addWidget(Standing, 0, Qt::AlignLeft);
     buildKeys();
+    layout->addWidget(ShowKeys, 0, Qt::AlignLeft);
     layout->addWidget(KeysTitle);
     layout->addWidget(Keys, 0, Qt::AlignLeft);
-    layout->addStretch();
+    Scroll->setWidget(page);
     fitToContents();
 }
 
@@ -135,7 +172,7 @@ void ScoreCardView::buildCard()
     QTableWidgetItem *total = item(QStringLiteral("Total"));
     total->setToolTip(QStringLiteral("Total: every point so far, bonus rounds included"));
     total->setData(Qt::AccessibleDescriptionRole, total->toolTip());
-    QFont bold = total->font();
+    QFont bold = Card->font();
     bold.setBold(true);
     total->setFont(bold);
     Card->setVerticalHeaderItem(TotalRow, total);
@@ -151,7 +188,8 @@ void ScoreCardView::buildStanding()
     StandingTitle = title(this, QStringLiteral("Final standing"), "StandingTitle");
     Standing = plainTable(this, "Standing", QStringLiteral("Final standing"));
     Standing->setColumnCount(3);
-    Standing->setHorizontalHeaderLabels({QStringLiteral("Place"), QStringLiteral("Player"), QStringLiteral("Total")});
+    Standing->setHorizontalHeaderLabels(
+        {QStringLiteral("Place"), QStringLiteral("Player"), QStringLiteral("Total")});
     Standing->verticalHeader()->hide();
     StandingTitle->hide();
     Standing->hide();
@@ -165,6 +203,23 @@ void ScoreCardView::buildKeys()
     Keys->setHorizontalHeaderLabels({QStringLiteral("Key"), QStringLiteral("What it does")});
     Keys->horizontalHeader()->setMaximumSectionSize(4 * MaximumColumnWidth);
     Keys->verticalHeader()->hide();
+    // What a key does wraps inside the card's width.
+    Keys->setWordWrap(true);
+    Keys->setTextElideMode(Qt::ElideNone);
+    // Folded at first: the card is about the scores, and the keys would make it twice as tall.
+    ShowKeys = new QPushButton(QStringLiteral("Show the &keys"), this);
+    ShowKeys->setObjectName(QStringLiteral("ShowKeys"));
+    ShowKeys->setCheckable(true);
+    KeysTitle->hide();
+    Keys->hide();
+    connect(ShowKeys, &QPushButton::toggled, this, [this](bool shown) {
+        ShowKeys->setText(shown ? QStringLiteral("Hide the &keys") : QStringLiteral("Show the &keys"));
+        KeysTitle->setVisible(shown);
+        Keys->setVisible(shown);
+        fitToContents();
+        if (shown)
+            Scroll->ensureWidgetVisible(Keys);
+    });
 }
 
 void ScoreCardView::setPlayers(const QStringList &names)
@@ -185,8 +240,8 @@ void ScoreCardView::setPlayers(const QStringList &names)
     fitToContents();
 }
 
-void ScoreCardView::setCell(int row, int column, const QString &text, Look look, const QString &spoken,
-                            const QString &tip)
+void ScoreCardView::setCell(int row, int column, const QString &text, Look look,
+                            const QString &spoken, const QString &tip)
 {
     QTableWidgetItem *cell = Card->item(row, column);
     if (!cell) {
@@ -229,10 +284,20 @@ void ScoreCardView::setMarkedRow(int row)
     restyle();
 }
 
+void ScoreCardView::setPickedRow(int row)
+{
+    if (row == m_pickedRow)
+        return;
+    m_pickedRow = row;
+    restyle();
+}
+
 void ScoreCardView::styleItem(QTableWidgetItem *cell, int row, int column)
 {
     if (row == m_markedRow)
         cell->setBackground(MarkedRowGround);
+    else if (row == m_pickedRow)
+        cell->setBackground(PickedRowGround);
     else if (column == m_currentColumn)
         cell->setBackground(CurrentColumnGround);
     else
@@ -243,7 +308,8 @@ void ScoreCardView::restyle()
 {
     for (int column = 0; column < Card->columnCount(); ++column) {
         if (QTableWidgetItem *header = Card->horizontalHeaderItem(column)) {
-            QFont font = header->font();
+            // From the card's face: an item's own font() is the application's default face.
+            QFont font = Card->font();
             font.setBold(column == m_currentColumn);
             header->setFont(font);
         }
@@ -253,9 +319,12 @@ void ScoreCardView::restyle()
     }
     for (int row = 0; row < CategoryCount; ++row) {
         QTableWidgetItem *header = Card->verticalHeaderItem(row);
-        QFont font = header->font();
-        font.setBold(row == m_markedRow);
+        QFont font = Card->font();
+        font.setBold(row == m_markedRow || row == m_pickedRow);
         header->setFont(font);
+        header->setBackground(row == m_markedRow   ? QBrush(MarkedRowGround)
+                              : row == m_pickedRow ? QBrush(PickedRowGround)
+                                                   : QBrush());
     }
 }
 
@@ -284,7 +353,10 @@ void ScoreCardView::setStanding(const QList<StandingLine> &lines)
     fitToContents();
 }
 
-void ScoreCardView::setStatus(const QString &text) { Status->setText(text); }
+void ScoreCardView::setStatus(const QString &text)
+{
+    Status->setText(text);
+}
 
 void ScoreCardView::setKeys(const QList<KeyHelp> &keys)
 {
@@ -296,15 +368,86 @@ void ScoreCardView::setKeys(const QList<KeyHelp> &keys)
     fitToContents();
 }
 
+void ScoreCardView::fitWithin(const QSize &most, const QMargins &frame)
+{
+    m_most = QSize(std::max(1, most.width() - frame.left() - frame.right()),
+                   std::max(1, most.height() - frame.top() - frame.bottom()));
+    fitToContents();
+}
+
+void ScoreCardView::fitCard(int width)
+{
+    Card->resizeColumnsToContents();
+    Card->resizeRowsToContents();
+    const int columns = Card->columnCount();
+    if (columns > 0) {
+        const QFontMetrics italic = [this] {
+            QFont font = Card->font();
+            font.setItalic(true);
+            return QFontMetrics(font);
+        }();
+        QFont bold = Card->font();
+        bold.setBold(true);
+        const int least = std::max({MinimumColumnWidth, italic.horizontalAdvance(QStringLiteral("open")) + CellPadding,
+                                    QFontMetrics(bold).horizontalAdvance(QStringLiteral("-32768")) + CellPadding});
+        const int side = Card->verticalHeader()->sizeHint().width();
+        const int room = width - side - 2 * Card->frameWidth();
+        int natural = 0;
+        for (int column = 0; column < columns; ++column)
+            natural += std::max(least, Card->columnWidth(column));
+        // Wider than the room: every column alike, as narrow as the room asks but never less than
+        // the least width; past that the card scrolls sideways.
+        const int each = natural > room ? std::max(least, room / columns) : 0;
+        for (int column = 0; column < columns; ++column)
+            Card->setColumnWidth(column, each ? each : std::max(least, Card->columnWidth(column)));
+    }
+    const int frame = 2 * Card->frameWidth();
+    const int cardWidth = Card->verticalHeader()->sizeHint().width() + Card->horizontalHeader()->length() + frame;
+    int height = Card->horizontalHeader()->sizeHint().height() + Card->verticalHeader()->length() + frame;
+    if (cardWidth > width)
+        height += Card->horizontalScrollBar()->sizeHint().height();
+    Card->setFixedSize(std::min(cardWidth, width), height);
+}
+
+void ScoreCardView::fitKeys(int width)
+{
+    Keys->resizeColumnsToContents();
+    const int frame = 2 * Keys->frameWidth();
+    if (Keys->horizontalHeader()->length() + frame > width)
+        Keys->setColumnWidth(1, std::max(MinimumColumnWidth, width - frame - Keys->columnWidth(0)));
+    Keys->resizeRowsToContents();
+    const int tableWidth = Keys->horizontalHeader()->length() + frame;
+    Keys->setFixedSize(std::min(tableWidth, width),
+                       Keys->horizontalHeader()->sizeHint().height() + Keys->verticalHeader()->length() + frame);
+}
+
 void ScoreCardView::fitToContents()
 {
-    // As wide as the card needs, but never wider than most of the screen: many players scroll.
-    const QScreen *shownOn = screen();
-    const int maxWidth = shownOn ? shownOn->availableGeometry().width() * 3 / 4 : 1024;
-    fitTable(Card, maxWidth);
-    fitTable(Standing, maxWidth);
-    fitTable(Keys, maxWidth);
-    adjustSize();
+    // Without a size of its own, as wide as most of the screen and as tall as it.
+    QSize most = m_most;
+    if (most.isEmpty()) {
+        const QScreen *shownOn = screen();
+        const QRect area = shownOn ? shownOn->availableGeometry() : QRect(0, 0, 1280, 1024);
+        most = QSize(area.width() * 3 / 4, area.height());
+    }
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Scroll);
+    QWidget *page = Scroll->widget();
+    // Laid out once without a scroll bar beside it, and again with one when it is too tall.
+    for (const int reserved : {0, bar}) {
+        const int inner = std::max(MinimumColumnWidth, most.width() - 2 * PageMargin - reserved);
+        fitCard(inner);
+        const int width = std::max(Card->width(), std::min(inner, 200));
+        fitTable(Standing, width);
+        fitKeys(width);
+        for (QLabel *label : {Status, Legend})
+            label->setFixedSize(width, std::max(0, label->heightForWidth(width)));
+        page->layout()->activate();
+        page->adjustSize();
+        if (page->height() <= most.height())
+            break;
+    }
+    const bool tall = page->height() > most.height();
+    resize(std::min(page->width() + (tall ? bar : 0), most.width()), std::min(page->height(), most.height()));
 }
 
 void ScoreCardView::keyPressEvent(QKeyEvent *event)
@@ -312,6 +455,9 @@ void ScoreCardView::keyPressEvent(QKeyEvent *event)
     // Esc puts the card away, as its close box does.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         close();
+        // The table takes the keys again, also where no window manager hands them back.
+        if (QWidget *owner = parentWidget())
+            owner->window()->activateWindow();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -15,6 +15,8 @@
 #include "views/MessageBoard.h"
 #include "views/Pictures.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QShortcut>
 
 namespace rolla {
@@ -92,6 +94,8 @@ void MainForm::connectEvents()
     connect(v.mnuSound, &ui::MenuEntry::Click, this, &MainForm::mnuSound_Click);
     connect(v.mnuScoreCard, &ui::MenuEntry::Click, this, &MainForm::mnuScoreCard_Click);
     connect(v.About, &ui::MenuEntry::Click, this, &MainForm::About_Click);
+    connect(v.Scoring, &QComboBox::currentIndexChanged, this, [this] { refreshCard(); });
+    m_card.whenMade([this](ui::ScoreCardView &card) { lendKeysTo(card); });
     v.onUnload = [this](std::int16_t &Cancel) { Form_Unload(Cancel); };
 }
 
@@ -128,6 +132,22 @@ void MainForm::mnuScoreCard_Click()
     m_card.show();
 }
 
+void MainForm::lendKeysTo(ui::ScoreCardView &card)
+{
+    // Ctrl+R, 1 to 5 and F2 are the whole program's already; the table's access keys are its
+    // window's own, so the card gets keys of its own that do the same.
+    ui::MainFormView *v = m_view.get();
+    connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_N), &card), &QShortcut::activated, v->EndIt,
+            &QPushButton::click);
+    for (QMenu *menu : {v->mnuGame, v->Info}) {
+        const QKeySequence key = QKeySequence::mnemonic(menu->title());
+        connect(new QShortcut(key, &card), &QShortcut::activated, v, [v, menu] {
+            v->activateWindow();
+            v->menuBar()->setActiveAction(menu->menuAction());
+        });
+    }
+}
+
 void MainForm::refreshCard()
 {
     ScoreCard::Moment moment;
@@ -139,6 +159,9 @@ void MainForm::refreshCard()
     // The preview shows once a shake has ended, until the booking begins.
     moment.handOnTable = moment.currentPlayer >= 0 && bookable && !m_game.busy() && m_game.shakesLeft() < ShakesPerTurn;
     moment.justBooked = m_game.booking();
+    Category picked;
+    if (categoryFromText(m_view->Scoring->Text().toStdU16String(), picked))
+        moment.picked = picked;
     m_card.refresh(moment);
 }
 

@@ -1,12 +1,11 @@
-// SPDX-FileCopyrightText: 2026 zorbix
-// SPDX-License-Identifier: GPL-3.0-or-later
-
 #include "windows/ScoreCard.h"
 
 #include "rules/Scoring.h"
 #include "views/controls/Controls.h"
 
+#include <QScreen>
 #include <QStringList>
+#include <QWindow>
 
 namespace rolla {
 
@@ -19,9 +18,15 @@ QString pointsText(int points)
     return points == 1 ? QStringLiteral("1 point") : QStringLiteral("%1 points").arg(points);
 }
 
-int playersOfGame(const GameState &state) { return std::clamp(int(state.NumPlayers), 0, int(state.Players.size())); }
+int playersOfGame(const GameState &state)
+{
+    return std::clamp(int(state.NumPlayers), 0, int(state.Players.size()));
+}
 
-QString nameOf(const GameState &state, int player) { return qs(state.Players[std::size_t(player)].trimmedName()); }
+QString nameOf(const GameState &state, int player)
+{
+    return qs(state.Players[std::size_t(player)].trimmedName());
+}
 
 bool isBonusRound(Category c) { return c == Category::WakADie || c == Category::PopQuiz; }
 
@@ -37,19 +42,26 @@ PreviewCell previewCell(Category category, const BookingPreview &preview)
         return {QStringLiteral("bonus"), QStringLiteral("bonus round if booked now"),
                 QStringLiteral("Booking %1 now opens its bonus round").arg(row)};
     case BookingPreview::Kind::Nothing:
-        return {QStringLiteral("nothing"), QStringLiteral("nothing if booked now"),
-                preview.usesRow ? QStringLiteral("Booking %1 now brings nothing and uses the row up").arg(row)
-                                : QStringLiteral("Booking %1 now brings nothing: the row stays open").arg(row)};
-    case BookingPreview::Kind::Points: break;
+        // Two kinds of nothing, told apart as the legend tells them: "0" like any row that would be
+        // used up for no points, "open" where the row would stay open for a later turn.
+        if (preview.usesRow)
+            return {QStringLiteral("0"), QStringLiteral("nothing if booked now, and the row is used up"),
+                    QStringLiteral("Booking %1 now brings nothing and uses the row up").arg(row)};
+        return {QStringLiteral("open"), QStringLiteral("nothing if booked now, and the row stays open"),
+                QStringLiteral("Booking %1 now brings nothing: the row stays open").arg(row)};
+    case BookingPreview::Kind::Points:
+        break;
     }
-    return {QString::number(preview.points), QStringLiteral("%1 if booked now").arg(pointsText(preview.points)),
+    return {QString::number(preview.points),
+            QStringLiteral("%1 if booked now").arg(pointsText(preview.points)),
             QStringLiteral("Booking %1 now brings %2").arg(row, pointsText(preview.points))};
 }
 } // namespace
 
 ScoreCard::ScoreCard(GameState &state, QWidget *owner, QList<ui::KeyHelp> keys)
     : m_state(state), m_owner(owner), m_keys(std::move(keys))
-{}
+{
+}
 
 void ScoreCard::show()
 {
@@ -57,15 +69,37 @@ void ScoreCard::show()
     if (first) {
         m_view = new ui::ScoreCardView(m_owner);
         m_view->setKeys(m_keys);
+        if (m_made)
+            m_made(*m_view);
     }
     fill();
     // The first time it opens beside the table, where it hides nothing of the game; after that it
     // comes back where the player left it.
     if (first)
-        ui::placeBeside(m_view, m_owner);
+        place();
     m_view->show();
     m_view->raise();
     m_view->activateWindow();
+}
+
+void ScoreCard::place()
+{
+    const QScreen *screen = m_owner->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect table = ui::outerFrame(m_owner);
+    // The card's frame is not known before it is shown; the table's, drawn by the same window
+    // system, is the best guess for it.
+    const QMargins frame = ui::frameOf(m_owner);
+    const int room = std::max(area.right() - table.right(), table.left() - area.left());
+    // Where the room beside the table is too narrow for even one player's column,
+    // the card takes what the screen gives but never more than half its width, at the screen's
+    // edge on the roomier side: it then covers a part of the table, the half with the dice stays
+    // free, and F2 and a click on the table bring either window to the front.
+    const int width = room >= ui::ScoreCardView::NarrowestWidth ? room : area.width() / 2;
+    m_view->fitWithin(QSize(width, area.height()), frame);
+    ui::placeBeside(m_view, m_owner);
 }
 
 void ScoreCard::refresh(const Moment &moment)
@@ -87,6 +121,8 @@ void ScoreCard::fill()
     const bool current = m_moment.currentPlayer >= 0 && m_moment.currentPlayer < players;
     m_view->setCurrentColumn(current ? m_moment.currentPlayer : -1);
     m_view->setMarkedRow(current && m_moment.justBooked ? static_cast<int>(*m_moment.justBooked) : -1);
+    m_view->setPickedRow(current && m_moment.picked && !m_moment.justBooked ? static_cast<int>(*m_moment.picked)
+                                                                             : -1);
     fillStanding();
     m_view->setStatus(status());
 }
@@ -115,7 +151,8 @@ void ScoreCard::fillColumn(int player)
 void ScoreCard::fillStanding()
 {
     QList<ui::ScoreCardView::StandingLine> lines;
-    if (allCardsFull(m_state.Players, m_state.NumPlayers)) {
+    // The standing shows once the last booking's wait is over, as the winner is announced.
+    if (!m_moment.justBooked && allCardsFull(m_state.Players, m_state.NumPlayers)) {
         // The same ranking the winner's box takes its winner from: its first line.
         const std::vector<StandingPlace> standing = finalStanding(m_state.Players, m_state.NumPlayers);
         for (std::size_t i = 0; i < standing.size(); ++i) {

@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(fixture->platform.exits, 0);
     }
 
-    // Qt's frame lets every window be resized at its edges; the table keeps its size.
+    // Qt's frame lets a window be resized at its edges; the table keeps its size.
     void draggingTheTablesFrameLeavesItsSize()
     {
         const QSize size = view->size();
@@ -301,8 +301,10 @@ private slots:
         }
         QVERIFY(letFramesPass(2));
         QVERIFY(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
-        QVERIFY2(settles([&] { return resized && view->size() == size; }),
-                 resized ? "the table keeps the size it was dragged to" : "the drag resized nothing");
+        // The table tells the compositor its one size, so the drag may resize nothing at all;
+        // whatever it did, the table ends at its own size.
+        QVERIFY2(settles([&] { return view->size() == size; }), "the table keeps the size it was dragged to");
+        qInfo("the drag %s", resized ? "resized the table for a moment" : "resized nothing");
         disconnect(watch);
         shakeAndCompare("after a drag of the frame");
     }

@@ -107,7 +107,7 @@ public:
     {
         QAccessible::State s = QAccessibleWidget::state();
         s.expandable = true;
-        s.expanded = box()->view()->isVisible();
+        s.expanded = listShown();
         s.editable = box()->isEditable();
         return s;
     }
@@ -116,7 +116,7 @@ public:
     QAccessibleInterface *child(int index) const override
     {
         if (index == 0)
-            return QAccessible::queryAccessibleInterface(box()->view());
+            return QAccessible::queryAccessibleInterface(entries());
         if (index == 1 && box()->isEditable())
             return QAccessible::queryAccessibleInterface(box()->lineEdit());
         return nullptr;
@@ -125,7 +125,7 @@ public:
     {
         if (!child)
             return -1;
-        if (child->object() == box()->view())
+        if (child->object() == entries())
             return 0;
         if (box()->isEditable() && child->object() == box()->lineEdit())
             return 1;
@@ -150,7 +150,7 @@ public:
             QAccessibleWidget::doAction(name);
             return;
         }
-        if (box()->view()->isVisible())
+        if (listShown())
             box()->hidePopup();
         else
             box()->showPopup();
@@ -158,6 +158,19 @@ public:
 
 private:
     QComboBox *box() const { return static_cast<QComboBox *>(widget()); }
+    // The entries' list; a drop-down list builds its own at this first question.
+    QAbstractItemView *entries() const
+    {
+        if (auto *list = qobject_cast<DropDownList *>(box()))
+            return list->list();
+        return box()->view();
+    }
+    bool listShown() const
+    {
+        if (auto *list = qobject_cast<DropDownList *>(box()))
+            return list->isListShown();
+        return box()->view()->isVisible();
+    }
     QString name() const
     {
         if (!widget()->accessibleName().isEmpty())

@@ -1,6 +1,3 @@
-// SPDX-FileCopyrightText: 2026 zorbix
-// SPDX-License-Identifier: GPL-3.0-or-later
-
 #include "views/controls/Controls.h"
 
 #include "views/Twips.h"
@@ -19,6 +16,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 #include <algorithm>
 
@@ -42,7 +40,8 @@ void centreOnScreen(QWidget *window)
     QSize outer = window->size();
     if (const QWindow *handle = window->windowHandle())
         outer = outer.grownBy(handle->frameMargins());
-    window->move(area.topLeft() + QPoint((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2));
+    window->move(area.topLeft()
+                 + QPoint((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2));
 }
 
 QPoint besidePosition(const QRect &owner, const QSize &size, const QRect &screen)
@@ -65,17 +64,36 @@ QPoint besidePosition(const QRect &owner, const QSize &size, const QRect &screen
     return QPoint(left, top);
 }
 
+QMargins frameOf(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    const QMargins known = handle ? handle->frameMargins() : QMargins();
+    // Until the window manager has told it, a frame is taken to be a few pixels all round.
+    return known.isNull() ? QMargins(UnknownFrame, UnknownFrame, UnknownFrame, UnknownFrame) : known;
+}
+
+QRect outerFrame(const QWidget *window)
+{
+    // The client area grown by the frame: Qt's own frame rectangle may lag behind the window
+    // manager's answers.
+    return window->geometry().marginsAdded(frameOf(window));
+}
+
 void placeBeside(QWidget *window, const QWidget *owner)
 {
     window->winId();
     const QScreen *screen = owner->screen();
     if (!screen)
         return;
-    QSize outer = window->size();
-    if (const QWindow *handle = window->windowHandle())
-        outer = outer.grownBy(handle->frameMargins());
-    // Placing the frame: move() takes the frame's top-left corner for a top-level window.
-    window->move(besidePosition(owner->frameGeometry(), outer, screen->availableGeometry()));
+    // A window not shown yet has no frame on X11; the owner's, from the same window manager,
+    // stands in for it.
+    const QWindow *handle = window->windowHandle();
+    const QMargins frame = handle && !handle->frameMargins().isNull() ? handle->frameMargins() : frameOf(owner);
+    const QSize outer = window->size().grownBy(frame);
+    // The client area is placed inside the frame's corner: move() would take the corner for the
+    // client's where the window's own frame is not known yet.
+    const QPoint corner = besidePosition(outerFrame(owner), outer, screen->availableGeometry());
+    window->setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window->size()));
 }
 
 void setGround(QWidget *widget, const QColor &colour)
@@ -216,9 +234,25 @@ void PictureBox::setFlatBorder(bool on)
 
 void PictureBox::paintEvent(QPaintEvent *event)
 {
-    QFrame::paintEvent(event);
+    // At a fractional ratio the style's outline falls between device pixels its own way: it is
+    // left to draw it.
+    const qreal ratio = devicePixelRatioF();
+    if (frameStyle() != (QFrame::Box | QFrame::Plain) || lineWidth() != 1 || ratio != std::floor(ratio)) {
+        QFrame::paintEvent(event);
+        if (!m_picture.isNull())
+            QPainter(this).drawPixmap(contentsRect().topLeft(), m_picture);
+        return;
+    }
+    // The flat border as four filled strips, the pixels the style's plain box gives: a die is
+    // repainted at every frame of a shake, and a stroked outline costs many times a fill.
+    QPainter painter(this);
     if (!m_picture.isNull())
-        QPainter(this).drawPixmap(contentsRect().topLeft(), m_picture);
+        painter.drawPixmap(contentsRect().topLeft(), m_picture);
+    const QColor edge = palette().color(foregroundRole());
+    const int w = width(), h = height();
+    for (const QRect &strip : {QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 1, 1, h - 2),
+                               QRect(w - 1, 1, 1, h - 2)})
+        painter.fillRect(strip, edge);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent *event) { m_clicks.press(event); }
@@ -229,7 +263,10 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
         emit Click();
 }
 
-DieBox::DieBox(QWidget *parent) : PictureBox(parent) { installAccessibleInterfaces(); }
+DieBox::DieBox(QWidget *parent) : PictureBox(parent)
+{
+    installAccessibleInterfaces();
+}
 
 void DieBox::setHeld(bool on)
 {
@@ -255,12 +292,32 @@ void DieBox::keyPressEvent(QKeyEvent *event)
             return;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     PictureBox::keyPressEvent(event);
 }
 
-Image::Image(QWidget *parent) : QWidget(parent) { installAccessibleInterfaces(); }
+namespace {
+// Draws a picture at its own size in bands of at most 64 device rows. Qt's raster engine hands a
+// taller blit to its pool of threads, which a picture this small gains nothing from, and the threads
+// it starts stay up and wake again half a minute later.
+void drawInBands(QPainter &painter, QPoint at, const QPixmap &picture)
+{
+    constexpr int Band = 64;
+    const qreal ratio = picture.devicePixelRatio();
+    for (int top = 0; top < picture.height(); top += Band) {
+        const int rows = std::min(Band, picture.height() - top);
+        painter.drawPixmap(QPointF(at) + QPointF(0, top / ratio), picture,
+                           QRectF(0, top, picture.width(), rows));
+    }
+}
+} // namespace
+
+Image::Image(QWidget *parent) : QWidget(parent)
+{
+    installAccessibleInterfaces();
+}
 
 void Image::pressLater()
 {
@@ -299,13 +356,14 @@ void Image::paintEvent(QPaintEvent *)
         if (m_stretch)
             painter.drawPixmap(inside, m_picture);
         else
-            painter.drawPixmap(inside.topLeft(), m_picture);
+            drawInBands(painter, inside.topLeft(), m_picture);
     }
     if (m_border) {
         // Four filled strips rather than a stroked rectangle: a stroke straddles the edge, and at
         // device pixel ratios above 1 it would leave the border uneven and cover the picture's edge.
         const int w = width(), h = height();
-        for (const QRect &strip : {QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h), QRect(w - 1, 0, 1, h)})
+        for (const QRect &strip : {QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h),
+                                   QRect(w - 1, 0, 1, h)})
             painter.fillRect(strip, Qt::black);
     }
 }
@@ -376,7 +434,8 @@ void Button::paintEvent(QPaintEvent *event)
     int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
     if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
         flags |= Qt::TextHideMnemonic;
-    painter.drawItemText(rect().adjusted(4, 1, -4, -1), flags, palette(), isEnabled(), caption, QPalette::ButtonText);
+    painter.drawItemText(rect().adjusted(4, 1, -4, -1), flags, palette(), isEnabled(), caption,
+                         QPalette::ButtonText);
 }
 
 DropDownList::DropDownList(QWidget *parent) : QComboBox(parent)
@@ -385,19 +444,56 @@ DropDownList::DropDownList(QWidget *parent) : QComboBox(parent)
     setEditable(false);
     setInsertPolicy(QComboBox::InsertAtBottom);
     connect(this, &QComboBox::currentIndexChanged, this, &DropDownList::selectChosen);
-    connect(view()->selectionModel(), &QItemSelectionModel::selectionChanged, this, &DropDownList::chooseSelected);
+}
+
+QAbstractItemView *DropDownList::list()
+{
+    QAbstractItemView *entries = view();
+    if (m_listBuilt)
+        return entries;
+    m_listBuilt = true;
+    if (m_hasListPalette) {
+        entries->window()->setPalette(m_listPalette);
+        entries->setPalette(m_listPalette);
+    }
+    connect(entries->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &DropDownList::chooseSelected);
+    selectChosen();
+    return entries;
+}
+
+bool DropDownList::isListShown() const
+{
+    return m_listBuilt && const_cast<DropDownList *>(this)->view()->isVisible();
+}
+
+void DropDownList::setListPalette(const QPalette &palette)
+{
+    m_listPalette = palette;
+    m_hasListPalette = true;
+    if (m_listBuilt) {
+        view()->window()->setPalette(palette);
+        view()->setPalette(palette);
+    }
+}
+
+void DropDownList::showPopup()
+{
+    list();
+    QComboBox::showPopup();
 }
 
 void DropDownList::selectChosen()
 {
-    if (m_syncing || view()->isVisible())
+    if (m_syncing || !m_listBuilt || view()->isVisible())
         return;
     QScopedValueRollback guard(m_syncing, true);
     QItemSelectionModel *selection = view()->selectionModel();
     if (currentIndex() < 0)
         selection->clearSelection();
     else
-        selection->select(model()->index(currentIndex(), modelColumn()), QItemSelectionModel::ClearAndSelect);
+        selection->select(model()->index(currentIndex(), modelColumn()),
+                          QItemSelectionModel::ClearAndSelect);
 }
 
 void DropDownList::chooseSelected()
@@ -427,7 +523,10 @@ void DropDownList::AddItem(const QString &text, int number)
     setCurrentIndex(chosen);
 }
 
-QString DropDownList::Text() const { return currentIndex() < 0 ? QString() : currentText(); }
+QString DropDownList::Text() const
+{
+    return currentIndex() < 0 ? QString() : currentText();
+}
 
 int DropDownList::ItemData() const
 {

@@ -9,6 +9,8 @@
 #include "views/controls/FrameKeeper.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -37,11 +39,26 @@ Form::Form(QWidget *parent, Frame frame, const QString &title, int clientWidthTw
 
 bool Form::showModal()
 {
+    // While it is up, the window keeps the keys: when the window system hands them to the window
+    // behind it (a click there), it asks for them back.
+    QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    const QMetaObject::Connection keeper =
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this, owner](QWindow *focus) {
+            if (owner && focus && focus == owner->windowHandle() && isVisible())
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (isVisible())
+                            activateWindow();
+                    },
+                    Qt::QueuedConnection);
+        });
     const bool accepted = exec() == QDialog::Accepted;
+    disconnect(keeper);
     // The window it was shown over takes the keys again, also where no window manager hands
     // them back.
-    if (QWidget *owner = parentWidget())
-        owner->window()->activateWindow();
+    if (owner)
+        owner->activateWindow();
     if (m_unloaded) {
         deleteLater();
         return false;

@@ -95,6 +95,8 @@ private:
     void flickerDice();
     void addToCurrentPlayer(int points);
     void refreshCard();
+    // The table's keys that are its window's own, for the score card to take as well.
+    void lendKeysTo(ui::ScoreCardView &card);
     void drawClearedTurn();
     // Runs `wait` (a pause, a modal window) and says whether the same game is still on afterwards:
     // false when a new game was started meanwhile, which has prepared its own first turn.

@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -25,19 +26,24 @@ public:
         int currentPlayer = -1;             // the player whose turn it is; -1 when nobody may play
         bool handOnTable = false;           // that player has shaken and may book: open rows preview
         std::optional<Category> justBooked; // the row of the booking under way, bonus round included
+        std::optional<Category> picked;     // the row chosen in Scoring Options, not yet booked
     };
 
     // The card's window is owned by `owner` (the game table) and made when it is first opened.
     ScoreCard(GameState &state, QWidget *owner, QList<ui::KeyHelp> keys);
 
     // Info, Score Card: shows the card, beside the table the first time, and brings it to the front.
+    // The first time, it is sized to the room beside the table: see place().
     void show();
+    // Runs once, when the card's window is made: for the table to lend it its keys.
+    void whenMade(std::function<void(ui::ScoreCardView &)> made) { m_made = std::move(made); }
     // The game moved: the card shows the state as it now is (when it has been opened at all).
     void refresh(const Moment &moment);
 
     ui::ScoreCardView *loaded() const { return m_view.data(); }
 
 private:
+    void place();
     void fill();
     void fillColumn(int player);
     void fillStanding();
@@ -48,6 +54,7 @@ private:
     QList<ui::KeyHelp> m_keys;
     Moment m_moment;
     QPointer<ui::ScoreCardView> m_view;
+    std::function<void(ui::ScoreCardView &)> m_made;
 };
 
 } // namespace rolla

@@ -6,6 +6,7 @@
 // The thin control layer: Qt widgets offering the operations the game's windows use, in the shape
 // the windows were designed with (twip rectangles, captions, a Click per single mouse click).
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
@@ -29,6 +30,12 @@ void centreOnScreen(QWidget *window);
 // of the owner as the screen allows. Its top is the owner's top, moved up as far as needed to keep
 // the window on the screen.
 QPoint besidePosition(const QRect &owner, const QSize &size, const QRect &screen);
+
+// The frame a top-level window has, or a few pixels all round while the window manager has not
+// told it yet; and the window's outer rectangle from its client area and that frame.
+constexpr int UnknownFrame = 8;
+QMargins frameOf(const QWidget *window);
+QRect outerFrame(const QWidget *window);
 
 // Moves a top-level window beside another top-level window by that rule, on the owner's screen.
 void placeBeside(QWidget *window, const QWidget *owner);
@@ -204,6 +211,10 @@ private:
 
 // A list to choose from, with nothing to type. Entries stay in the order they are added, and adding
 // an entry never chooses one: the chosen text is empty until the player picks.
+//
+// The open list (Qt's popup, its list view and selection) is built when it is first needed: at the
+// first opening, or when an assistive tool first asks for the entries. Until then nothing of it
+// exists, and a window that never opens its list never pays for one.
 class DropDownList : public QComboBox {
     Q_OBJECT
 public:
@@ -217,12 +228,23 @@ public:
     // The chosen entry's number; -1 when none is chosen or the entry has none.
     int ItemData() const;
 
+    // The open list's view, built now if it was not yet.
+    QAbstractItemView *list();
+    // Whether the open list shows; false while it was never built.
+    bool isListShown() const;
+    // The colours of the open list and of the frame around it, given to it when it is built.
+    void setListPalette(const QPalette &palette);
+    void showPopup() override;
+
 private:
     // Keeps the entries' selection, which assistive tools read and toggle, the same as the chosen
     // entry while the list is closed.
     void selectChosen();
     void chooseSelected();
     bool m_syncing = false;
+    bool m_listBuilt = false;
+    QPalette m_listPalette;
+    bool m_hasListPalette = false;
 };
 
 // A timer with a millisecond interval whose ticks arrive as the Tick signal. A test fires a tick

@@ -11,7 +11,8 @@
 // bar offers minimise and maximise on every window, whatever its flags. A maximised window there
 // must take exactly the size the compositor hands it, or the compositor ends the connection, and
 // the game with it. So on Wayland a window takes any size the compositor asks for, and asks back
-// at once for its normal state and its own size.
+// at once for its normal state and its own size. A fixed window tells the compositor its one size
+// as its smallest and its largest, so that a tiling compositor floats it.
 
 #include <QObject>
 #include <QSize>
@@ -40,8 +41,10 @@ private:
     FrameKeeper(QWidget *window, Size kind);
     void stateChanged();
     void resized();
+    void watchRequests();
 
     QWidget *m_window;
+    QObject *m_watched = nullptr;
     Size m_kind;
     // Set while a request for the normal state is on its way; a compositor that maximises the
     // window again all the same is left to it rather than asked again and again.
