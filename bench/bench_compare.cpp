@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs bench_game and bench_floor in turn as whole processes, on each Qt platform asked for, and
 // prints one table: the game's medians, the baseline's (the floor window, or the busy-spin wait in the
 // same game process), their ratio and the target. A figure, never a pass or fail: it always exits 0
@@ -58,8 +61,8 @@ long long monotonicNs()
 
 // Starts one program with the launch stamp, collects its "key value" lines into `into` and waits
 // for it; a program that runs past `timeout` seconds is killed and its figures dropped.
-bool runOnce(const Settings &s, const std::string &program, std::vector<std::string> args,
-             double timeout, Samples &into, const std::vector<std::string> &launcher = {})
+bool runOnce(const Settings &s, const std::string &program, std::vector<std::string> args, double timeout,
+             Samples &into, const std::vector<std::string> &launcher = {})
 {
     int out[2];
     if (pipe(out) != 0)
@@ -68,8 +71,7 @@ bool runOnce(const Settings &s, const std::string &program, std::vector<std::str
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, s.log.c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, s.log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     const long long t0 = monotonicNs();
     args.insert(args.begin(), "--t0=" + std::to_string(t0));
     args.insert(args.begin(), program);
@@ -151,8 +153,7 @@ Measured measure(const Settings &s, const std::string &platform)
     for (int i = 0; i < s.runs; ++i) {
         std::fprintf(stderr, "  %s: full run %d of %d\n", platform.c_str(), i + 1, s.runs);
         runOnce(s, s.floor, {idle}, s.idle + 60, m.floor);
-        runOnce(s, s.game, {idle, "--rounds=" + std::to_string(s.rounds)},
-                s.idle + 60 + 10.0 * s.rounds, m.game);
+        runOnce(s, s.game, {idle, "--rounds=" + std::to_string(s.rounds)}, s.idle + 60 + 10.0 * s.rounds, m.game);
     }
     return m;
 }
@@ -224,10 +225,7 @@ std::string fixed(double v, int decimals)
     return buffer;
 }
 
-std::string ratioText(double a, double b)
-{
-    return b > 0 && !std::isnan(a) ? fixed(a / b, 3) : "-";
-}
+std::string ratioText(double a, double b) { return b > 0 && !std::isnan(a) ? fixed(a / b, 3) : "-"; }
 
 void addRows(std::vector<Row> &rows, const std::string &platform, const Measured &m)
 {
@@ -236,14 +234,12 @@ void addRows(std::vector<Row> &rows, const std::string &platform, const Measured
     // NaN (a figure not measured) compares false: say "-" rather than "NO" then.
     auto yes = [](bool ok) { return std::string(ok ? "yes" : "NO"); };
     auto met = [&](double figure, bool ok) { return std::isnan(figure) ? std::string("-") : yes(ok); };
-    auto count = [&](const Samples &s, const char *key) {
-        return s.count(key) ? s.at(key).size() : size_t(0);
-    };
+    auto count = [&](const Samples &s, const char *key) { return s.count(key) ? s.at(key).size() : size_t(0); };
 
     const double paintG = g("first_paint_ms"), paintF = f("first_paint_ms");
-    rows.push_back({"start to first paint, ms (n=" + std::to_string(count(m.game, "first_paint_ms")) + ")",
-                    platform, fixed(paintG, 1), fixed(paintF, 1) + " floor", ratioText(paintG, paintF),
-                    "ratio <= 1.10", met(paintG / paintF, paintG / paintF <= 1.10)});
+    rows.push_back({"start to first paint, ms (n=" + std::to_string(count(m.game, "first_paint_ms")) + ")", platform,
+                    fixed(paintG, 1), fixed(paintF, 1) + " floor", ratioText(paintG, paintF), "ratio <= 1.10",
+                    met(paintG / paintF, paintG / paintF <= 1.10)});
     const double rssG = g("rss_kb") / 1024, rssF = f("rss_kb") / 1024;
     rows.push_back({"resident memory settled, MiB", platform, fixed(rssG, 1), fixed(rssF, 1) + " floor",
                     ratioText(rssG, rssF), "ratio <= 1.03", met(rssG / rssF, rssG / rssF <= 1.03)});
@@ -254,9 +250,9 @@ void addRows(std::vector<Row> &rows, const std::string &platform, const Measured
     rows.push_back({"peak resident memory, MiB", platform, fixed(hwmG, 1), fixed(hwmF, 1) + " floor",
                     ratioText(hwmG, hwmF), "ratio <= 1.10", met(hwmG / hwmF, hwmG / hwmF <= 1.10)});
     const double idleG = g("idle_cpu_percent"), idleF = f("idle_cpu_percent");
-    rows.push_back({"idle CPU, % of a core (n=" + std::to_string(count(m.game, "idle_cpu_percent")) + ")",
-                    platform, fixed(idleG, 4), fixed(idleF, 4) + " floor", ratioText(idleG, idleF),
-                    "< 0.1 %", met(idleG, idleG < 0.1)});
+    rows.push_back({"idle CPU, % of a core (n=" + std::to_string(count(m.game, "idle_cpu_percent")) + ")", platform,
+                    fixed(idleG, 4), fixed(idleF, 4) + " floor", ratioText(idleG, idleF), "< 0.1 %",
+                    met(idleG, idleG < 0.1)});
     // The board ticks every five seconds: 0.2 a second of the allowance is the tick's.
     const double wakeG = g("idle_wakeups_per_s"), wakeF = f("idle_wakeups_per_s");
     rows.push_back({"idle wake-ups per second", platform, fixed(wakeG, 2), fixed(wakeF, 2) + " floor",
@@ -268,7 +264,8 @@ void addRows(std::vector<Row> &rows, const std::string &platform, const Measured
                     "ratio <= 1.05", met(shakeWallG / shakeWallS, shakeWallG / shakeWallS <= 1.05)});
     const double shakeCpuG = g("shake_real_cpu_s"), shakeCpuS = g("shake_spin_cpu_s");
     rows.push_back({"shake CPU, s", platform, fixed(shakeCpuG, 4), fixed(shakeCpuS, 3) + " spin",
-                    ratioText(shakeCpuG, shakeCpuS), "ratio <= 0.03", met(shakeCpuG / shakeCpuS, shakeCpuG / shakeCpuS <= 0.03)});
+                    ratioText(shakeCpuG, shakeCpuS), "ratio <= 0.03",
+                    met(shakeCpuG / shakeCpuS, shakeCpuG / shakeCpuS <= 0.03)});
     const double waitWallG = g("wait_real_wall_s"), waitWallS = g("wait_spin_wall_s");
     rows.push_back({"2 s wait wall, s", platform, fixed(waitWallG, 4), fixed(waitWallS, 4) + " spin",
                     ratioText(waitWallG, waitWallS), "(ends on time)", "-"});
@@ -284,9 +281,8 @@ void addCountRows(std::vector<Row> &rows, const std::string &platform, const Cou
     auto met = [](double ratio, double most) {
         return std::isnan(ratio) ? std::string("-") : std::string(ratio <= most ? "yes" : "NO");
     };
-    rows.push_back({"instructions to settle, M (callgrind)", platform, millions(c.game),
-                    millions(c.floor) + " floor", ratioText(c.game, c.floor), "ratio <= 1.05",
-                    met(c.game / c.floor, 1.05)});
+    rows.push_back({"instructions to settle, M (callgrind)", platform, millions(c.game), millions(c.floor) + " floor",
+                    ratioText(c.game, c.floor), "ratio <= 1.05", met(c.game / c.floor, 1.05)});
     rows.push_back({"shake instructions, M (callgrind)", platform, millions(c.shakeReal),
                     millions(c.shakeSpin) + " spin", ratioText(c.shakeReal, c.shakeSpin), "ratio <= 0.03",
                     met(c.shakeReal / c.shakeSpin, 0.03)});
@@ -339,16 +335,26 @@ int main(int argc, char *argv[])
     Settings s;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i], value = argv[i + 1];
-        if (key == "--game") s.game = value;
-        else if (key == "--floor") s.floor = value;
-        else if (key == "--log") s.log = value;
-        else if (key == "--valgrind") s.valgrind = value;
-        else if (key == "--counts") s.counts = value;
-        else if (key == "--counts-only") s.countsOnly = value != "0";
-        else if (key == "--starts") s.starts = std::max(1, std::stoi(value));
-        else if (key == "--runs") s.runs = std::max(0, std::stoi(value));
-        else if (key == "--rounds") s.rounds = std::max(1, std::stoi(value));
-        else if (key == "--idle") s.idle = std::max(1.0, std::stod(value));
+        if (key == "--game")
+            s.game = value;
+        else if (key == "--floor")
+            s.floor = value;
+        else if (key == "--log")
+            s.log = value;
+        else if (key == "--valgrind")
+            s.valgrind = value;
+        else if (key == "--counts")
+            s.counts = value;
+        else if (key == "--counts-only")
+            s.countsOnly = value != "0";
+        else if (key == "--starts")
+            s.starts = std::max(1, std::stoi(value));
+        else if (key == "--runs")
+            s.runs = std::max(0, std::stoi(value));
+        else if (key == "--rounds")
+            s.rounds = std::max(1, std::stoi(value));
+        else if (key == "--idle")
+            s.idle = std::max(1.0, std::stod(value));
         else if (key == "--platforms") {
             s.platforms.clear();
             std::stringstream list(value);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The score card on the screen sizes and scales players have: beside the centred table it never
 // covers the table with up to four players, and with eight it leaves the dice, the cup, Scoring
 // Options and End Turn free; every row of the card is on the screen. Where the screen leaves no
@@ -42,8 +45,7 @@ ScreenSetup screenSetup()
 {
     ScreenSetup setup;
     const QString given = qEnvironmentVariable("ROLLA_CARD_SCREEN");
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)@([\\d.]+)$")).match(given);
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)@([\\d.]+)$")).match(given);
     if (m.hasMatch()) {
         setup.width = m.captured(1).toInt();
         setup.height = m.captured(2).toInt();
@@ -75,9 +77,9 @@ QRect realFrame(QWidget *window)
         const QRegularExpression pattern(QLatin1String(label) + QStringLiteral(":\\s+(-?\\d+)"));
         return pattern.match(info).captured(1).toInt();
     };
-    QRect client(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
-                 number("Height"));
-    const QString extents = run(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    QRect client(number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"), number("Height"));
+    const QString extents = run(QStringLiteral("xprop"),
+                                {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(extents);
     if (m.hasMatch())
@@ -87,10 +89,7 @@ QRect realFrame(QWidget *window)
                  qRound(client.height() / scale));
 }
 
-QRect globalRect(QWidget *control)
-{
-    return QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
-}
+QRect globalRect(QWidget *control) { return QRect(control->mapToGlobal(QPoint(0, 0)), control->size()); }
 
 QString show(const QRect &r)
 {
@@ -149,7 +148,7 @@ private slots:
         const QRect placed = settledFrame(view);
         auto near = [](const QRect &a, const QRect &b) {
             return std::abs(a.left() - b.left()) <= 1 && std::abs(a.top() - b.top()) <= 1
-                   && std::abs(a.right() - b.right()) <= 1 && std::abs(a.bottom() - b.bottom()) <= 1;
+                && std::abs(a.right() - b.right()) <= 1 && std::abs(a.bottom() - b.bottom()) <= 1;
         };
         if (!QTest::qWaitFor([&] { return near(view->frameGeometry(), placed); }, 3000))
             qInfo("the program takes the table for %s; it is at %s", qPrintable(show(view->frameGeometry())),
@@ -174,7 +173,8 @@ private slots:
         QFETCH(bool, longNames);
         QStringList names;
         for (int p = 0; p < players; ++p)
-            names << (longNames ? QString(NameLength - 2, QLatin1Char('W')) + QStringLiteral("%1").arg(p + 1, 2, 10, QLatin1Char('0'))
+            names << (longNames ? QString(NameLength - 2, QLatin1Char('W'))
+                              + QStringLiteral("%1").arg(p + 1, 2, 10, QLatin1Char('0'))
                                 : QStringLiteral("Player %1").arg(p + 1));
         table->startGame(names);
         table->shakeTo({6, 6, 6, 2, 1});
@@ -189,11 +189,11 @@ private slots:
         qInfo("room beside the table %d; table %s, card %s", room, qPrintable(show(tableFrame)),
               qPrintable(show(cardFrame)));
         const QString where = show(cardFrame) + QStringLiteral(" beside ") + show(tableFrame)
-                              + QStringLiteral(" (card %1x%2, at most %3x%4)")
-                                    .arg(card()->width())
-                                    .arg(card()->height())
-                                    .arg(card()->mostClientSize().width())
-                                    .arg(card()->mostClientSize().height());
+            + QStringLiteral(" (card %1x%2, at most %3x%4)")
+                  .arg(card()->width())
+                  .arg(card()->height())
+                  .arg(card()->mostClientSize().width())
+                  .arg(card()->mostClientSize().height());
         QVERIFY2(area.contains(cardFrame), qPrintable(where));
 
         const bool roomy = room >= ui::ScoreCardView::NarrowestWidth;
@@ -219,13 +219,13 @@ private slots:
         for (int r = 0; r < ui::ScoreCardView::RowCount; ++r) {
             const QRect section(rows->viewport()->mapToGlobal(QPoint(0, rows->sectionViewportPosition(r))),
                                 QSize(rows->width(), rows->sectionSize(r)));
-            QVERIFY2(seen.contains(section), qPrintable(QStringLiteral("row %1 at %2, seen %3")
-                                                            .arg(r)
-                                                            .arg(show(section), show(seen))));
+            QVERIFY2(seen.contains(section),
+                     qPrintable(QStringLiteral("row %1 at %2, seen %3").arg(r).arg(show(section), show(seen))));
         }
         // The first player's column is in view; the others are a scroll away at most.
-        const QRect first(card()->Card->viewport()->mapToGlobal(card()->Card->visualItemRect(card()->Card->item(0, 0)).topLeft()),
-                          card()->Card->visualItemRect(card()->Card->item(0, 0)).size());
+        const QRect first(
+            card()->Card->viewport()->mapToGlobal(card()->Card->visualItemRect(card()->Card->item(0, 0)).topLeft()),
+            card()->Card->visualItemRect(card()->Card->item(0, 0)).size());
         QVERIFY2(seen.contains(first), qPrintable(show(first)));
         // Long names that differ only at the end still differ in the headers, cut in the middle.
         if (longNames && players > 1) {

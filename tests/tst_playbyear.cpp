@@ -403,7 +403,8 @@ private slots:
         QCOMPARE(faceOf(view->Scoring)->child(0)->childCount(), 13);
         // And it goes on following the choice and choosing by Toggle.
         scoringEntry(view->Scoring, QStringLiteral("Full House"))
-            ->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::toggleAction());
         QCOMPARE(view->Scoring->Text(), QStringLiteral("Full House"));
         QVERIFY(table->choose(QStringLiteral("Fours")));
         QCOMPARE(selectedEntries(view->Scoring), QStringList{QStringLiteral("Fours")});

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // draw-icons: draws a window icon's SVG to PNG files at the sizes given, as the game would draw it.
 //
 //   draw-icons SOURCE.svg OUTPUT-PREFIX SIZE...

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "views/ScoreCardView.h"
 
 #include "views/Fonts.h"
@@ -106,8 +109,8 @@ ScoreCardView::ScoreCardView(QWidget *owner) : QWidget(owner, Qt::Dialog)
     // Title, system menu and close box; closing only hides it, as for any window that is not deleted.
     // A dialog of the table's, never modal: a tiling window manager floats it beside the table
     // rather than giving it a tile behind it (sway, through XWayland, filled the screen with it).
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
     setFont(defaultFont());
 
     auto *outer = new QVBoxLayout(this);
@@ -188,8 +191,7 @@ void ScoreCardView::buildStanding()
     StandingTitle = title(this, QStringLiteral("Final standing"), "StandingTitle");
     Standing = plainTable(this, "Standing", QStringLiteral("Final standing"));
     Standing->setColumnCount(3);
-    Standing->setHorizontalHeaderLabels(
-        {QStringLiteral("Place"), QStringLiteral("Player"), QStringLiteral("Total")});
+    Standing->setHorizontalHeaderLabels({QStringLiteral("Place"), QStringLiteral("Player"), QStringLiteral("Total")});
     Standing->verticalHeader()->hide();
     StandingTitle->hide();
     Standing->hide();
@@ -240,8 +242,8 @@ void ScoreCardView::setPlayers(const QStringList &names)
     fitToContents();
 }
 
-void ScoreCardView::setCell(int row, int column, const QString &text, Look look,
-                            const QString &spoken, const QString &tip)
+void ScoreCardView::setCell(int row, int column, const QString &text, Look look, const QString &spoken,
+                            const QString &tip)
 {
     QTableWidgetItem *cell = Card->item(row, column);
     if (!cell) {
@@ -322,9 +324,9 @@ void ScoreCardView::restyle()
         QFont font = Card->font();
         font.setBold(row == m_markedRow || row == m_pickedRow);
         header->setFont(font);
-        header->setBackground(row == m_markedRow   ? QBrush(MarkedRowGround)
-                              : row == m_pickedRow ? QBrush(PickedRowGround)
-                                                   : QBrush());
+        header->setBackground(row == m_markedRow       ? QBrush(MarkedRowGround)
+                                  : row == m_pickedRow ? QBrush(PickedRowGround)
+                                                       : QBrush());
     }
 }
 
@@ -353,10 +355,7 @@ void ScoreCardView::setStanding(const QList<StandingLine> &lines)
     fitToContents();
 }
 
-void ScoreCardView::setStatus(const QString &text)
-{
-    Status->setText(text);
-}
+void ScoreCardView::setStatus(const QString &text) { Status->setText(text); }
 
 void ScoreCardView::setKeys(const QList<KeyHelp> &keys)
 {

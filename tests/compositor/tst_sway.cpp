@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game under sway, a tiling compositor, natively on Wayland and through XWayland
 // (run-under-sway starts it): the table floats at its own size instead of being tiled, the open
 // Scoring Options list is on the screen, the roster keeps the keys when the compositor focuses the
@@ -42,7 +45,7 @@ QByteArray run(const QString &program, const QStringList &arguments, bool *ok = 
     QProcess tool;
     tool.start(program, arguments);
     const bool finished = tool.waitForFinished(15000) && tool.exitStatus() == QProcess::NormalExit
-                          && tool.exitCode() == 0;
+        && tool.exitCode() == 0;
     if (ok)
         *ok = finished;
     return tool.readAllStandardOutput();
@@ -59,9 +62,8 @@ bool swaymsg(const QString &command)
 QString criteria(const QString &title)
 {
     const QString exact = QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$');
-    return throughXWayland()
-               ? QStringLiteral("[class=\"Rolla\" title=\"%1\"]").arg(exact)
-               : QStringLiteral("[app_id=\"io.github.rolla.Rolla\" title=\"%1\"]").arg(exact);
+    return throughXWayland() ? QStringLiteral("[class=\"Rolla\" title=\"%1\"]").arg(exact)
+                             : QStringLiteral("[app_id=\"io.github.rolla.Rolla\" title=\"%1\"]").arg(exact);
 }
 
 struct SwayWindow {
@@ -75,8 +77,8 @@ struct SwayWindow {
 void findWindow(const QJsonObject &node, const QString &title, bool floating, SwayWindow &out)
 {
     const bool ours = node.value(QLatin1String("app_id")).toString() == QLatin1String("io.github.rolla.Rolla")
-                      || node.value(QLatin1String("window_properties")).toObject().value(QLatin1String("class")).toString()
-                             == QLatin1String("Rolla");
+        || node.value(QLatin1String("window_properties")).toObject().value(QLatin1String("class")).toString()
+            == QLatin1String("Rolla");
     if (ours && node.value(QLatin1String("name")).toString() == title) {
         const QJsonObject inside = node.value(QLatin1String("window_rect")).toObject();
         out = {true, floating, node.value(QLatin1String("focused")).toBool(),
@@ -94,8 +96,8 @@ void findWindow(const QJsonObject &node, const QString &title, bool floating, Sw
 SwayWindow swayWindow(const QString &title)
 {
     SwayWindow window;
-    findWindow(QJsonDocument::fromJson(run(QStringLiteral("swaymsg"), {QStringLiteral("-r"), QStringLiteral("-t"),
-                                                                        QStringLiteral("get_tree")}))
+    findWindow(QJsonDocument::fromJson(run(QStringLiteral("swaymsg"),
+                                           {QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_tree")}))
                    .object(),
                title, false, window);
     return window;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "views/controls/Controls.h"
 
 #include "views/Twips.h"
@@ -40,8 +43,7 @@ void centreOnScreen(QWidget *window)
     QSize outer = window->size();
     if (const QWindow *handle = window->windowHandle())
         outer = outer.grownBy(handle->frameMargins());
-    window->move(area.topLeft()
-                 + QPoint((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2));
+    window->move(area.topLeft() + QPoint((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2));
 }
 
 QPoint besidePosition(const QRect &owner, const QSize &size, const QRect &screen)
@@ -250,8 +252,8 @@ void PictureBox::paintEvent(QPaintEvent *event)
         painter.drawPixmap(contentsRect().topLeft(), m_picture);
     const QColor edge = palette().color(foregroundRole());
     const int w = width(), h = height();
-    for (const QRect &strip : {QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 1, 1, h - 2),
-                               QRect(w - 1, 1, 1, h - 2)})
+    for (const QRect &strip :
+         {QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 1, 1, h - 2), QRect(w - 1, 1, 1, h - 2)})
         painter.fillRect(strip, edge);
 }
 
@@ -263,10 +265,7 @@ void PictureBox::mouseReleaseEvent(QMouseEvent *event)
         emit Click();
 }
 
-DieBox::DieBox(QWidget *parent) : PictureBox(parent)
-{
-    installAccessibleInterfaces();
-}
+DieBox::DieBox(QWidget *parent) : PictureBox(parent) { installAccessibleInterfaces(); }
 
 void DieBox::setHeld(bool on)
 {
@@ -292,8 +291,7 @@ void DieBox::keyPressEvent(QKeyEvent *event)
             return;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     PictureBox::keyPressEvent(event);
 }
@@ -308,16 +306,12 @@ void drawInBands(QPainter &painter, QPoint at, const QPixmap &picture)
     const qreal ratio = picture.devicePixelRatio();
     for (int top = 0; top < picture.height(); top += Band) {
         const int rows = std::min(Band, picture.height() - top);
-        painter.drawPixmap(QPointF(at) + QPointF(0, top / ratio), picture,
-                           QRectF(0, top, picture.width(), rows));
+        painter.drawPixmap(QPointF(at) + QPointF(0, top / ratio), picture, QRectF(0, top, picture.width(), rows));
     }
 }
 } // namespace
 
-Image::Image(QWidget *parent) : QWidget(parent)
-{
-    installAccessibleInterfaces();
-}
+Image::Image(QWidget *parent) : QWidget(parent) { installAccessibleInterfaces(); }
 
 void Image::pressLater()
 {
@@ -362,8 +356,7 @@ void Image::paintEvent(QPaintEvent *)
         // Four filled strips rather than a stroked rectangle: a stroke straddles the edge, and at
         // device pixel ratios above 1 it would leave the border uneven and cover the picture's edge.
         const int w = width(), h = height();
-        for (const QRect &strip : {QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h),
-                                   QRect(w - 1, 0, 1, h)})
+        for (const QRect &strip : {QRect(0, 0, w, 1), QRect(0, h - 1, w, 1), QRect(0, 0, 1, h), QRect(w - 1, 0, 1, h)})
             painter.fillRect(strip, Qt::black);
     }
 }
@@ -434,8 +427,7 @@ void Button::paintEvent(QPaintEvent *event)
     int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
     if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
         flags |= Qt::TextHideMnemonic;
-    painter.drawItemText(rect().adjusted(4, 1, -4, -1), flags, palette(), isEnabled(), caption,
-                         QPalette::ButtonText);
+    painter.drawItemText(rect().adjusted(4, 1, -4, -1), flags, palette(), isEnabled(), caption, QPalette::ButtonText);
 }
 
 DropDownList::DropDownList(QWidget *parent) : QComboBox(parent)
@@ -456,16 +448,12 @@ QAbstractItemView *DropDownList::list()
         entries->window()->setPalette(m_listPalette);
         entries->setPalette(m_listPalette);
     }
-    connect(entries->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &DropDownList::chooseSelected);
+    connect(entries->selectionModel(), &QItemSelectionModel::selectionChanged, this, &DropDownList::chooseSelected);
     selectChosen();
     return entries;
 }
 
-bool DropDownList::isListShown() const
-{
-    return m_listBuilt && const_cast<DropDownList *>(this)->view()->isVisible();
-}
+bool DropDownList::isListShown() const { return m_listBuilt && const_cast<DropDownList *>(this)->view()->isVisible(); }
 
 void DropDownList::setListPalette(const QPalette &palette)
 {
@@ -492,8 +480,7 @@ void DropDownList::selectChosen()
     if (currentIndex() < 0)
         selection->clearSelection();
     else
-        selection->select(model()->index(currentIndex(), modelColumn()),
-                          QItemSelectionModel::ClearAndSelect);
+        selection->select(model()->index(currentIndex(), modelColumn()), QItemSelectionModel::ClearAndSelect);
 }
 
 void DropDownList::chooseSelected()
@@ -523,10 +510,7 @@ void DropDownList::AddItem(const QString &text, int number)
     setCurrentIndex(chosen);
 }
 
-QString DropDownList::Text() const
-{
-    return currentIndex() < 0 ? QString() : currentText();
-}
+QString DropDownList::Text() const { return currentIndex() < 0 ? QString() : currentText(); }
 
 int DropDownList::ItemData() const
 {

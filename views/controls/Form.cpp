@@ -42,8 +42,8 @@ bool Form::showModal()
     // While it is up, the window keeps the keys: when the window system hands them to the window
     // behind it (a click there), it asks for them back.
     QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
-    const QMetaObject::Connection keeper =
-        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this, owner](QWindow *focus) {
+    const QMetaObject::Connection keeper = connect(
+        qGuiApp, &QGuiApplication::focusWindowChanged, this, [this, owner](QWindow *focus) {
             if (owner && focus && focus == owner->windowHandle() && isVisible())
                 QMetaObject::invokeMethod(
                     this,

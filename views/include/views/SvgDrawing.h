@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // How the game draws an SVG into pixels, shared by the pictures drawn at run time (views/Pictures.cpp)
