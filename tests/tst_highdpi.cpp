@@ -334,6 +334,8 @@ private slots:
         fixture->table.startGame({QStringLiteral("Ann")});
         const QList<int> faces{6, 5, 4, 3, 2};
         fixture->table.shakeTo({6, 5, 4, 3, 2});
+        // The focus ring lies over a focused die's edge; here every face is looked at whole.
+        view->EndIt->setFocus();
         const QPixmap grab = view->grab();
         QCOMPARE(grab.devicePixelRatio(), Ratio);
         QCOMPARE(grab.size(), view->size() * 2);

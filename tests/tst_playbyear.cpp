@@ -1,6 +1,3 @@
-// SPDX-FileCopyrightText: 2026 zorbix
-// SPDX-License-Identifier: GPL-3.0-or-later
-
 // Playing without a pointer: the keys, and the roles, states and actions assistive tools use, read
 // through Qt's accessibility interfaces. The events themselves reach only a real bridge, so the
 // AT-SPI test (tests/atspi) checks those; here the announcer's own record shows what was said.
@@ -19,6 +16,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
 #include <QDialog>
 #include <QMenu>
 #include <QTest>
@@ -103,7 +101,10 @@ class PlayByEarTest : public QObject, rolla::testing::TableTest {
     qsizetype shakesAndJokesBefore = 0;
 
 private slots:
-    void initTestCase() { rolla::testing::prepareApplication(); }
+    void initTestCase()
+    {
+        rolla::testing::prepareApplication();
+    }
 
     void init()
     {
@@ -132,8 +133,8 @@ private slots:
     void everyWayOfTogglingADieDoesWhatAClickDoes_data()
     {
         QTest::addColumn<QString>("how");
-        for (const char *how :
-             {"click", "Toggle action", "digit", "keypad digit", "Space on the die", "Enter on the die"})
+        for (const char *how : {"click", "Toggle action", "digit", "keypad digit", "Space on the die",
+                                "Enter on the die"})
             QTest::newRow(how) << QString::fromLatin1(how);
     }
 
@@ -150,17 +151,13 @@ private slots:
             QVERIFY(faceOf(view->Die[i])->state().checked);
             QCOMPARE(view->Message_Board->caption(),
                      QStringLiteral("The dice like being touched by your soft hands..."));
-            QCOMPARE(announcements(),
-                     QStringList{QStringLiteral("Die %1 held. The dice like being touched "
-                                                "by your soft hands...")
-                                     .arg(i + 1)});
+            QCOMPARE(announcements(), QStringList{QStringLiteral("Die %1 held. The dice like being touched "
+                                                                 "by your soft hands...").arg(i + 1)});
             toggleDie(how, i);
             QCOMPARE(state().Dice[i].Held, False);
             QVERIFY(!view->Hold[i]->isVisible());
-            QCOMPARE(announcements().last(),
-                     QStringLiteral("Die %1 free. The dice like being touched by "
-                                    "your soft hands...")
-                         .arg(i + 1));
+            QCOMPARE(announcements().last(), QStringLiteral("Die %1 free. The dice like being touched by "
+                                                            "your soft hands...").arg(i + 1));
         }
     }
 
@@ -214,33 +211,91 @@ private slots:
         QCOMPARE(announcements(), QStringList{QStringLiteral("Ann's turn. Total: 0")});
         said.clear();
         table->shakeTo({5, 3, 1, 6, 2});
-        QCOMPARE(announcements(),
-                 (QStringList{QStringLiteral("Shake it, baby!"),
-                              QStringLiteral("Let's see what we have here... 5, 3, 1, 6, "
-                                             "2. Rolls Left: 2")}));
+        QCOMPARE(announcements(), (QStringList{QStringLiteral("Shake it, baby!"),
+                                               QStringLiteral("Let's see what we have here... 5, 3, 1, 6, "
+                                                              "2. Rolls Left: 2")}));
         toggleDie(QStringLiteral("digit"), 1);
         said.clear();
         table->shakeTo({4, 4, 4, 4});
         QCOMPARE(announcements().last(),
                  QStringLiteral("Let's see what we have here... 4, 3 held, 4, 4, 4. Rolls Left: 1"));
+        QVERIFY(table->choose(QStringLiteral("Fours")));
+        QCOMPARE(announcements().last(), QStringLiteral("Fours: 16 points if booked now"));
         said.clear();
-        table->book(QStringLiteral("Fours"));
-        QCOMPARE(announcements(),
-                 (QStringList{QStringLiteral("Fours: 16 points. Total: 16"), QStringLiteral("Bob's turn. Total: 0")}));
+        table->pressEndTurn();
+        QCOMPARE(announcements(), (QStringList{QStringLiteral("Fours: 16 points. Total: 16"),
+                                               QStringLiteral("Bob's turn. Total: 0")}));
+    }
+
+    void theRowPickedIsSaidWithWhatItWouldBring()
+    {
+        table->startGame({QStringLiteral("Ann")});
+        // Listing the rows for the turn picks none.
+        QCOMPARE(announcements(), QStringList{QStringLiteral("Ann's turn. Total: 0")});
+        table->shakeTo({6, 6, 6, 2, 1});
+        said.clear();
+        view->Scoring->setFocus();
+        // Arrows on the closed list.
+        for (int n = 0; n < 6; ++n)
+            QTest::keyClick(view->Scoring, Qt::Key_Down);
+        QTest::keyClick(view->Scoring, Qt::Key_Down);
+        QTest::keyClick(view->Scoring, Qt::Key_Down);
+        QTest::keyClick(view->Scoring, Qt::Key_Down);
+        QTest::keyClick(view->Scoring, Qt::Key_Down);
+        QCOMPARE(announcements(), (QStringList{
+            QStringLiteral("Ones: 1 point if booked now"), QStringLiteral("Twos: 2 points if booked now"),
+            QStringLiteral("Threes: 0 points if booked now"), QStringLiteral("Fours: 0 points if booked now"),
+            QStringLiteral("Fives: 0 points if booked now"), QStringLiteral("Sixes: 18 points if booked now"),
+            QStringLiteral("Three-Of-A-Kind: 21 points if booked now"),
+            QStringLiteral("Four-Of-A-Kind: nothing if booked now: the row stays open"),
+            QStringLiteral("Full House: 25 points if booked now"),
+            QStringLiteral("Wak-A-Die: bonus round if booked now")}));
+        // The open list says the row under the keys, once, and choosing it says nothing more.
+        said.clear();
+        view->Scoring->showPopup();
+        QTRY_VERIFY(view->Scoring->view()->isVisible());
+        QTest::keyClick(view->Scoring->view(), Qt::Key_Up);
+        QTest::keyClick(view->Scoring->view(), Qt::Key_Return);
+        QTRY_VERIFY(!view->Scoring->view()->isVisible());
+        QCOMPARE(view->Scoring->Text(), QStringLiteral("Full House"));
+        QCOMPARE(announcements(), QStringList{QStringLiteral("Full House: 25 points if booked now")});
+    }
+
+    void stopSaysTheGameStopped()
+    {
+        table->startGame({QStringLiteral("Ann")});
+        said.clear();
+        rolla::testing::choose(view->mnuStop);
+        QTRY_COMPARE(announcements(), QStringList{QStringLiteral("Game stopped.")});
+        table->startGame({QStringLiteral("Ann")});
+        table->shakeTo({6, 6, 6, 2, 1});
+        said.clear();
+        rolla::testing::choose(view->mnuStop);
+        QTRY_COMPARE(announcements(),
+                     QStringList{QStringLiteral("Game stopped. The hand on the table may still be booked.")});
+    }
+
+    void afterABookingTheFocusIsWhereTheNextPlayerStarts()
+    {
+        table->startGame({QStringLiteral("Ann"), QStringLiteral("Bob")});
+        table->shakeTo({6, 6, 6, 2, 1});
+        view->Scoring->setFocus();
+        QVERIFY(table->choose(QStringLiteral("Sixes")));
+        QTest::keyClick(view->windowHandle(), Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(form->game().current(), 1);
+        QCOMPARE(QApplication::focusWidget(), view->Die[0]);
     }
 
     void aBookingTellsThePointsItGaveEvenNone_data()
     {
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("told");
-        QTest::newRow("Sixes") << "Sixes"
-                               << "Sixes: 18 points. Total: 18";
-        QTest::newRow("Full House") << "Full House"
-                                    << "Full House: 25 points. Total: 25";
-        QTest::newRow("Four-Of-A-Kind, which stays open") << "Four-Of-A-Kind"
-                                                          << "Four-Of-A-Kind: 0 points. Total: 0";
-        QTest::newRow("Rolla, used for nothing") << "Rolla"
-                                                 << "Rolla: 0 points. Total: 0";
+        QTest::newRow("Sixes") << "Sixes" << "Sixes: 18 points. Total: 18";
+        QTest::newRow("Full House") << "Full House" << "Full House: 25 points. Total: 25";
+        QTest::newRow("Four-Of-A-Kind, which stays open")
+            << "Four-Of-A-Kind" << "Four-Of-A-Kind stays open: no four alike. Total: 0";
+        QTest::newRow("Ones, a single one") << "Ones" << "Ones: 1 point. Total: 1";
+        QTest::newRow("Rolla, used for nothing") << "Rolla" << "Rolla: 0 points. Total: 0";
     }
 
     void aBookingTellsThePointsItGaveEvenNone()
@@ -249,10 +304,11 @@ private slots:
         QFETCH(QString, told);
         table->startGame({QStringLiteral("Ann")});
         table->shakeTo({6, 6, 6, 2, 1});
+        QVERIFY(table->choose(category));
         said.clear();
-        table->book(category);
-        QCOMPARE(announcements(),
-                 (QStringList{told, QStringLiteral("Ann's turn. Total: %1").arg(state().Players[0].Score)}));
+        table->pressEndTurn();
+        QCOMPARE(announcements(), (QStringList{told, QStringLiteral("Ann's turn. Total: %1")
+                                                         .arg(state().Players[0].Score)}));
     }
 
     void theIdleBoardIsNotSpoken()
@@ -291,10 +347,10 @@ private slots:
         // An assistive tool's Press on the entry must get its answer while the window is up.
         QFETCH(QString, entry);
         QFETCH(bool, modal);
-        ui::MenuEntry *chosen = entry == QLatin1String("New") ? view->mnuNew
-            : entry == QLatin1String("Stop")                  ? view->mnuStop
-            : entry == QLatin1String("Exit")                  ? view->mnuExit
-                                                              : view->About;
+        ui::MenuEntry *chosen = entry == QLatin1String("New")    ? view->mnuNew
+                              : entry == QLatin1String("Stop")   ? view->mnuStop
+                              : entry == QLatin1String("Exit")   ? view->mnuExit
+                                                                 : view->About;
         bool opened = false;
         if (modal)
             rolla::testing::onNextModal([&](QDialog *dialog) {
@@ -311,23 +367,31 @@ private slots:
             QCOMPARE(platform->boxes.size(), qsizetype(1));
     }
 
-    void soundOnOffIsACheckBoxThatTellsItsMark()
+    void soundOnOffIsACheckableMenuItemInItsPlaceThatTellsItsMark()
     {
         QAction *sound = view->mnuSound->action();
         QAccessibleInterface *entry = faceOf(sound);
         QVERIFY(entry);
-        QCOMPARE(entry->role(), QAccessible::CheckBox);
+        QCOMPARE(entry->role(), QAccessible::MenuItem);
         QCOMPARE(entry->text(QAccessible::Name), QStringLiteral("Sound On/Off"));
         QVERIFY(entry->state().checkable);
         QVERIFY(entry->state().checked);
-        QCOMPARE(entry->parent()->object(), view->mnuGame);
+        // It has its place among the menu's entries, both ways round: a screen reader that asks
+        // the entry for its index gets the one the menu gives it.
+        QAccessibleInterface *menu = entry->parent();
+        QCOMPARE(menu->object(), view->mnuGame);
+        const int place = int(view->mnuGame->actions().indexOf(sound));
+        QCOMPARE(menu->indexOfChild(entry), place);
+        QCOMPARE(menu->child(place), entry);
         act(sound, QAccessibleActionInterface::toggleAction());
         QVERIFY(entry->state().checked); // the handler has not run yet
         QCoreApplication::sendPostedEvents(view->mnuSound, QEvent::MetaCall);
         QVERIFY(!view->mnuSound->Checked());
         QVERIFY(!entry->state().checked);
+        QCOMPARE(announcements(), QStringList{QStringLiteral("Sound off.")});
         rolla::testing::choose(view->mnuSound);
         QVERIFY(entry->state().checked);
+        QCOMPARE(announcements().last(), QStringLiteral("Sound on."));
     }
 
     void listsAreNamedByTheirLabelsNotByTheirEntries()
@@ -369,8 +433,7 @@ private slots:
         QVERIFY(table->choose(QStringLiteral("Ones")));
         QCOMPARE(selectedEntries(view->Scoring), QStringList{QStringLiteral("Ones")});
         scoringEntry(view->Scoring, QStringLiteral("Chance"))
-            ->actionInterface()
-            ->doAction(QAccessibleActionInterface::toggleAction());
+            ->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
         table->pressEndTurn();
         QCOMPARE(state().Players[0].Score, std::int16_t(15));
         // The next turn's list has nothing chosen, and says so.
@@ -403,8 +466,7 @@ private slots:
         QCOMPARE(faceOf(view->Scoring)->child(0)->childCount(), 13);
         // And it goes on following the choice and choosing by Toggle.
         scoringEntry(view->Scoring, QStringLiteral("Full House"))
-            ->actionInterface()
-            ->doAction(QAccessibleActionInterface::toggleAction());
+            ->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
         QCOMPARE(view->Scoring->Text(), QStringLiteral("Full House"));
         QVERIFY(table->choose(QStringLiteral("Fours")));
         QCOMPARE(selectedEntries(view->Scoring), QStringList{QStringLiteral("Fours")});

@@ -978,6 +978,72 @@ private slots:
         QCOMPARE(gameEntries, 0);
         QCOMPARE(focus, dialog->AvailablePlayers);
     }
+
+    // What a screen reader hears.
+
+    void theButtonsSayWhatTheyDid()
+    {
+        QVERIFY(open());
+        QStringList said;
+        connect(dialog->Voice, &ui::Announcer::said, this, [&](const QString &text) { said << text; });
+        type(QString());
+        click(dialog->AddPlayer);
+        addKnown(QStringLiteral("Ann"));
+        click(dialog->AddNewPlayer);
+        click(dialog->AddPlayer);
+        click(dialog->AddPlayer);
+        type(QStringLiteral("Bob"));
+        click(dialog->AddPlayer);
+        click(dialog->DelPlayer);
+        choose(0);
+        click(dialog->DelPlayer);
+        QCOMPARE(said, (QStringList{
+            QStringLiteral("Type a name first."), QStringLiteral("Ann added to the known players."),
+            QStringLiteral("Ann is already a known player."), QStringLiteral("Ann joins the game. 1 player."),
+            QStringLiteral("Ann is already in the game."), QStringLiteral("Bob joins the game. 2 players."),
+            QStringLiteral("Pick a known player from the list first."),
+            QStringLiteral("Ann deleted from the known players.")}));
+        // Moving in the seated list says the player and the place; Delete says who left.
+        said.clear();
+        dialog->CurrentPlayers->setFocus();
+        QTest::keyClick(dialog->CurrentPlayers, Qt::Key_Home);
+        QTest::keyClick(dialog->CurrentPlayers, Qt::Key_Down);
+        QTest::keyClick(dialog->CurrentPlayers, Qt::Key_Delete);
+        QCOMPARE(said, (QStringList{QStringLiteral("Ann, 1 of 2"), QStringLiteral("Bob, 2 of 2"),
+                                    QStringLiteral("Bob leaves the game. 1 player.")}));
+    }
+
+    void theNameFieldIsSelectedWhenItTakesTheFocusOrANameIsTakenFromIt()
+    {
+        QVERIFY(open());
+        addKnown(QStringLiteral("Ann"));
+        // A name picked by keys from the drop-down and seated by its access key: the next name
+        // typed replaces it.
+        QLineEdit *text = field();
+        text->setFocus();
+        QTest::keyClick(dialog->AvailablePlayers, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(dialog->AvailablePlayers->view()->isVisible());
+        QTest::keyClick(dialog->AvailablePlayers->view(), Qt::Key_Up);
+        QTest::keyClick(dialog->AvailablePlayers->view(), Qt::Key_Return);
+        QTRY_VERIFY(!dialog->AvailablePlayers->view()->isVisible());
+        QCOMPARE(text->text(), QStringLiteral("Ann"));
+        dialog->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), dialog.data());
+        QTest::keyClick(dialog.data(), Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(dialog->CurrentPlayers->ListCount(), 1);
+        QCOMPARE(text->selectedText(), QStringLiteral("Ann"));
+        rolla::testing::typeKeys(dialog->AvailablePlayers, QStringLiteral("Bob"));
+        QCOMPARE(text->text(), QStringLiteral("Bob"));
+        // Coming back to the field, by Shift+Tab or by the mouse, selects it too.
+        QTest::keyClick(text, Qt::Key_Tab);
+        QVERIFY(!text->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QTRY_COMPARE(text->selectedText(), QStringLiteral("Bob"));
+        dialog->DelPlayer->setFocus();
+        QTest::mouseClick(text, Qt::LeftButton);
+        QTRY_COMPARE(text->selectedText(), QStringLiteral("Bob"));
+    }
+
 };
 
 QTEST_MAIN(RosterTest)

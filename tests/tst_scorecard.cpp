@@ -285,13 +285,37 @@ private slots:
         QAccessibleTableCellInterface *sixesCell = sixes->tableCellInterface();
         QCOMPARE(headerNames(sixesCell->rowHeaderCells()), QStringList{QStringLiteral("Sixes")});
         QCOMPARE(headerNames(sixesCell->columnHeaderCells()), QStringList{QStringLiteral("Ann")});
-        // A preview is said for what it is, not only shown in another colour.
-        QCOMPARE(sixes->text(QAccessible::Name), QStringLiteral("18 points if booked now"));
-        QCOMPARE(grid->cellAt(row(Category::Sixes), 1)->text(QAccessible::Name), QStringLiteral("open"));
+        // A preview is said for what it is, not only shown in another colour, and every cell
+        // with its row and its player, as a sighted player reads them off the card's edges.
+        QCOMPARE(sixes->text(QAccessible::Name), QStringLiteral("Sixes, Ann: 18 points if booked now"));
+        QCOMPARE(grid->cellAt(row(Category::Sixes), 1)->text(QAccessible::Name), QStringLiteral("Sixes, Bob: open"));
 
         table->book(QStringLiteral("Sixes"));
-        QCOMPARE(grid->cellAt(row(Category::Sixes), 0)->text(QAccessible::Name), QStringLiteral("18"));
-        QCOMPARE(grid->cellAt(13, 0)->text(QAccessible::Name), QStringLiteral("18"));
+        QCOMPARE(grid->cellAt(row(Category::Sixes), 0)->text(QAccessible::Name), QStringLiteral("Sixes, Ann: 18"));
+        QCOMPARE(grid->cellAt(13, 0)->text(QAccessible::Name), QStringLiteral("Total, Ann: 18"));
+    }
+
+    void tabReachesEveryTableOfTheCardAndOpeningItSaysItsHeading()
+    {
+        table->startGame({QStringLiteral("Ann")});
+        QStringList said;
+        openCard();
+        connect(card()->Voice, &ui::Announcer::said, this, [&](const QString &text) { said << text; });
+        // Opened again, it says its heading again.
+        QTest::keyClick(card()->windowHandle(), Qt::Key_Escape);
+        openCard();
+        QCOMPARE(said, QStringList{QStringLiteral("Score card. Ann's turn.")});
+        // Tab leaves the card for the button that shows the keys, and then the keys themselves.
+        card()->Card->setFocus();
+        QTest::keyClick(card()->Card, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), card()->ShowKeys);
+        QTest::keyClick(card()->ShowKeys, Qt::Key_Space);
+        QVERIFY(card()->Keys->isVisible());
+        QTest::keyClick(card()->ShowKeys, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), card()->Keys);
+        QTest::keyClick(card()->Keys, Qt::Key_Backtab);
+        QTest::keyClick(card()->ShowKeys, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), card()->Card);
     }
 
     void eachRowNameTellsItsRuleInTheReadmesWords()
@@ -344,13 +368,15 @@ private slots:
         QStringList keys;
         for (int r = 0; r < card()->Keys->rowCount(); ++r)
             keys << card()->Keys->item(r, 0)->text() + QStringLiteral(" = ") + card()->Keys->item(r, 1)->text();
-        QVERIFY2(keys.contains(QStringLiteral("F2 = Opens this score card")), qPrintable(keys.join('\n')));
+        QVERIFY2(keys.contains(QStringLiteral("F2 = opens the score card")), qPrintable(keys.join('\n')));
         // The table's own keys, as the table has them.
         QCOMPARE(view->ShakeKey->key(), QKeySequence(Qt::CTRL | Qt::Key_R));
-        QVERIFY(keys.contains(QStringLiteral("Ctrl+R = Shakes the dice, as a click on the dice cup does")));
-        QVERIFY(keys.contains(QStringLiteral("1 to 5 = Holds or frees die 1 to 5, as a click on the die does")));
+        QVERIFY(keys.contains(QStringLiteral(
+            "Ctrl+R = shakes the dice, as a click on the dice cup does (and jokes when no game runs)")));
+        QVERIFY(keys.contains(QStringLiteral(
+            "1 to 5 = holds or frees die 1 to 5 (main keys or keypad), as a click on the die does")));
         QVERIFY(keys.contains(QStringLiteral("Alt+N = End Turn: books the row picked")));
-        QVERIFY(keys.contains(QStringLiteral("Esc = Puts this score card away")));
+        QVERIFY(keys.contains(QStringLiteral("Esc = Score Card: puts the score card away")));
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(card()->Keys);
         QCOMPARE(iface->role(), QAccessible::Table);
         QCOMPARE(iface->tableInterface()->columnDescription(0), QStringLiteral("Key"));

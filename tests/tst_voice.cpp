@@ -344,6 +344,17 @@ private slots:
         rolla::testing::choose(view->About);
         QCOMPARE(again, seen);
         QVERIFY(again->isHidden());
+
+        // Esc puts it away too, and its one focusable control tells a screen reader what it says,
+        // the version included.
+        rolla::testing::onNextModal([&](QDialog *dialog) {
+            const QString told = again->Command1->accessibleDescription();
+            QVERIFY2(told.contains(QStringLiteral("Version 1.0")), qPrintable(told));
+            QVERIFY(told.contains(again->Label6->caption()));
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        rolla::testing::choose(view->About);
+        QVERIFY(seen->isHidden());
     }
 
     void aboutClosedByItsCloseBoxIsCreatedAfresh()

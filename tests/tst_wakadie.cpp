@@ -15,6 +15,7 @@
 #include "views/Twips.h"
 #include "views/controls/Controls.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -351,6 +352,167 @@ private slots:
             for (int n = 1; n < 11; ++n)
                 tick();
         });
+    }
+
+    void aKeyHitsTheDieItNamesWhileItIsUp_data()
+    {
+        QTest::addColumn<QList<int>>("up");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("hit");
+        const int none = Qt::NoModifier, keypad = Qt::KeypadModifier;
+        QTest::newRow("3 hits the three") << QList<int>{0} << int(Qt::Key_3) << none << 0;
+        QTest::newRow("5 hits the five") << QList<int>{1} << int(Qt::Key_5) << none << 1;
+        QTest::newRow("keypad 5 hits the five") << QList<int>{1} << int(Qt::Key_5) << keypad << 1;
+        QTest::newRow("3 and 5 tell two dice up apart") << QList<int>{0, 1} << int(Qt::Key_5) << none << 1;
+        QTest::newRow("Space hits the only die up") << QList<int>{1} << int(Qt::Key_Space) << none << 1;
+        QTest::newRow("Enter hits the only die up") << QList<int>{0} << int(Qt::Key_Return) << none << 0;
+        QTest::newRow("Space with two dice up hits neither") << QList<int>{0, 1} << int(Qt::Key_Space) << none << -1;
+        QTest::newRow("3 while only the five is up misses") << QList<int>{1} << int(Qt::Key_3) << none << -1;
+        QTest::newRow("1 is no key of the round") << QList<int>{0} << int(Qt::Key_1) << none << -1;
+        QTest::newRow("Ctrl+3 is no hit") << QList<int>{0} << int(Qt::Key_3) << int(Qt::ControlModifier) << -1;
+    }
+
+    void aKeyHitsTheDieItNamesWhileItIsUp()
+    {
+        QFETCH(QList<int>, up);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, hit);
+        playRound([&](QDialog *) {
+            for (int die : up) {
+                scriptTick(die, die, 600 + 4000 * die, 45);
+                tick();
+            }
+            QTest::keyClick(form->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            QCOMPARE(awards, hit < 0 ? QList<int>{} : QList<int>{5});
+            QCOMPARE(platform->beeps, hit < 0 ? 0 : 1);
+            for (int die : {0, 1})
+                QCOMPARE(form->Die[die]->isHidden(), die == hit || !up.contains(die));
+            // The window still has no focus to give: it took the key itself.
+            QCOMPARE(form->focusWidget(), nullptr);
+            while (form->isVisible())
+                tick();
+        });
+    }
+
+    void aKeyHeldDownHitsOnce()
+    {
+        playRound([&](QDialog *) {
+            scriptTick(0, 0, 600, 45);
+            tick();
+            QTest::keyPress(form->windowHandle(), Qt::Key_3);
+            scriptTick(0, 1, 3000, 45);
+            tick();
+            // The die is up again while the key is still down: the key's repeats do not hit it.
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"), true);
+            QCoreApplication::sendEvent(form, &repeat);
+            QTest::keyRelease(form->windowHandle(), Qt::Key_3);
+            QCOMPARE(awards, QList<int>{5});
+            QVERIFY(!form->Die[0]->isHidden());
+            while (form->isVisible())
+                tick();
+        });
+    }
+
+    void theWindowSaysWhereADieComesUpOrJumpsAndWhatAHitBrought()
+    {
+        QStringList said;
+        connect(form->Voice, &ui::Announcer::said, this, [&](const QString &text) { said << text; });
+        playRound([&](QDialog *) {
+            QCOMPARE(said, QStringList{QStringLiteral("Wak-A-Die, eleven seconds: press 3 or 5 when that die "
+                                                      "is up, or Space for the only die up.")});
+            said.clear();
+            scriptTick(0, 0, 300, 45);
+            tick();
+            scriptTick(1, 1, 3000, 45);
+            tick();
+            scriptTick(1, 0, 6000, 45);
+            tick();
+            // Moved within its third, a die has not gone anywhere a player must look.
+            scriptTick(0, 0, 5800, 90);
+            tick();
+            // A hidden die moves unseen and unsaid.
+            QTest::keyClick(form->windowHandle(), Qt::Key_5);
+            scriptTick(0, 1, 100, 45);
+            tick();
+            QTest::keyClick(form->windowHandle(), Qt::Key_3);
+            QCOMPARE(said, (QStringList{QStringLiteral("Three up, left."), QStringLiteral("Five up, middle."),
+                                        QStringLiteral("Three jumps right."), QStringLiteral("Hit! Round: 5."),
+                                        QStringLiteral("Hit! Round: 10.")}));
+            while (wak->DieTicks < frmWakDice::TicksPerRound - 1)
+                tick();
+            said.clear();
+            scriptTick(1, 1, 300, 45);
+            tick();
+            QVERIFY(!form->isVisible());
+            // The last tick's moves happen on the hidden window and are not said.
+            QVERIFY(said.isEmpty());
+        });
+        // The five the last tick left up is up from the next round's start, and said so.
+        said.clear();
+        playRound([&](QDialog *) {
+            QCOMPARE(said, QStringList{QStringLiteral("Wak-A-Die, eleven seconds: press 3 or 5 when that die "
+                                                      "is up, or Space for the only die up. Five up, left.")});
+            while (form->isVisible())
+                tick();
+        });
+    }
+
+    void theKeysAreShownAlongTheBottomUnderTheStrip()
+    {
+        QVERIFY(!form->lblKeys->isHidden());
+        QVERIFY(form->lblKeys->caption().contains(QStringLiteral("3 hits the die with three pips")));
+        QVERIFY(form->rect().contains(form->lblKeys->geometry()));
+        // Below anywhere a die can be: the strip's lowest top edge plus a die.
+        QVERIFY(form->lblKeys->geometry().top() >= ui::twipsRect(0, 184 + 510, 1, 1).top());
+        for (ui::Image *die : form->Die)
+            QVERIFY(!form->lblKeys->geometry().intersects(die->geometry()));
+    }
+
+    void keysPressedAsTheRoundEndsDoNotTouchTheTableOrItsWords()
+    {
+        GameUnderWay table(*platform);
+        ui::MainFormView &view = table.form.view();
+        QStringList said;
+        connect(view.Voice, &ui::Announcer::said, this, [&](const QString &text) { said << text; });
+        view.Scoring->AddItem(QStringLiteral("Chance"));
+        // The player's last keys of the round reach the table during the booking's wait.
+        bool pressed = false;
+        platform->onWait = [&] {
+            if (pressed)
+                return;
+            pressed = true;
+            view.activateWindow();
+            QCoreApplication::processEvents();
+            QCOMPARE(QApplication::activeWindow(), &view);
+            for (Qt::Key key : {Qt::Key_1, Qt::Key_3, Qt::Key_Space, Qt::Key_Return, Qt::Key_Down})
+                QTest::keyClick(view.windowHandle(), key);
+        };
+        table.book(QStringLiteral("Wak-A-Die"), [&](QDialog *) {
+            ui::WakDiceView &round = table.form.wakDice().view();
+            round.activateWindow();
+            platform->randoms.push_back(drawing(0, 2));
+            platform->randoms.push_back(drawing(0, 2));
+            platform->randoms.push_back(drawing(600, 6400));
+            platform->randoms.push_back(drawing(45, 185));
+            round.DieTimer->tick();
+            QTest::keyClick(round.windowHandle(), Qt::Key_3);
+            for (int n = 1; n < 11; ++n)
+                round.DieTimer->tick();
+        });
+        platform->onWait = nullptr;
+        QVERIFY(pressed);
+        QCOMPARE(table.state.Players[0].Score, std::int16_t(12));
+        QCOMPARE(table.state.Dice[0].Held, False);
+        QVERIFY(view.Hold[0]->isHidden());
+        // Booked from the table, the round speaks through the table's voice.
+        QVERIFY(said.contains(QStringLiteral("Hit! Round: 5.")));
+        // Nothing said over the round's result: no hold, no row picked.
+        const qsizetype result = said.indexOf(QStringLiteral("Wak-A-Die: 5 points. Total: 12"));
+        QVERIFY(result >= 0);
+        QCOMPARE(said.mid(result + 1), QStringList{QStringLiteral("Bob's turn. Total: 3")});
+        QCOMPARE(table.form.game().current(), 1);
     }
 
     void theSameDieClickedTwiceScoresOnce()

@@ -10,6 +10,7 @@
 #include "views/controls/Controls.h"
 
 #include <QScreen>
+#include <QStringList>
 
 namespace rolla::ui {
 
@@ -75,6 +76,13 @@ AboutForm::AboutForm(QWidget *parent) : Form(parent, Frame::FixedDialog, QString
     place(Command1, 960, 4920, 2055, 495);
     connect(Command1, &Button::Click, this, &AboutForm::Command1_Click);
     Command1->setFocus();
+    // Esc puts the box away as its one button does.
+    setCancelButton(Command1);
+    // The labels take no focus, so the one control that does tells what the box says: a screen
+    // reader reads it as the box opens.
+    Command1->setAccessibleDescription(QStringList{Label1->caption(), Label2->caption(), Label4->caption(),
+                                                   Label6->caption(), Label3->caption()}
+                                           .join(QLatin1Char(' ')));
 
     placeAtScreenCorner();
 }

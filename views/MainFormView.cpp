@@ -4,8 +4,10 @@
 #include "views/MainFormView.h"
 
 #include "views/Fonts.h"
+#include "views/KeyMap.h"
 #include "views/Pictures.h"
 #include "views/Twips.h"
+#include "views/controls/FocusRing.h"
 #include "views/controls/FrameKeeper.h"
 #include "views/controls/FramePacer.h"
 
@@ -82,6 +84,7 @@ const QString &dieDescription(int value, bool held)
 
 MainFormView::MainFormView(QWidget *parent) : QMainWindow(parent)
 {
+    installFocusRing();
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Rolla"));
     setWindowIcon(Pictures::mainIcon());
@@ -254,20 +257,15 @@ void MainFormView::buildMenus()
 
 QList<KeyHelp> MainFormView::keys() const
 {
-    auto shown = [](const QKeySequence &keys) { return keys.toString(QKeySequence::NativeText); };
-    return {
-        {shown(ShakeKey->key()), QStringLiteral("Shakes the dice, as a click on the dice cup does")},
-        {shown(HoldKey[0]->key()) + QStringLiteral(" to ") + shown(HoldKey[4]->key()),
-         QStringLiteral("Holds or frees die 1 to 5, as a click on the die does")},
-        {QStringLiteral("Space, Enter"), QStringLiteral("Holds or frees the die that has the focus")},
-        {QStringLiteral("Tab"), QStringLiteral("Goes die 1 ... die 5, Scoring Options, the two table boxes, End Turn")},
-        {QStringLiteral("Up, Down"), QStringLiteral("Pick a row in Scoring Options")},
-        {QStringLiteral("Alt+N"), QStringLiteral("End Turn: books the row picked")},
-        {QStringLiteral("Alt+G"), QStringLiteral("The Game menu: New, Stop, Exit, Sound On/Off")},
-        {QStringLiteral("Alt+I"), QStringLiteral("The Info menu: Score Card, About...")},
-        {shown(mnuScoreCard->action()->shortcut()), QStringLiteral("Opens this score card")},
-        {QStringLiteral("Esc"), QStringLiteral("Puts this score card away")},
-    };
+    // From the one key map: the keys of the table and of the card itself (the README lists the
+    // other windows' keys too).
+    QList<KeyHelp> rows;
+    for (const KeyMapEntry &entry : keyMap())
+        if (CardKeyWindows().contains(entry.window))
+            rows << KeyHelp{entry.keys, entry.window == KeyWindows().front()
+                                            ? entry.does
+                                            : entry.window + QStringLiteral(": ") + entry.does};
+    return rows;
 }
 
 void MainFormView::closeEvent(QCloseEvent *event)

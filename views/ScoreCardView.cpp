@@ -5,6 +5,8 @@
 
 #include "views/Fonts.h"
 #include "views/Pictures.h"
+#include "views/controls/Controls.h"
+#include "views/controls/FocusRing.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -52,6 +54,8 @@ QTableWidget *plainTable(QWidget *parent, const char *name, const QString &acces
     table->horizontalHeader()->setMinimumSectionSize(MinimumColumnWidth);
     table->horizontalHeader()->setMaximumSectionSize(MaximumColumnWidth);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab leaves the table for the next one, so every table of the card can be reached by keys.
+    table->setTabKeyNavigation(false);
     table->setTextElideMode(Qt::ElideMiddle);
     table->horizontalHeader()->setTextElideMode(Qt::ElideMiddle);
     return table;
@@ -103,6 +107,7 @@ QString ScoreCardView::ruleOf(Category category)
 
 ScoreCardView::ScoreCardView(QWidget *owner) : QWidget(owner, Qt::Dialog)
 {
+    installFocusRing();
     setObjectName(QStringLiteral("ScoreCard"));
     setWindowTitle(QStringLiteral("Score Card"));
     setWindowIcon(Pictures::mainIcon());
@@ -116,6 +121,9 @@ ScoreCardView::ScoreCardView(QWidget *owner) : QWidget(owner, Qt::Dialog)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     Scroll = new QScrollArea(this);
+    // A frame around the card, not a stop of its own: Tab goes to the tables and the button in it,
+    // and the area scrolls to whichever has the focus.
+    Scroll->setFocusPolicy(Qt::NoFocus);
     Scroll->setObjectName(QStringLiteral("Scroll"));
     Scroll->setFrameShape(QFrame::NoFrame);
     Scroll->setWidgetResizable(false);
@@ -134,6 +142,7 @@ ScoreCardView::ScoreCardView(QWidget *owner) : QWidget(owner, Qt::Dialog)
     Status->setFont(smallBoldFont());
     Status->setWordWrap(true);
     layout->addWidget(Status);
+    Voice = new Announcer(this);
 
     buildCard();
     layout->addWidget(Card, 0, Qt::AlignLeft);
@@ -212,6 +221,8 @@ void ScoreCardView::buildKeys()
     ShowKeys = new QPushButton(QStringLiteral("Show the &keys"), this);
     ShowKeys->setObjectName(QStringLiteral("ShowKeys"));
     ShowKeys->setCheckable(true);
+    // Tab goes from the button to the keys it shows, as they lie under it.
+    setTabOrder(ShowKeys, Keys);
     KeysTitle->hide();
     Keys->hide();
     connect(ShowKeys, &QPushButton::toggled, this, [this](bool shown) {
@@ -253,7 +264,11 @@ void ScoreCardView::setCell(int row, int column, const QString &text, Look look,
     }
     cell->setText(text);
     cell->setData(LookRole, static_cast<int>(look));
-    cell->setData(Qt::AccessibleTextRole, spoken);
+    // Said with its row and its player, as a sighted player reads it off the card's edges.
+    const QTableWidgetItem *rowHeader = Card->verticalHeaderItem(row);
+    const QString player = column < m_names.size() ? m_names[column] : QString();
+    cell->setData(Qt::AccessibleTextRole, QStringLiteral("%1, %2: %3")
+                                              .arg(rowHeader ? rowHeader->text() : QString(), player, spoken));
     cell->setToolTip(tip);
     cell->setData(Qt::AccessibleDescriptionRole, tip);
     QFont font = Card->font();

@@ -4,7 +4,10 @@
 #include "views/WakDiceView.h"
 
 #include "views/Pictures.h"
+#include "views/Fonts.h"
 #include "views/controls/Controls.h"
+
+#include <QKeyEvent>
 
 namespace rolla::ui {
 
@@ -46,6 +49,25 @@ WakDiceView::WakDiceView(QWidget *parent) : Form(parent, Frame::NoControlBox, QS
         die->hide();
         Die[i] = die;
     }
+
+    lblKeys = new Label(this);
+    lblKeys->setObjectName(QStringLiteral("lblKeys"));
+    lblKeys->setCaption(QStringLiteral("Keys: 3 hits the die with three pips, 5 the die with five; "
+                                       "Space or Enter hits the die that is up when only one is."));
+    lblKeys->setColours(QColor(0, 0, 255), Qt::white);
+    lblKeys->setFont(smallBoldFont());
+    lblKeys->setWordWrap(true);
+    place(lblKeys, 120, 4080, 6330, 525);
+    Voice = new Announcer(this);
+}
+
+void WakDiceView::keyPressEvent(QKeyEvent *event)
+{
+    if (onKey && onKey(event)) {
+        event->accept();
+        return;
+    }
+    Form::keyPressEvent(event);
 }
 
 void WakDiceView::showEvent(QShowEvent *event)

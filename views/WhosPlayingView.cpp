@@ -8,6 +8,7 @@
 #include "views/controls/Lists.h"
 
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 
@@ -112,6 +113,26 @@ void WhosPlayingView::buildControls()
     setTabOrder(CurrentPlayers, Cancel);
     setTabOrder(Cancel, Accept);
     AvailablePlayers->setFocus();
+
+    Voice = new Announcer(this);
+    // Whenever the field takes the focus, its text is selected, so a name typed replaces it.
+    // (The box is its field's focus proxy: it is the one that takes the focus.)
+    AvailablePlayers->installEventFilter(this);
+    // Moving in the seated list says the player moved to and where in the list it is.
+    connect(CurrentPlayers, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && CurrentPlayers->hasFocus() && !CurrentPlayers->isRemoving())
+            Voice->say(QStringLiteral("%1, %2 of %3").arg(CurrentPlayers->List(row)).arg(row + 1).arg(CurrentPlayers->ListCount()));
+    });
+}
+
+bool WhosPlayingView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == AvailablePlayers && event->type() == QEvent::FocusIn) {
+        // After the focus event's own handling, which a click would follow by placing the cursor.
+        QLineEdit *field = AvailablePlayers->lineEdit();
+        QMetaObject::invokeMethod(field, [field] { field->selectAll(); }, Qt::QueuedConnection);
+    }
+    return Form::eventFilter(watched, event);
 }
 
 void WhosPlayingView::Form_Unload()

@@ -1,6 +1,3 @@
-// SPDX-FileCopyrightText: 2026 zorbix
-// SPDX-License-Identifier: GPL-3.0-or-later
-
 #include "windows/MainForm.h"
 
 #include "platform/Pause.h"
@@ -42,6 +39,21 @@ QString sayDice(const std::array<DieRecord, DiceCount> &dice)
         faces << (die.Held == True ? QStringLiteral("%1 held") : QStringLiteral("%1")).arg(die.Value);
     return faces.join(QStringLiteral(", "));
 }
+
+// Why a row's test failed, for the rows whose failed test leaves them open.
+QString whyStillOpen(Category category)
+{
+    switch (category) {
+    case Category::ThreeOfAKind:
+        return QStringLiteral("no three alike");
+    case Category::FourOfAKind:
+        return QStringLiteral("no four alike");
+    case Category::FullHouse:
+        return QStringLiteral("not even a pair");
+    default:
+        return QStringLiteral("the dice do not fit it");
+    }
+}
 } // namespace
 
 MainForm::MainForm(const Platform &platform, GameState &state)
@@ -51,12 +63,12 @@ MainForm::MainForm(const Platform &platform, GameState &state)
       m_view(std::make_unique<ui::MainFormView>()),
       m_whosPlaying([this] { return new frmWhosPlaying(m_platform, m_state, m_view.get()); }),
       m_wakDice([this] {
-          return new frmWakDice(
-              m_platform, [this](int points) { addToCurrentPlayer(points); }, m_view.get());
+          return new frmWakDice(m_platform, [this](int points) { addToCurrentPlayer(points); },
+                                m_view.get(), m_view->Voice);
       }),
       m_popQuiz([this] {
-          return new frmPopQuiz(
-              m_platform, m_state, [this](int points) { addToCurrentPlayer(points); }, m_view.get());
+          return new frmPopQuiz(m_platform, m_state,
+                                [this](int points) { addToCurrentPlayer(points); }, m_view.get());
       }),
       m_about([this] { return new ui::AboutForm(m_view.get()); }),
       m_card(m_state, m_view.get(), m_view->keys())
@@ -75,7 +87,10 @@ frmWhosPlaying *MainForm::loadedWhosPlaying() const { return m_whosPlaying.loade
 frmWakDice *MainForm::loadedWakDice() const { return m_wakDice.loaded(); }
 frmPopQuiz *MainForm::loadedPopQuiz() const { return m_popQuiz.loaded(); }
 
-void MainForm::show() { m_view->show(); }
+void MainForm::show()
+{
+    m_view->show();
+}
 
 void MainForm::connectEvents()
 {
@@ -86,7 +101,15 @@ void MainForm::connectEvents()
     connect(v.EndIt, &ui::Button::Click, this, &MainForm::EndIt_Click);
     connect(v.ShakeKey, &QShortcut::activated, this, &MainForm::Shaker_Click);
     for (int i = 0; i < DiceCount; ++i)
-        connect(v.HoldKey[i], &QShortcut::activated, this, [this, i] { Die_Click(std::int16_t(i)); });
+        connect(v.HoldKey[i], &QShortcut::activated, this, [this, i] {
+            // A digit meant for a bonus round that has just ended holds nothing during the
+            // booking's wait; a click on the die still does.
+            if (!m_game.booking())
+                Die_Click(std::int16_t(i));
+        });
+    // The row picked is said with what it would bring, whether the list is open or closed.
+    connect(v.Scoring, &QComboBox::currentIndexChanged, this, &MainForm::sayPickedRow);
+    connect(v.Scoring, &QComboBox::highlighted, this, &MainForm::sayPickedRow);
     connect(v.IntroTimer, &ui::Timer::Tick, this, &MainForm::IntroTimer_Timer);
     connect(v.mnuNew, &ui::MenuEntry::Click, this, &MainForm::mnuNew_Click);
     connect(v.mnuStop, &ui::MenuEntry::Click, this, &MainForm::mnuStop_Click);
@@ -124,7 +147,12 @@ void MainForm::mnuExit_Click()
     Form_Unload(scratch);
 }
 
-void MainForm::mnuSound_Click() { m_view->mnuSound->setChecked(!m_view->mnuSound->Checked()); }
+void MainForm::mnuSound_Click()
+{
+    m_view->mnuSound->setChecked(!m_view->mnuSound->Checked());
+    // The menu closes as the entry is chosen, so its new state is said as well.
+    m_view->Voice->say(m_view->mnuSound->Checked() ? QStringLiteral("Sound on.") : QStringLiteral("Sound off."));
+}
 
 void MainForm::mnuScoreCard_Click()
 {
@@ -157,7 +185,8 @@ void MainForm::refreshCard()
     if (m_game.currentRecord() && (m_game.running() || bookable))
         moment.currentPlayer = m_game.current();
     // The preview shows once a shake has ended, until the booking begins.
-    moment.handOnTable = moment.currentPlayer >= 0 && bookable && !m_game.busy() && m_game.shakesLeft() < ShakesPerTurn;
+    moment.handOnTable = moment.currentPlayer >= 0 && bookable && !m_game.busy()
+                         && m_game.shakesLeft() < ShakesPerTurn;
     moment.justBooked = m_game.booking();
     Category picked;
     if (categoryFromText(m_view->Scoring->Text().toStdU16String(), picked))
@@ -165,7 +194,31 @@ void MainForm::refreshCard()
     m_card.refresh(moment);
 }
 
-void MainForm::About_Click() { m_about.get().showModal(); }
+void MainForm::sayPickedRow(int index)
+{
+    ui::DropDownList &list = *m_view->Scoring;
+    const PlayerRecord *player = m_game.currentRecord();
+    if (index < 0) {
+        m_spokenRow.clear();
+        return;
+    }
+    // While the list fills, and during a shake or a booking, a row is no player's pick.
+    const QVariant row = list.itemData(index);
+    if (!list.isEnabled() || m_game.busy() || !player || !row.isValid())
+        return;
+    const auto category = static_cast<Category>(row.toInt());
+    const QString words = QStringLiteral("%1: %2").arg(list.itemText(index),
+                                                       previewWords(category, m_game.dice(), *player));
+    if (words == m_spokenRow)
+        return;
+    m_spokenRow = words;
+    m_view->Voice->say(words);
+}
+
+void MainForm::About_Click()
+{
+    m_about.get().showModal();
+}
 
 void MainForm::IntroTimer_Timer()
 {
@@ -182,9 +235,7 @@ void MainForm::Die_Click(std::int16_t Index)
     describeDie(m_view->Die[Index], die);
     const QString remark = QStringLiteral("The dice like being touched by your soft hands...");
     m_view->Message_Board->setCaption(remark);
-    m_view->Voice->say(QStringLiteral("Die %1 %2. ")
-                           .arg(Index + 1)
-                           .arg(die.Held == True ? QStringLiteral("held") : QStringLiteral("free"))
+    m_view->Voice->say(QStringLiteral("Die %1 %2. ").arg(Index + 1).arg(die.Held == True ? QStringLiteral("held") : QStringLiteral("free"))
                        + remark);
 }
 
@@ -210,19 +261,20 @@ void MainForm::Shaker_Click()
 void MainForm::shakeDice()
 {
     ui::MainFormView &v = *m_view;
-    const bool counted = m_game.shake([this](int n) { return m_platform.randomBelow(n); },
-                                      [&](int die, int face) {
-                                          v.Die[die]->setPicture(ui::Pictures::dieFace(face));
-                                          return pause(0.002f);
-                                      },
-                                      [&] {
-                                          v.Message_Board->setCaption(QStringLiteral("Shake it, baby!"));
-                                          v.Voice->say(v.Message_Board->caption());
-                                          v.Scoring->setEnabled(true);
-                                          refreshCard();
-                                          if (v.mnuSound->Checked())
-                                              m_platform.sound.play(QStringLiteral("Rolla.wav"), 1);
-                                      });
+    const bool counted = m_game.shake(
+        [this](int n) { return m_platform.randomBelow(n); },
+        [&](int die, int face) {
+            v.Die[die]->setPicture(ui::Pictures::dieFace(face));
+            return pause(0.002f);
+        },
+        [&] {
+            v.Message_Board->setCaption(QStringLiteral("Shake it, baby!"));
+            v.Voice->say(v.Message_Board->caption());
+            v.Scoring->setEnabled(true);
+            refreshCard();
+            if (v.mnuSound->Checked())
+                m_platform.sound.play(QStringLiteral("Rolla.wav"), 1);
+        });
     if (!counted)
         return;
     // The dice describe the faces they came to rest on, once: a screen reader is not flooded with
@@ -258,12 +310,16 @@ void MainForm::EndIt_Click()
     m_game.countFaces();
     const int row = m_view->Scoring->ItemData();
     if (row < 0) {
-        m_platform.messages.show(QStringLiteral("Pick a scoring criteria, stupid!"), QString(), MsgBoxFlags::OkOnly);
+        m_platform.messages.show(QStringLiteral("Pick a scoring criteria, stupid!"), QString(),
+                                 MsgBoxFlags::OkOnly);
         return;
     }
     if (!m_game.currentRecord())
         return;
     const auto category = static_cast<Category>(row);
+    // Keys pressed from here to the next turn (as a bonus round ends, say) go to End Turn, which
+    // ignores them, instead of picking a row or holding a die over what the booking says.
+    m_view->EndIt->setFocus(Qt::OtherFocusReason);
     switch (m_game.book(category)) {
     case BookingAction::WakADie:
         refreshCard();
@@ -275,15 +331,20 @@ void MainForm::EndIt_Click()
         m_popQuiz.get().showModal();
         m_game.finishBonus();
         break;
-    case BookingAction::Flicker: flickerDice(); break;
-    case BookingAction::None: break;
+    case BookingAction::Flicker:
+        flickerDice();
+        break;
+    case BookingAction::None:
+        break;
     }
     const PlayerRecord &player = m_game.player(m_game.bookingPlayer());
     m_view->ScrBoard->setCaption(QString::number(player.Score));
-    m_view->Voice->say(QStringLiteral("%1: %2 points. Total: %3")
-                           .arg(qs(categoryText(category)))
-                           .arg(m_game.bookingPoints())
-                           .arg(player.Score));
+    const QString rowName = qs(categoryText(category));
+    const QString total = QStringLiteral("Total: %1").arg(player.Score);
+    if (player.used(category) == True)
+        m_view->Voice->say(QStringLiteral("%1: %2. %3").arg(rowName, pointsText(m_game.bookingPoints()), total));
+    else
+        m_view->Voice->say(QStringLiteral("%1 stays open: %2. %3").arg(rowName, whyStillOpen(category), total));
     refreshCard();
     if (pause(2.0f))
         NextPlayer();
@@ -310,6 +371,7 @@ void MainForm::drawClearedTurn()
 
 void MainForm::listOpenCategories()
 {
+    m_spokenRow.clear();
     for (Category c : m_game.openCategories())
         m_view->Scoring->AddItem(qs(categoryText(c)), static_cast<int>(c));
 }
@@ -369,6 +431,9 @@ void MainForm::NextPlayer()
     if (m_game.running())
         sayWhoseTurn();
     refreshCard();
+    // The next player starts at the first die, the start of the tab order.
+    if (v.Die[0]->isVisible())
+        v.Die[0]->setFocus(Qt::OtherFocusReason);
 }
 
 void MainForm::CheckForWinner()
@@ -390,6 +455,9 @@ void MainForm::mnuStop_Click()
     if (m_game.running()) {
         m_game.stop();
         refreshCard();
+        m_view->Voice->say(m_view->Scoring->isEnabled()
+                               ? QStringLiteral("Game stopped. The hand on the table may still be booked.")
+                               : QStringLiteral("Game stopped."));
         return;
     }
     ui::showStopJoke(m_platform.messages, StopJokeCount, [this] { mnuNew_Click(); });

@@ -9,6 +9,7 @@
 #include "views/controls/Controls.h"
 #include "views/controls/Lists.h"
 
+#include <QLineEdit>
 #include <string>
 #include <vector>
 
@@ -146,12 +147,31 @@ bool frmWhosPlaying::SavePlayerFile(bool closing)
     }
 }
 
+void frmWhosPlaying::say(const QString &text)
+{
+    m_view->Voice->say(text);
+}
+
+void frmWhosPlaying::nameTaken()
+{
+    // The name stays in the field, selected, so the next name typed replaces it.
+    m_view->AvailablePlayers->lineEdit()->selectAll();
+}
+
 void frmWhosPlaying::AddNewPlayer_Click()
 {
     const QString name = m_view->AvailablePlayers->Text();
-    if (name.isEmpty() || isKnownPlayer(m_state, name.toStdU16String()))
+    if (name.isEmpty()) {
+        say(QStringLiteral("Type a name first."));
         return;
+    }
+    nameTaken();
+    if (isKnownPlayer(m_state, name.toStdU16String())) {
+        say(QStringLiteral("%1 is already a known player.").arg(name));
+        return;
+    }
     addKnown(name);
+    say(QStringLiteral("%1 added to the known players.").arg(name));
 }
 
 void frmWhosPlaying::addKnown(const QString &name)
@@ -165,23 +185,39 @@ void frmWhosPlaying::addKnown(const QString &name)
 void frmWhosPlaying::AddPlayer_Click()
 {
     const QString name = m_view->AvailablePlayers->Text();
-    if (name.isEmpty())
+    if (name.isEmpty()) {
+        say(QStringLiteral("Type a name first."));
         return;
+    }
+    nameTaken();
     ui::ListBox &playing = *m_view->CurrentPlayers;
     for (int i = 0; i < playing.ListCount(); ++i)
-        if (playing.List(i) == name)
+        if (playing.List(i) == name) {
+            say(QStringLiteral("%1 is already in the game.").arg(name));
             return;
+        }
     playing.AddItem(name);
+    say(QStringLiteral("%1 joins the game. %2.").arg(name, seatedCount()));
+}
+
+QString frmWhosPlaying::seatedCount() const
+{
+    const int n = m_view->CurrentPlayers->ListCount();
+    return n == 1 ? QStringLiteral("1 player") : QStringLiteral("%1 players").arg(n);
 }
 
 void frmWhosPlaying::DelPlayer_Click()
 {
     ui::ComboBox &known = *m_view->AvailablePlayers;
     const int chosen = known.ListIndex();
-    if (chosen < 0)
+    if (chosen < 0) {
+        say(QStringLiteral("Pick a known player from the list first."));
         return;
-    forgetKnownPlayer(m_state, known.List(chosen).toStdU16String());
+    }
+    const QString name = known.List(chosen);
+    forgetKnownPlayer(m_state, name.toStdU16String());
     known.RemoveItem(chosen);
+    say(QStringLiteral("%1 deleted from the known players.").arg(name));
 }
 
 void frmWhosPlaying::CurrentPlayers_KeyDown(std::int16_t KeyCode, std::int16_t Shift)
@@ -191,8 +227,11 @@ void frmWhosPlaying::CurrentPlayers_KeyDown(std::int16_t KeyCode, std::int16_t S
     if (KeyCode != DeleteKey || playing.ListCount() == 0)
         return;
     const int selected = playing.ListIndex();
-    if (selected >= 0)
+    if (selected >= 0) {
+        const QString name = playing.List(selected);
         playing.RemoveItem(selected);
+        say(QStringLiteral("%1 leaves the game. %2.").arg(name, seatedCount()));
+    }
 }
 
 void frmWhosPlaying::Accept_Click()

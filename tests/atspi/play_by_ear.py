@@ -1,9 +1,8 @@
 #!/usr/bin/python3
-# SPDX-FileCopyrightText: 2026 zorbix
-# SPDX-License-Identifier: GPL-3.0-or-later
-"""Plays a whole one-player game of Rolla through AT-SPI, the client a screen reader uses on Linux,
-with accessible actions and key presses alone: no pointer event. It checks the roles, names, states
-and actions the game shows, and the events it sends, on the way to the winner's box.
+"""Plays a whole two-player game of Rolla through AT-SPI, the client a screen reader uses on Linux,
+with key presses and accessible actions alone: no pointer event. Both bonus rounds are played by
+keys, Wak-A-Die by the notifications that tell where a die came up. It checks the roles, names,
+states and actions the game shows, and the events it sends, on the way to the winner's box.
 
 Run by scripts/test-screen-reader, which starts the game under Xvfb on a private D-Bus session with
 the AT-SPI registry. Prints one line per check and ends with "N passed, N failed"."""
@@ -112,15 +111,27 @@ def has(obj, state):
     return obj.getState().contains(state)
 
 
-def key(sym, control=False):
+def key(sym, control=False, alt=False):
     """A key press and release through the AT-SPI registry's synthesizer (XTest)."""
     registry = pyatspi.Registry
     if control:
         registry.generateKeyboardEvent(37, None, pyatspi.KEY_PRESS)  # Control_L
+    if alt:
+        registry.generateKeyboardEvent(64, None, pyatspi.KEY_PRESS)  # Alt_L
     registry.generateKeyboardEvent(sym, None, pyatspi.KEY_SYM)
+    if alt:
+        registry.generateKeyboardEvent(64, None, pyatspi.KEY_RELEASE)
     if control:
         registry.generateKeyboardEvent(37, None, pyatspi.KEY_RELEASE)
     pump(0.05)
+
+
+KEY_UP, KEY_DOWN, KEY_HOME, KEY_RETURN = 0xff52, 0xff54, 0xff50, 0xff0d
+
+
+def heard(prefix, since, timeout=5):
+    """The notifications said since `since` (an index into said()) that start with `prefix`."""
+    return wait_for(lambda: [s for s in said()[since:] if s.startswith(prefix)], timeout)
 
 
 def application():
@@ -210,17 +221,6 @@ def main():
     end_turn = find(table, pyatspi.ROLE_PUSH_BUTTON, "End Turn")
     check(end_turn is not None and "Press" in actions(end_turn), "End Turn is a push button with Press")
 
-    # Sound On/Off: a check box in the Game menu, with an event when its mark changes.
-    game_menu = find(main_window, pyatspi.ROLE_MENU, "Game") or find(main_window, name="Game")
-    sound = find(main_window, pyatspi.ROLE_CHECK_BOX, "Sound On/Off")
-    check(sound is not None and has(sound, pyatspi.STATE_CHECKED), "Sound On/Off is a checked check box")
-    for expect in (0, 1):
-        del events[:]
-        act(sound, "Toggle")
-        got = wait_for(lambda: [e for e in events if e[0] == "object:state-changed:checked" and e[2] == "Sound On/Off"], 5)
-        check(got and got[-1][3] == expect and has(sound, pyatspi.STATE_CHECKED) == bool(expect),
-              "Toggle on Sound On/Off tells its mark: %d" % expect)
-
     # Game, New returns at once; the roster comes up.
     new = find(main_window, name="New")
     spent = act(new, "Press")
@@ -239,12 +239,40 @@ def main():
     wait_for(lambda: text.queryText().getText(0, -1) == "Ann", 5)
     check(text.queryText().getText(0, -1) == "Ann", "typing puts Ann in the field")
     del events[:]
+    before = len(said())
     press_button(roster, "Add to game")
     added = wait_for(lambda: [e for e in events if e[0].startswith("object:children-changed:add") and e[2] == "Players in this game"], 5)
     check(bool(added), "the list of players tells that Ann joined")
+    check(bool(heard("Ann joins the game. 1 player.", before)), "the roster says: Ann joins the game. 1 player.")
+    # The name taken stays selected, so typing the next one replaces it; Alt+A seats it.
+    for letter in "Bob":
+        key(ord(letter))
+    wait_for(lambda: text.queryText().getText(0, -1) == "Bob", 5)
+    check(text.queryText().getText(0, -1) == "Bob", "typing Bob replaces Ann in the field")
+    before = len(said())
+    key(ord("a"), alt=True)
+    check(bool(heard("Bob joins the game. 2 players.", before)), "Alt+A seats Bob, and the roster says so")
     press_button(roster, "Accecpt Player List")
     started = wait_for(lambda: "Ann's turn. Total: 0" in said(), 10)
     check(bool(started), "the game says: Ann's turn. Total: 0")
+
+    # Sound On/Off: a menu item with its place in the Game menu (a zombie to a screen reader
+    # otherwise), checked while the sound is on, toggled through the entry; its new state is heard.
+    sound = find(main_window, name="Sound On/Off")
+    check(sound is not None and sound.getRole() in (pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM)
+          and has(sound, pyatspi.STATE_CHECKED), "Sound On/Off is a menu item, checked")
+    parent = sound.parent if sound is not None else None
+    index = sound.getIndexInParent() if sound is not None else -1
+    check(parent is not None and index >= 0 and parent.getChildAtIndex(index).name == "Sound On/Off",
+          "Sound On/Off has its place in its menu: index %d" % index)
+    for expect, words in ((0, "Sound off."), (1, "Sound on.")):
+        del events[:]
+        before = len(said())
+        act(sound, "Toggle")
+        got = wait_for(lambda: [e for e in events if e[0] == "object:state-changed:checked" and e[2] == "Sound On/Off"], 5)
+        check(got and got[-1][3] == expect and has(sound, pyatspi.STATE_CHECKED) == bool(expect),
+              "Toggle on Sound On/Off tells its mark: %d" % expect)
+        check(bool(heard(words, before)), "and says: %s" % words)
 
     play_whole_game(app, main_window, table, scoring, end_turn, cup)
     print("%d passed, %d failed" % (passed, failed))
@@ -309,47 +337,80 @@ def pick(scoring, dice):
     return open_rows[0]
 
 
-def play_bonus(app, category):
+def play_bonus(app, category, start):
+    """Plays the bonus round of `category`; `start` indexes the first notification of the round."""
     if category == "Wak-A-Die":
-        wak = wait_for(lambda: window(app, "Wak-A-Die"), 10)
+        # The window stays loaded between rounds: it is up once it shows.
+        wak = wait_for(lambda: (lambda w: w if w is not None and has(w, pyatspi.STATE_SHOWING) else None)(
+            window(app, "Wak-A-Die")), 10)
         check(wak is not None, "Wak-A-Die comes up")
-        hits = 0
+        keys = 0
+        seen = start
         end = time.monotonic() + 20
+        # A die coming up is heard ("Three up, left."); its number of pips is the key that hits it.
         while time.monotonic() < end and window(app, "Wak-A-Die") and has(wak, pyatspi.STATE_SHOWING):
-            for die in pyatspi.findAllDescendants(wak, lambda o: o.getRole() == pyatspi.ROLE_PUSH_BUTTON):
-                if "Press" in actions(die) and hits < 3:
-                    act(die, "Press")
-                    hits += 1
-            pump(0.2)
-        check(hits > 0, "Wak-A-Die dice pressed by their action: %d" % hits)
+            pump(0.05)
+            news = said()[seen:]
+            seen += len(news)
+            for words in news:
+                for face, sym in (("Three", "3"), ("Five", "5")):
+                    if words.startswith(face + " up") or (" %s up" % face) in words or words.startswith(face + " jumps"):
+                        pump(PACE / 3)
+                        key(ord(sym))
+                        keys += 1
+        hits = [s for s in said()[start:] if s.startswith("Hit! Round: ")]
+        check(keys > 0 and hits, "Wak-A-Die played by its keys: %d keys, %s" % (keys, hits[-1] if hits else "no hit"))
     elif category == "Pop Quiz":
-        quiz = wait_for(lambda: window(app, "Pop Quiz - Did u study?"), 10)
+        quiz = wait_for(lambda: (lambda w: w if w is not None and has(w, pyatspi.STATE_SHOWING) else None)(
+            window(app, "Pop Quiz - Did u study?")), 10)
         check(quiz is not None, "Pop Quiz comes up")
         answered = 0
-        end = time.monotonic() + 60
+        end = time.monotonic() + 90
         while time.monotonic() < end:
             box = message_box(app)
             if box:
-                press_button(box[0], "OK")
+                pump(PACE / 2)
+                key(KEY_RETURN)  # OK, the box's one button
                 wait_for(lambda: not message_box(app), 5)
                 continue
             if not window(app, "Pop Quiz - Did u study?") or not has(quiz, pyatspi.STATE_SHOWING):
                 break
-            answer = find(quiz, pyatspi.ROLE_PUSH_BUTTON, showing=True)
-            if answer is not None and answered < 10:
-                act(answer, "Press")
+            if answered < 10:
+                pump(PACE)
+                before = len(said())
+                key(KEY_RETURN)  # the answer that has the focus
                 answered += 1
-                wait_for(lambda: message_box(app), 5)
+                wait_for(lambda: message_box(app) or len(said()) > before
+                         or not has(quiz, pyatspi.STATE_SHOWING), 5)
             pump(0.1)
-        check(answered == 10, "ten questions answered by Press: %d" % answered)
-        questions = [s for s in said() if " Answer 1: " in s and " Answer 3: " in s]
-        check(len(questions) >= 10, "every question was said with its answers: %s" % (questions[:1],))
+        check(answered == 10, "ten questions answered by Enter: %d" % answered)
+        questions = [s for s in said()[start:] if " Answer 1: " in s and " Answer 3: " in s]
+        check(len(questions) == 10, "each question was said once with its answers: %d" % len(questions))
+
+
+def pick_by_arrows(scoring, category):
+    """Picks the row on the closed list by Home and Down, as a player without a pointer does, and
+    returns what was heard for it."""
+    rows = [e.name for e in offered(scoring)]
+    scoring.queryComponent().grabFocus()
+    wait_for(lambda: has(scoring, pyatspi.STATE_FOCUSED), 5)
+    before = len(said())
+    key(KEY_HOME)
+    for _ in range(rows.index(category)):
+        # At a player's pace: Orca drops a notification whose words have changed again by the time
+        # it comes to read them.
+        pump(max(0.05, PACE / 3))
+        key(KEY_DOWN)
+    return heard(category + ": ", before)
 
 
 def play_whole_game(app, main_window, table, scoring, end_turn, cup):
-    used = set()
+    names = ["Ann", "Bob"]
+    used = {name: set() for name in names}
+    bonus = {name: [] for name in names}
     turn = 0
-    while len(used) < len(CATEGORIES) and turn < 60:
+    player = "Ann"
+    while turn < 120:
         turn += 1
         for number in (1, 2, 3):
             announced = shake(table, cup, number)
@@ -361,29 +422,35 @@ def play_whole_game(app, main_window, table, scoring, end_turn, cup):
                 dice = hold_best(table, number)
         pump(PACE)
         category = pick(scoring, dice)
-        entry = [e for e in offered(scoring) if e.name == category][0]
-        act(entry, "Toggle")
-        wait_for(lambda: has(entry, pyatspi.STATE_SELECTED), 5)
-        check(has(entry, pyatspi.STATE_SELECTED) and scoring.name == "Scoring Options",
-              "Toggle chose %s; the list keeps its name" % category)
+        told = pick_by_arrows(scoring, category)
+        check(bool(told) and "if booked now" in told[-1] and scoring.name == "Scoring Options",
+              "%s picked by arrows on the closed list, heard: %s" % (category, told[-1] if told else None))
         before = len(said())
-        act(end_turn, "Press")
-        play_bonus(app, category)
-        booked = wait_for(lambda: [s for s in said()[before:] if s.startswith(category + ": ")], 30)
+        pump(PACE)
+        key(ord("n"), alt=True)  # End Turn
+        play_bonus(app, category, before)
+        booked = wait_for(lambda: [s for s in said()[before:] if s.startswith(category + ": ")
+                                   or s.startswith(category + " stays open: ")], 30)
         check(bool(booked), "booking told: %s" % (booked[-1] if booked else None))
-        wait_for(lambda: message_box(app, "wins!")
-                 or [s for s in said()[before:] if s.startswith("Ann's turn. Total: ")], 15)
-        # A row whose test failed stays on offer; every other one is used.
-        if category not in [e.name for e in offered(scoring)]:
-            used.add(category)
-        winner = message_box(app, "wins!")
-        if winner:
+        if booked and category in ("Wak-A-Die", "Pop Quiz"):
+            bonus[player].append(booked[-1])
+        nxt = wait_for(lambda: message_box(app, "wins!")
+                       or [s for s in said()[before:] if s.endswith("Total: 0") or "'s turn. Total: " in s], 15)
+        if booked and not booked[-1].startswith(category + " stays open: "):
+            used[player].add((turn, category))
+        if message_box(app, "wins!"):
             break
-    winner = wait_for(lambda: message_box(app, "Ann wins! Haha, sweet victory!"), 15)
-    check(winner is not None, "the winner's box says: Ann wins! Haha, sweet victory! (%d turns)" % turn)
+        turns = [s for s in said()[before:] if "'s turn. Total: " in s]
+        if turns:
+            player = turns[-1].split("'s turn.")[0]
+    winner = wait_for(lambda: message_box(app, "wins! Haha, sweet victory!"), 15)
+    check(winner is not None, "the winner's box comes up: %s (%d turns)" % (winner[1] if winner else None, turn))
     if winner:
         press_button(winner[0], "OK")
-    check(len(used) == len(CATEGORIES), "every row used: %d of %d" % (len(used), len(CATEGORIES)))
+    rows_used = sum(len(rows) for rows in used.values())
+    check(rows_used == len(names) * len(CATEGORIES), "every row of both players used: %d" % rows_used)
+    wak_points = [int(b.split(": ")[1].split(" ")[0]) for name in names for b in bonus[name] if b.startswith("Wak-A-Die: ")]
+    check(len(wak_points) == 2 and all(p > 0 for p in wak_points), "both Wak-A-Die rounds won points by keys: %s" % wak_points)
 
 
 if __name__ == "__main__":

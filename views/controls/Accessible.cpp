@@ -183,7 +183,9 @@ private:
     }
 };
 
-// A checkable menu entry: a check box inside its menu, checked while it carries its mark.
+// A checkable menu entry: a menu item of its menu (the menu counts only those and separators among
+// its children, so any other role would leave the entry without a place in it), checkable, and
+// checked while it carries its mark.
 class CheckableEntryAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     CheckableEntryAccessible(QAction *action, QMenu *menu) : m_action(action), m_menu(menu) {}
@@ -218,7 +220,7 @@ public:
         const QRect inMenu = m_menu->actionGeometry(m_action);
         return QRect(m_menu->mapToGlobal(inMenu.topLeft()), inMenu.size());
     }
-    QAccessible::Role role() const override { return QAccessible::CheckBox; }
+    QAccessible::Role role() const override { return QAccessible::MenuItem; }
     QAccessible::State state() const override
     {
         QAccessible::State s;

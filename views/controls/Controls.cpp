@@ -183,6 +183,10 @@ void Announcer::say(const QString &text)
 {
     // The name carries the words; the showing event is what makes a screen reader speak a
     // notification. The name is set even when nobody listens, so it can be read later.
+    // Hidden first, then shown: a screen reader skips a "showing" that follows another one of the
+    // same object with nothing between, so back-to-back remarks would go unsaid.
+    QAccessibleEvent hidden(this, QAccessible::ObjectHide);
+    QAccessible::updateAccessibility(&hidden);
     setAccessibleName(text);
     QAccessibleEvent shown(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);

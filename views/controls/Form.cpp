@@ -6,6 +6,7 @@
 #include "views/Fonts.h"
 #include "views/Twips.h"
 #include "views/controls/Controls.h"
+#include "views/controls/FocusRing.h"
 #include "views/controls/FrameKeeper.h"
 
 #include <QCloseEvent>
@@ -29,6 +30,7 @@ Qt::WindowFlags flagsFor(Form::Frame frame)
 Form::Form(QWidget *parent, Frame frame, const QString &title, int clientWidthTwips, int clientHeightTwips)
     : QDialog(parent, flagsFor(frame)), m_frame(frame)
 {
+    installFocusRing();
     setWindowTitle(title);
     setFont(defaultFont());
     setSizeGripEnabled(false);

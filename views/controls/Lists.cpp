@@ -7,6 +7,7 @@
 #include "views/controls/Accessible.h"
 
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QLineEdit>
 #include <QToolTip>
 #include <QValidator>
@@ -200,6 +201,7 @@ void ListBox::RemoveItem(int index)
 {
     if (index < 0 || index >= count())
         return;
+    QScopedValueRollback removing(m_removing, true);
     delete takeItem(index);
     setCurrentItem(nullptr);
     clearSelection();

@@ -63,7 +63,7 @@ public:
     MenuEntry *mnuScoreCard = nullptr;
     MenuEntry *About = nullptr;
 
-    // The keys of the table and what each does, as the score card lists them.
+    // The keys of every window and what each does, from the key map, as the score card lists them.
     QList<KeyHelp> keys() const;
 
     // The closing handler: set Cancel to a non-zero value to keep the window open.

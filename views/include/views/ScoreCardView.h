@@ -24,6 +24,8 @@ class QTableWidgetItem;
 
 namespace rolla::ui {
 
+class Announcer;
+
 // A key of the game and what it does, as the card lists it.
 struct KeyHelp {
     QString keys;
@@ -64,6 +66,8 @@ public:
     // Unfolds the keys below it, and folds them again.
     QPushButton *ShowKeys = nullptr;
     QTableWidget *Keys = nullptr;
+    // Says the card's heading, the status line, when the card is opened.
+    Announcer *Voice = nullptr;
 
     // The outer size the card may take, its frame included (`frame` is what the window system
     // adds around the client area). It is as large as its contents need up to that, and scrolls

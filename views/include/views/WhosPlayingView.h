@@ -14,6 +14,7 @@
 
 namespace rolla::ui {
 
+class Announcer;
 class Button;
 class ComboBox;
 class Image;
@@ -35,6 +36,8 @@ public:
     Label *Label1 = nullptr;
     Button *Cancel = nullptr;
     Button *Accept = nullptr;
+    // Tells a screen reader what the buttons did, and the seated player the keys move to.
+    Announcer *Voice = nullptr;
 
     // The unloading handler, run when the close box closes the dialog.
     std::function<void()> onUnload;
@@ -44,6 +47,7 @@ public:
 
 protected:
     void Form_Unload() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();

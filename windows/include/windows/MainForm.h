@@ -91,6 +91,8 @@ private:
     void listOpenCategories();
     // Tells a screen reader whose turn it is and that player's total, as the boards show them.
     void sayWhoseTurn();
+    // Tells a screen reader the row picked in Scoring Options and what it would bring now.
+    void sayPickedRow(int index);
     void shakeDice();
     void flickerDice();
     void addToCurrentPlayer(int points);
@@ -118,6 +120,8 @@ private:
     ui::FormSlot<frmPopQuiz> m_popQuiz;
     ui::FormSlot<ui::AboutForm> m_about;
     ScoreCard m_card;
+    // What sayPickedRow said last, so a row picked twice over (highlighted, then chosen) is said once.
+    QString m_spokenRow;
 };
 
 } // namespace rolla

@@ -19,6 +19,14 @@ class QWidget;
 
 namespace rolla {
 
+// "1 point", "0 points", "25 points".
+QString pointsText(int points);
+
+// What booking `category` would bring now, in words: "17 points if booked now", "bonus round if
+// booked now", "nothing if booked now: the row stays open".
+QString previewWords(Category category, const std::array<DieRecord, DiceCount> &dice,
+                     const PlayerRecord &player);
+
 class ScoreCard {
 public:
     // What the game state alone does not say: whose turn it is and where the turn stands.

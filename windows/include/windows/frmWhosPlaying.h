@@ -59,6 +59,11 @@ private:
     void connectEvents();
     // Adds a known player to the game state and to the list that draws it.
     void addKnown(const QString &name);
+    // What a button did, for a screen reader; no message box in any case.
+    void say(const QString &text);
+    void nameTaken();
+    // "1 player", "3 players": the game list's count.
+    QString seatedCount() const;
     // Lets the name field take what the file can hold.
     void updateNameField();
 

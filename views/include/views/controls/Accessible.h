@@ -13,7 +13,7 @@
 //   which a screen reader speaks wherever the focus is;
 // - the drop-down lists are named by their name or their label, never by the entry shown, which
 //   is their value; their entries' Toggle chooses the entry;
-// - a checkable menu entry is a check box with its check mark as its state.
+// - a checkable menu entry is a checkable menu item with its check mark as its state.
 //
 // The controls install these interfaces themselves when the first of them is made.
 

@@ -89,12 +89,17 @@ public:
     int ListIndex() const;
     // Removes an entry and leaves none selected (Qt would select the next one).
     void RemoveItem(int index);
+    // True while RemoveItem runs: the current entry it moves through is nobody's choice.
+    bool isRemoving() const { return m_removing; }
 
 signals:
     void KeyDown(int KeyCode, int Shift);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool m_removing = false;
 };
 
 } // namespace rolla::ui
