@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The focus you can see: every control of every window that takes the keyboard focus shows it with
 // an outline at least 2 device pixels wide that contrasts at least 3:1 with the pixels on both sides
 // of it, on all four sides of the control. Run at scale 1 and, as tst_focusring_scale2, at scale 2.
@@ -76,8 +79,8 @@ class FocusRingTest : public QObject {
     {
         QList<QWidget *> found;
         for (QWidget *w : window->findChildren<QWidget *>())
-            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled()
-                && w->window() == window && !w->focusProxy())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled() && w->window() == window
+                && !w->focusProxy())
                 found << w;
         return found;
     }
@@ -153,8 +156,9 @@ private slots:
             };
             for (const auto &side : sides) {
                 const int width = outlineAlong(focused, unfocused, side.start, side.step, reach);
-                QVERIFY2(width >= 2, qPrintable(QStringLiteral("%1: no outline on the %2 side")
-                                                    .arg(QLatin1String(name), QLatin1String(side.side))));
+                QVERIFY2(width >= 2,
+                         qPrintable(QStringLiteral("%1: no outline on the %2 side")
+                                        .arg(QLatin1String(name), QLatin1String(side.side))));
             }
         }
     }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The one key map: every key of every window in one table, which the README and the score card
 // show, which the windows' own shortcuts and access keys are held to, and in which no key has two
 // jobs in one window.
@@ -83,7 +86,8 @@ private slots:
         QTest::addColumn<QStringList>("single");
         QTest::newRow("one") << "Ctrl+R" << QStringList{QStringLiteral("Ctrl+R")};
         QTest::newRow("list") << "Space, Enter" << QStringList{QStringLiteral("Space"), QStringLiteral("Enter")};
-        QTest::newRow("range") << "1 to 3" << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+        QTest::newRow("range") << "1 to 3"
+                               << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
     }
 
     void singleKeysSplitListsAndRanges()
@@ -142,9 +146,12 @@ private slots:
     {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("mapped");
-        QTest::newRow("roster") << "roster" << "Who's gonna play?";
-        QTest::newRow("Pop Quiz") << "Pop Quiz" << "Pop Quiz";
-        QTest::newRow("About") << "About" << "About Rolla";
+        QTest::newRow("roster") << "roster"
+                                << "Who's gonna play?";
+        QTest::newRow("Pop Quiz") << "Pop Quiz"
+                                  << "Pop Quiz";
+        QTest::newRow("About") << "About"
+                               << "About Rolla";
     }
 
     void eachDialogsAccessKeysAreInTheMap()
@@ -165,9 +172,9 @@ private slots:
         const struct {
             Qt::Key key;
             const char *name;
-        } candidates[] = {{Qt::Key_1, "1"}, {Qt::Key_2, "2"}, {Qt::Key_3, "3"}, {Qt::Key_4, "4"},
-                          {Qt::Key_5, "5"}, {Qt::Key_6, "6"}, {Qt::Key_Space, "Space"},
-                          {Qt::Key_Return, "Enter"}, {Qt::Key_A, "A"}};
+        } candidates[] = {{Qt::Key_1, "1"},         {Qt::Key_2, "2"},          {Qt::Key_3, "3"},
+                          {Qt::Key_4, "4"},         {Qt::Key_5, "5"},          {Qt::Key_6, "6"},
+                          {Qt::Key_Space, "Space"}, {Qt::Key_Return, "Enter"}, {Qt::Key_A, "A"}};
         for (const auto &c : candidates)
             QCOMPARE(round.Form_KeyDown(c.key, Qt::NoModifier, false), keys.contains(QLatin1String(c.name)));
     }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Playing without a pointer: the keys, and the roles, states and actions assistive tools use, read
 // through Qt's accessibility interfaces. The events themselves reach only a real bridge, so the
 // AT-SPI test (tests/atspi) checks those; here the announcer's own record shows what was said.
@@ -101,10 +104,7 @@ class PlayByEarTest : public QObject, rolla::testing::TableTest {
     qsizetype shakesAndJokesBefore = 0;
 
 private slots:
-    void initTestCase()
-    {
-        rolla::testing::prepareApplication();
-    }
+    void initTestCase() { rolla::testing::prepareApplication(); }
 
     void init()
     {
@@ -133,8 +133,8 @@ private slots:
     void everyWayOfTogglingADieDoesWhatAClickDoes_data()
     {
         QTest::addColumn<QString>("how");
-        for (const char *how : {"click", "Toggle action", "digit", "keypad digit", "Space on the die",
-                                "Enter on the die"})
+        for (const char *how :
+             {"click", "Toggle action", "digit", "keypad digit", "Space on the die", "Enter on the die"})
             QTest::newRow(how) << QString::fromLatin1(how);
     }
 
@@ -151,13 +151,17 @@ private slots:
             QVERIFY(faceOf(view->Die[i])->state().checked);
             QCOMPARE(view->Message_Board->caption(),
                      QStringLiteral("The dice like being touched by your soft hands..."));
-            QCOMPARE(announcements(), QStringList{QStringLiteral("Die %1 held. The dice like being touched "
-                                                                 "by your soft hands...").arg(i + 1)});
+            QCOMPARE(announcements(),
+                     QStringList{QStringLiteral("Die %1 held. The dice like being touched "
+                                                "by your soft hands...")
+                                     .arg(i + 1)});
             toggleDie(how, i);
             QCOMPARE(state().Dice[i].Held, False);
             QVERIFY(!view->Hold[i]->isVisible());
-            QCOMPARE(announcements().last(), QStringLiteral("Die %1 free. The dice like being touched by "
-                                                            "your soft hands...").arg(i + 1));
+            QCOMPARE(announcements().last(),
+                     QStringLiteral("Die %1 free. The dice like being touched by "
+                                    "your soft hands...")
+                         .arg(i + 1));
         }
     }
 
@@ -211,9 +215,10 @@ private slots:
         QCOMPARE(announcements(), QStringList{QStringLiteral("Ann's turn. Total: 0")});
         said.clear();
         table->shakeTo({5, 3, 1, 6, 2});
-        QCOMPARE(announcements(), (QStringList{QStringLiteral("Shake it, baby!"),
-                                               QStringLiteral("Let's see what we have here... 5, 3, 1, 6, "
-                                                              "2. Rolls Left: 2")}));
+        QCOMPARE(announcements(),
+                 (QStringList{QStringLiteral("Shake it, baby!"),
+                              QStringLiteral("Let's see what we have here... 5, 3, 1, 6, "
+                                             "2. Rolls Left: 2")}));
         toggleDie(QStringLiteral("digit"), 1);
         said.clear();
         table->shakeTo({4, 4, 4, 4});
@@ -223,8 +228,8 @@ private slots:
         QCOMPARE(announcements().last(), QStringLiteral("Fours: 16 points if booked now"));
         said.clear();
         table->pressEndTurn();
-        QCOMPARE(announcements(), (QStringList{QStringLiteral("Fours: 16 points. Total: 16"),
-                                               QStringLiteral("Bob's turn. Total: 0")}));
+        QCOMPARE(announcements(),
+                 (QStringList{QStringLiteral("Fours: 16 points. Total: 16"), QStringLiteral("Bob's turn. Total: 0")}));
     }
 
     void theRowPickedIsSaidWithWhatItWouldBring()
@@ -242,14 +247,15 @@ private slots:
         QTest::keyClick(view->Scoring, Qt::Key_Down);
         QTest::keyClick(view->Scoring, Qt::Key_Down);
         QTest::keyClick(view->Scoring, Qt::Key_Down);
-        QCOMPARE(announcements(), (QStringList{
-            QStringLiteral("Ones: 1 point if booked now"), QStringLiteral("Twos: 2 points if booked now"),
-            QStringLiteral("Threes: 0 points if booked now"), QStringLiteral("Fours: 0 points if booked now"),
-            QStringLiteral("Fives: 0 points if booked now"), QStringLiteral("Sixes: 18 points if booked now"),
-            QStringLiteral("Three-Of-A-Kind: 21 points if booked now"),
-            QStringLiteral("Four-Of-A-Kind: nothing if booked now: the row stays open"),
-            QStringLiteral("Full House: 25 points if booked now"),
-            QStringLiteral("Wak-A-Die: bonus round if booked now")}));
+        QCOMPARE(announcements(),
+                 (QStringList{
+                     QStringLiteral("Ones: 1 point if booked now"), QStringLiteral("Twos: 2 points if booked now"),
+                     QStringLiteral("Threes: 0 points if booked now"), QStringLiteral("Fours: 0 points if booked now"),
+                     QStringLiteral("Fives: 0 points if booked now"), QStringLiteral("Sixes: 18 points if booked now"),
+                     QStringLiteral("Three-Of-A-Kind: 21 points if booked now"),
+                     QStringLiteral("Four-Of-A-Kind: nothing if booked now: the row stays open"),
+                     QStringLiteral("Full House: 25 points if booked now"),
+                     QStringLiteral("Wak-A-Die: bonus round if booked now")}));
         // The open list says the row under the keys, once, and choosing it says nothing more.
         said.clear();
         view->Scoring->showPopup();
@@ -290,12 +296,16 @@ private slots:
     {
         QTest::addColumn<QString>("category");
         QTest::addColumn<QString>("told");
-        QTest::newRow("Sixes") << "Sixes" << "Sixes: 18 points. Total: 18";
-        QTest::newRow("Full House") << "Full House" << "Full House: 25 points. Total: 25";
-        QTest::newRow("Four-Of-A-Kind, which stays open")
-            << "Four-Of-A-Kind" << "Four-Of-A-Kind stays open: no four alike. Total: 0";
-        QTest::newRow("Ones, a single one") << "Ones" << "Ones: 1 point. Total: 1";
-        QTest::newRow("Rolla, used for nothing") << "Rolla" << "Rolla: 0 points. Total: 0";
+        QTest::newRow("Sixes") << "Sixes"
+                               << "Sixes: 18 points. Total: 18";
+        QTest::newRow("Full House") << "Full House"
+                                    << "Full House: 25 points. Total: 25";
+        QTest::newRow("Four-Of-A-Kind, which stays open") << "Four-Of-A-Kind"
+                                                          << "Four-Of-A-Kind stays open: no four alike. Total: 0";
+        QTest::newRow("Ones, a single one") << "Ones"
+                                            << "Ones: 1 point. Total: 1";
+        QTest::newRow("Rolla, used for nothing") << "Rolla"
+                                                 << "Rolla: 0 points. Total: 0";
     }
 
     void aBookingTellsThePointsItGaveEvenNone()
@@ -307,8 +317,8 @@ private slots:
         QVERIFY(table->choose(category));
         said.clear();
         table->pressEndTurn();
-        QCOMPARE(announcements(), (QStringList{told, QStringLiteral("Ann's turn. Total: %1")
-                                                         .arg(state().Players[0].Score)}));
+        QCOMPARE(announcements(),
+                 (QStringList{told, QStringLiteral("Ann's turn. Total: %1").arg(state().Players[0].Score)}));
     }
 
     void theIdleBoardIsNotSpoken()
@@ -347,10 +357,10 @@ private slots:
         // An assistive tool's Press on the entry must get its answer while the window is up.
         QFETCH(QString, entry);
         QFETCH(bool, modal);
-        ui::MenuEntry *chosen = entry == QLatin1String("New")    ? view->mnuNew
-                              : entry == QLatin1String("Stop")   ? view->mnuStop
-                              : entry == QLatin1String("Exit")   ? view->mnuExit
-                                                                 : view->About;
+        ui::MenuEntry *chosen = entry == QLatin1String("New") ? view->mnuNew
+            : entry == QLatin1String("Stop")                  ? view->mnuStop
+            : entry == QLatin1String("Exit")                  ? view->mnuExit
+                                                              : view->About;
         bool opened = false;
         if (modal)
             rolla::testing::onNextModal([&](QDialog *dialog) {
@@ -433,7 +443,8 @@ private slots:
         QVERIFY(table->choose(QStringLiteral("Ones")));
         QCOMPARE(selectedEntries(view->Scoring), QStringList{QStringLiteral("Ones")});
         scoringEntry(view->Scoring, QStringLiteral("Chance"))
-            ->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::toggleAction());
         table->pressEndTurn();
         QCOMPARE(state().Players[0].Score, std::int16_t(15));
         // The next turn's list has nothing chosen, and says so.
@@ -466,7 +477,8 @@ private slots:
         QCOMPARE(faceOf(view->Scoring)->child(0)->childCount(), 13);
         // And it goes on following the choice and choosing by Toggle.
         scoringEntry(view->Scoring, QStringLiteral("Full House"))
-            ->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::toggleAction());
         QCOMPARE(view->Scoring->Text(), QStringLiteral("Full House"));
         QVERIFY(table->choose(QStringLiteral("Fours")));
         QCOMPARE(selectedEntries(view->Scoring), QStringList{QStringLiteral("Fours")});

@@ -997,20 +997,22 @@ private slots:
         click(dialog->DelPlayer);
         choose(0);
         click(dialog->DelPlayer);
-        QCOMPARE(said, (QStringList{
-            QStringLiteral("Type a name first."), QStringLiteral("Ann added to the known players."),
-            QStringLiteral("Ann is already a known player."), QStringLiteral("Ann joins the game. 1 player."),
-            QStringLiteral("Ann is already in the game."), QStringLiteral("Bob joins the game. 2 players."),
-            QStringLiteral("Pick a known player from the list first."),
-            QStringLiteral("Ann deleted from the known players.")}));
+        QCOMPARE(said,
+                 (QStringList{
+                     QStringLiteral("Type a name first."), QStringLiteral("Ann added to the known players."),
+                     QStringLiteral("Ann is already a known player."), QStringLiteral("Ann joins the game. 1 player."),
+                     QStringLiteral("Ann is already in the game."), QStringLiteral("Bob joins the game. 2 players."),
+                     QStringLiteral("Pick a known player from the list first."),
+                     QStringLiteral("Ann deleted from the known players.")}));
         // Moving in the seated list says the player and the place; Delete says who left.
         said.clear();
         dialog->CurrentPlayers->setFocus();
         QTest::keyClick(dialog->CurrentPlayers, Qt::Key_Home);
         QTest::keyClick(dialog->CurrentPlayers, Qt::Key_Down);
         QTest::keyClick(dialog->CurrentPlayers, Qt::Key_Delete);
-        QCOMPARE(said, (QStringList{QStringLiteral("Ann, 1 of 2"), QStringLiteral("Bob, 2 of 2"),
-                                    QStringLiteral("Bob leaves the game. 1 player.")}));
+        QCOMPARE(said,
+                 (QStringList{QStringLiteral("Ann, 1 of 2"), QStringLiteral("Bob, 2 of 2"),
+                              QStringLiteral("Bob leaves the game. 1 player.")}));
     }
 
     void theNameFieldIsSelectedWhenItTakesTheFocusOrANameIsTakenFromIt()
@@ -1043,7 +1045,6 @@ private slots:
         QTest::mouseClick(text, Qt::LeftButton);
         QTRY_COMPARE(text->selectedText(), QStringLiteral("Bob"));
     }
-
 };
 
 QTEST_MAIN(RosterTest)

@@ -371,10 +371,10 @@ private slots:
         QVERIFY2(keys.contains(QStringLiteral("F2 = opens the score card")), qPrintable(keys.join('\n')));
         // The table's own keys, as the table has them.
         QCOMPARE(view->ShakeKey->key(), QKeySequence(Qt::CTRL | Qt::Key_R));
-        QVERIFY(keys.contains(QStringLiteral(
-            "Ctrl+R = shakes the dice, as a click on the dice cup does (and jokes when no game runs)")));
-        QVERIFY(keys.contains(QStringLiteral(
-            "1 to 5 = holds or frees die 1 to 5 (main keys or keypad), as a click on the die does")));
+        QVERIFY(keys.contains(
+            QStringLiteral("Ctrl+R = shakes the dice, as a click on the dice cup does (and jokes when no game runs)")));
+        QVERIFY(keys.contains(
+            QStringLiteral("1 to 5 = holds or frees die 1 to 5 (main keys or keypad), as a click on the die does")));
         QVERIFY(keys.contains(QStringLiteral("Alt+N = End Turn: books the row picked")));
         QVERIFY(keys.contains(QStringLiteral("Esc = Score Card: puts the score card away")));
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(card()->Keys);

@@ -420,8 +420,9 @@ private slots:
         QStringList said;
         connect(form->Voice, &ui::Announcer::said, this, [&](const QString &text) { said << text; });
         playRound([&](QDialog *) {
-            QCOMPARE(said, QStringList{QStringLiteral("Wak-A-Die, eleven seconds: press 3 or 5 when that die "
-                                                      "is up, or Space for the only die up.")});
+            QCOMPARE(said,
+                     QStringList{QStringLiteral("Wak-A-Die, eleven seconds: press 3 or 5 when that die "
+                                                "is up, or Space for the only die up.")});
             said.clear();
             scriptTick(0, 0, 300, 45);
             tick();
@@ -437,9 +438,10 @@ private slots:
             scriptTick(0, 1, 100, 45);
             tick();
             QTest::keyClick(form->windowHandle(), Qt::Key_3);
-            QCOMPARE(said, (QStringList{QStringLiteral("Three up, left."), QStringLiteral("Five up, middle."),
-                                        QStringLiteral("Three jumps right."), QStringLiteral("Hit! Round: 5."),
-                                        QStringLiteral("Hit! Round: 10.")}));
+            QCOMPARE(said,
+                     (QStringList{QStringLiteral("Three up, left."), QStringLiteral("Five up, middle."),
+                                  QStringLiteral("Three jumps right."), QStringLiteral("Hit! Round: 5."),
+                                  QStringLiteral("Hit! Round: 10.")}));
             while (wak->DieTicks < frmWakDice::TicksPerRound - 1)
                 tick();
             said.clear();
@@ -452,8 +454,9 @@ private slots:
         // The five the last tick left up is up from the next round's start, and said so.
         said.clear();
         playRound([&](QDialog *) {
-            QCOMPARE(said, QStringList{QStringLiteral("Wak-A-Die, eleven seconds: press 3 or 5 when that die "
-                                                      "is up, or Space for the only die up. Five up, left.")});
+            QCOMPARE(said,
+                     QStringList{QStringLiteral("Wak-A-Die, eleven seconds: press 3 or 5 when that die "
+                                                "is up, or Space for the only die up. Five up, left.")});
             while (form->isVisible())
                 tick();
         });

@@ -80,9 +80,9 @@ AboutForm::AboutForm(QWidget *parent) : Form(parent, Frame::FixedDialog, QString
     setCancelButton(Command1);
     // The labels take no focus, so the one control that does tells what the box says: a screen
     // reader reads it as the box opens.
-    Command1->setAccessibleDescription(QStringList{Label1->caption(), Label2->caption(), Label4->caption(),
-                                                   Label6->caption(), Label3->caption()}
-                                           .join(QLatin1Char(' ')));
+    Command1->setAccessibleDescription(
+        QStringList{Label1->caption(), Label2->caption(), Label4->caption(), Label6->caption(), Label3->caption()}.join(
+            QLatin1Char(' ')));
 
     placeAtScreenCorner();
 }

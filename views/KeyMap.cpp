@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "views/KeyMap.h"
 
 namespace rolla::ui {
@@ -5,8 +8,8 @@ namespace rolla::ui {
 const QStringList &KeyWindows()
 {
     static const QStringList windows = {
-        QStringLiteral("Game table"), QStringLiteral("Score Card"), QStringLiteral("Who's gonna play?"),
-        QStringLiteral("Wak-A-Die"), QStringLiteral("Pop Quiz"), QStringLiteral("About Rolla"),
+        QStringLiteral("Game table"),    QStringLiteral("Score Card"), QStringLiteral("Who's gonna play?"),
+        QStringLiteral("Wak-A-Die"),     QStringLiteral("Pop Quiz"),   QStringLiteral("About Rolla"),
         QStringLiteral("Message boxes"),
     };
     return windows;
@@ -41,7 +44,8 @@ const QList<KeyMapEntry> &keyMap()
             {table, QStringLiteral("Alt+G"), QStringLiteral("the Game menu: New, Stop, Exit, Sound On/Off")},
             {table, QStringLiteral("Alt+I"), QStringLiteral("the Info menu: Score Card, About...")},
             {table, QStringLiteral("F2"), QStringLiteral("opens the score card")},
-            {card, QStringLiteral("Tab, Shift+Tab"), QStringLiteral("goes the card, the final standing, Show the keys, the keys")},
+            {card, QStringLiteral("Tab, Shift+Tab"),
+             QStringLiteral("goes the card, the final standing, Show the keys, the keys")},
             {card, QStringLiteral("Up, Down, Left, Right"),
              QStringLiteral("walk the cells, each said with its row and its player")},
             {card, QStringLiteral("Alt+K"), QStringLiteral("Show the keys, Hide the keys: shows or hides this list")},

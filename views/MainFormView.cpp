@@ -262,9 +262,9 @@ QList<KeyHelp> MainFormView::keys() const
     QList<KeyHelp> rows;
     for (const KeyMapEntry &entry : keyMap())
         if (CardKeyWindows().contains(entry.window))
-            rows << KeyHelp{entry.keys, entry.window == KeyWindows().front()
-                                            ? entry.does
-                                            : entry.window + QStringLiteral(": ") + entry.does};
+            rows << KeyHelp{entry.keys,
+                            entry.window == KeyWindows().front() ? entry.does
+                                                                 : entry.window + QStringLiteral(": ") + entry.does};
     return rows;
 }
 

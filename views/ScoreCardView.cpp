@@ -267,8 +267,8 @@ void ScoreCardView::setCell(int row, int column, const QString &text, Look look,
     // Said with its row and its player, as a sighted player reads it off the card's edges.
     const QTableWidgetItem *rowHeader = Card->verticalHeaderItem(row);
     const QString player = column < m_names.size() ? m_names[column] : QString();
-    cell->setData(Qt::AccessibleTextRole, QStringLiteral("%1, %2: %3")
-                                              .arg(rowHeader ? rowHeader->text() : QString(), player, spoken));
+    cell->setData(Qt::AccessibleTextRole,
+                  QStringLiteral("%1, %2: %3").arg(rowHeader ? rowHeader->text() : QString(), player, spoken));
     cell->setToolTip(tip);
     cell->setData(Qt::AccessibleDescriptionRole, tip);
     QFont font = Card->font();

@@ -121,7 +121,10 @@ void WhosPlayingView::buildControls()
     // Moving in the seated list says the player moved to and where in the list it is.
     connect(CurrentPlayers, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && CurrentPlayers->hasFocus() && !CurrentPlayers->isRemoving())
-            Voice->say(QStringLiteral("%1, %2 of %3").arg(CurrentPlayers->List(row)).arg(row + 1).arg(CurrentPlayers->ListCount()));
+            Voice->say(QStringLiteral("%1, %2 of %3")
+                           .arg(CurrentPlayers->List(row))
+                           .arg(row + 1)
+                           .arg(CurrentPlayers->ListCount()));
     });
 }
 
@@ -130,7 +133,8 @@ bool WhosPlayingView::eventFilter(QObject *watched, QEvent *event)
     if (watched == AvailablePlayers && event->type() == QEvent::FocusIn) {
         // After the focus event's own handling, which a click would follow by placing the cursor.
         QLineEdit *field = AvailablePlayers->lineEdit();
-        QMetaObject::invokeMethod(field, [field] { field->selectAll(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            field, [field] { field->selectAll(); }, Qt::QueuedConnection);
     }
     return Form::eventFilter(watched, event);
 }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "windows/MainForm.h"
 
 #include "platform/Pause.h"
@@ -44,14 +47,10 @@ QString sayDice(const std::array<DieRecord, DiceCount> &dice)
 QString whyStillOpen(Category category)
 {
     switch (category) {
-    case Category::ThreeOfAKind:
-        return QStringLiteral("no three alike");
-    case Category::FourOfAKind:
-        return QStringLiteral("no four alike");
-    case Category::FullHouse:
-        return QStringLiteral("not even a pair");
-    default:
-        return QStringLiteral("the dice do not fit it");
+    case Category::ThreeOfAKind: return QStringLiteral("no three alike");
+    case Category::FourOfAKind: return QStringLiteral("no four alike");
+    case Category::FullHouse: return QStringLiteral("not even a pair");
+    default: return QStringLiteral("the dice do not fit it");
     }
 }
 } // namespace
@@ -63,12 +62,12 @@ MainForm::MainForm(const Platform &platform, GameState &state)
       m_view(std::make_unique<ui::MainFormView>()),
       m_whosPlaying([this] { return new frmWhosPlaying(m_platform, m_state, m_view.get()); }),
       m_wakDice([this] {
-          return new frmWakDice(m_platform, [this](int points) { addToCurrentPlayer(points); },
-                                m_view.get(), m_view->Voice);
+          return new frmWakDice(
+              m_platform, [this](int points) { addToCurrentPlayer(points); }, m_view.get(), m_view->Voice);
       }),
       m_popQuiz([this] {
-          return new frmPopQuiz(m_platform, m_state,
-                                [this](int points) { addToCurrentPlayer(points); }, m_view.get());
+          return new frmPopQuiz(
+              m_platform, m_state, [this](int points) { addToCurrentPlayer(points); }, m_view.get());
       }),
       m_about([this] { return new ui::AboutForm(m_view.get()); }),
       m_card(m_state, m_view.get(), m_view->keys())
@@ -87,10 +86,7 @@ frmWhosPlaying *MainForm::loadedWhosPlaying() const { return m_whosPlaying.loade
 frmWakDice *MainForm::loadedWakDice() const { return m_wakDice.loaded(); }
 frmPopQuiz *MainForm::loadedPopQuiz() const { return m_popQuiz.loaded(); }
 
-void MainForm::show()
-{
-    m_view->show();
-}
+void MainForm::show() { m_view->show(); }
 
 void MainForm::connectEvents()
 {
@@ -185,8 +181,7 @@ void MainForm::refreshCard()
     if (m_game.currentRecord() && (m_game.running() || bookable))
         moment.currentPlayer = m_game.current();
     // The preview shows once a shake has ended, until the booking begins.
-    moment.handOnTable = moment.currentPlayer >= 0 && bookable && !m_game.busy()
-                         && m_game.shakesLeft() < ShakesPerTurn;
+    moment.handOnTable = moment.currentPlayer >= 0 && bookable && !m_game.busy() && m_game.shakesLeft() < ShakesPerTurn;
     moment.justBooked = m_game.booking();
     Category picked;
     if (categoryFromText(m_view->Scoring->Text().toStdU16String(), picked))
@@ -215,10 +210,7 @@ void MainForm::sayPickedRow(int index)
     m_view->Voice->say(words);
 }
 
-void MainForm::About_Click()
-{
-    m_about.get().showModal();
-}
+void MainForm::About_Click() { m_about.get().showModal(); }
 
 void MainForm::IntroTimer_Timer()
 {
@@ -235,7 +227,9 @@ void MainForm::Die_Click(std::int16_t Index)
     describeDie(m_view->Die[Index], die);
     const QString remark = QStringLiteral("The dice like being touched by your soft hands...");
     m_view->Message_Board->setCaption(remark);
-    m_view->Voice->say(QStringLiteral("Die %1 %2. ").arg(Index + 1).arg(die.Held == True ? QStringLiteral("held") : QStringLiteral("free"))
+    m_view->Voice->say(QStringLiteral("Die %1 %2. ")
+                           .arg(Index + 1)
+                           .arg(die.Held == True ? QStringLiteral("held") : QStringLiteral("free"))
                        + remark);
 }
 
@@ -261,20 +255,19 @@ void MainForm::Shaker_Click()
 void MainForm::shakeDice()
 {
     ui::MainFormView &v = *m_view;
-    const bool counted = m_game.shake(
-        [this](int n) { return m_platform.randomBelow(n); },
-        [&](int die, int face) {
-            v.Die[die]->setPicture(ui::Pictures::dieFace(face));
-            return pause(0.002f);
-        },
-        [&] {
-            v.Message_Board->setCaption(QStringLiteral("Shake it, baby!"));
-            v.Voice->say(v.Message_Board->caption());
-            v.Scoring->setEnabled(true);
-            refreshCard();
-            if (v.mnuSound->Checked())
-                m_platform.sound.play(QStringLiteral("Rolla.wav"), 1);
-        });
+    const bool counted = m_game.shake([this](int n) { return m_platform.randomBelow(n); },
+                                      [&](int die, int face) {
+                                          v.Die[die]->setPicture(ui::Pictures::dieFace(face));
+                                          return pause(0.002f);
+                                      },
+                                      [&] {
+                                          v.Message_Board->setCaption(QStringLiteral("Shake it, baby!"));
+                                          v.Voice->say(v.Message_Board->caption());
+                                          v.Scoring->setEnabled(true);
+                                          refreshCard();
+                                          if (v.mnuSound->Checked())
+                                              m_platform.sound.play(QStringLiteral("Rolla.wav"), 1);
+                                      });
     if (!counted)
         return;
     // The dice describe the faces they came to rest on, once: a screen reader is not flooded with
@@ -310,8 +303,7 @@ void MainForm::EndIt_Click()
     m_game.countFaces();
     const int row = m_view->Scoring->ItemData();
     if (row < 0) {
-        m_platform.messages.show(QStringLiteral("Pick a scoring criteria, stupid!"), QString(),
-                                 MsgBoxFlags::OkOnly);
+        m_platform.messages.show(QStringLiteral("Pick a scoring criteria, stupid!"), QString(), MsgBoxFlags::OkOnly);
         return;
     }
     if (!m_game.currentRecord())
@@ -331,11 +323,8 @@ void MainForm::EndIt_Click()
         m_popQuiz.get().showModal();
         m_game.finishBonus();
         break;
-    case BookingAction::Flicker:
-        flickerDice();
-        break;
-    case BookingAction::None:
-        break;
+    case BookingAction::Flicker: flickerDice(); break;
+    case BookingAction::None: break;
     }
     const PlayerRecord &player = m_game.player(m_game.bookingPlayer());
     m_view->ScrBoard->setCaption(QString::number(player.Score));

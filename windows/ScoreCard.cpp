@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "windows/ScoreCard.h"
 
 #include "rules/Scoring.h"
@@ -14,15 +17,9 @@ namespace {
 QString qs(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
 QString qs(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 
-int playersOfGame(const GameState &state)
-{
-    return std::clamp(int(state.NumPlayers), 0, int(state.Players.size()));
-}
+int playersOfGame(const GameState &state) { return std::clamp(int(state.NumPlayers), 0, int(state.Players.size())); }
 
-QString nameOf(const GameState &state, int player)
-{
-    return qs(state.Players[std::size_t(player)].trimmedName());
-}
+QString nameOf(const GameState &state, int player) { return qs(state.Players[std::size_t(player)].trimmedName()); }
 
 bool isBonusRound(Category c) { return c == Category::WakADie || c == Category::PopQuiz; }
 
@@ -45,11 +42,9 @@ PreviewCell previewCell(Category category, const BookingPreview &preview)
                     QStringLiteral("Booking %1 now brings nothing and uses the row up").arg(row)};
         return {QStringLiteral("open"), QStringLiteral("nothing if booked now, and the row stays open"),
                 QStringLiteral("Booking %1 now brings nothing: the row stays open").arg(row)};
-    case BookingPreview::Kind::Points:
-        break;
+    case BookingPreview::Kind::Points: break;
     }
-    return {QString::number(preview.points),
-            QStringLiteral("%1 if booked now").arg(pointsText(preview.points)),
+    return {QString::number(preview.points), QStringLiteral("%1 if booked now").arg(pointsText(preview.points)),
             QStringLiteral("Booking %1 now brings %2").arg(row, pointsText(preview.points))};
 }
 } // namespace
@@ -60,26 +55,22 @@ QString pointsText(int points)
                                        : QStringLiteral("%1 points").arg(points);
 }
 
-QString previewWords(Category category, const std::array<DieRecord, DiceCount> &dice,
-                     const PlayerRecord &player)
+QString previewWords(Category category, const std::array<DieRecord, DiceCount> &dice, const PlayerRecord &player)
 {
     const BookingPreview preview = previewBooking(category, dice, player);
     switch (preview.kind) {
-    case BookingPreview::Kind::Bonus:
-        return QStringLiteral("bonus round if booked now");
+    case BookingPreview::Kind::Bonus: return QStringLiteral("bonus round if booked now");
     case BookingPreview::Kind::Nothing:
         return preview.usesRow ? QStringLiteral("nothing if booked now, and the row is used up")
                                : QStringLiteral("nothing if booked now: the row stays open");
-    case BookingPreview::Kind::Points:
-        break;
+    case BookingPreview::Kind::Points: break;
     }
     return QStringLiteral("%1 if booked now").arg(pointsText(preview.points));
 }
 
 ScoreCard::ScoreCard(GameState &state, QWidget *owner, QList<ui::KeyHelp> keys)
     : m_state(state), m_owner(owner), m_keys(std::move(keys))
-{
-}
+{}
 
 void ScoreCard::show()
 {
@@ -140,8 +131,7 @@ void ScoreCard::fill()
     const bool current = m_moment.currentPlayer >= 0 && m_moment.currentPlayer < players;
     m_view->setCurrentColumn(current ? m_moment.currentPlayer : -1);
     m_view->setMarkedRow(current && m_moment.justBooked ? static_cast<int>(*m_moment.justBooked) : -1);
-    m_view->setPickedRow(current && m_moment.picked && !m_moment.justBooked ? static_cast<int>(*m_moment.picked)
-                                                                             : -1);
+    m_view->setPickedRow(current && m_moment.picked && !m_moment.justBooked ? static_cast<int>(*m_moment.picked) : -1);
     fillStanding();
     m_view->setStatus(status());
 }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "windows/frmWakDice.h"
 
 #include "platform/Platform.h"
@@ -38,8 +41,7 @@ QString whereOn(const QRect &die, int width)
 }
 } // namespace
 
-frmWakDice::frmWakDice(const Platform &platform, std::function<void(int)> award, QWidget *parent,
-                       ui::Announcer *voice)
+frmWakDice::frmWakDice(const Platform &platform, std::function<void(int)> award, QWidget *parent, ui::Announcer *voice)
     : m_platform(platform), m_award(std::move(award)), m_view(new ui::WakDiceView(parent)), m_voice(voice)
 {
     ui::WakDiceView &v = *m_view;
@@ -55,7 +57,8 @@ frmWakDice::frmWakDice(const Platform &platform, std::function<void(int)> award,
                                        "or Space for the only die up.");
         for (int i = 0; i < DiceInPlay; ++i)
             if (!m_view->Die[i]->isHidden())
-                words += QStringLiteral(" %1 up, %2.").arg(faceName(i), whereOn(m_view->Die[i]->geometry(), m_view->width()));
+                words += QStringLiteral(" %1 up, %2.")
+                             .arg(faceName(i), whereOn(m_view->Die[i]->geometry(), m_view->width()));
         this->voice().say(words);
     };
     v.onHidden = [this] { m_view->DieTimer->setEnabled(false); };
@@ -66,20 +69,11 @@ frmWakDice::frmWakDice(const Platform &platform, std::function<void(int)> award,
     Form_Load();
 }
 
-ui::Announcer &frmWakDice::voice() const
-{
-    return m_voice ? *m_voice : *m_view->Voice;
-}
+ui::Announcer &frmWakDice::voice() const { return m_voice ? *m_voice : *m_view->Voice; }
 
-bool frmWakDice::showModal()
-{
-    return m_view->showModal();
-}
+bool frmWakDice::showModal() { return m_view->showModal(); }
 
-frmWakDice::~frmWakDice()
-{
-    delete m_view.data();
-}
+frmWakDice::~frmWakDice() { delete m_view.data(); }
 
 bool frmWakDice::isUnloaded() const
 {
@@ -87,10 +81,7 @@ bool frmWakDice::isUnloaded() const
     return !m_view || m_view->isUnloaded();
 }
 
-void frmWakDice::Form_Load()
-{
-    m_view->centreOnScreen();
-}
+void frmWakDice::Form_Load() { m_view->centreOnScreen(); }
 
 void frmWakDice::DieTimer_Timer()
 {
@@ -141,12 +132,8 @@ bool frmWakDice::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers, bool aut
         return false;
     int die = -1;
     switch (key) {
-    case Qt::Key_3:
-        die = 0;
-        break;
-    case Qt::Key_5:
-        die = 1;
-        break;
+    case Qt::Key_3: die = 0; break;
+    case Qt::Key_5: die = 1; break;
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter: {
@@ -155,8 +142,7 @@ bool frmWakDice::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers, bool aut
             die = first ? 0 : 1;
         break;
     }
-    default:
-        return false;
+    default: return false;
     }
     if (!autoRepeat && die >= 0 && !m_view->Die[die]->isHidden())
         Die_Click(std::int16_t(die));

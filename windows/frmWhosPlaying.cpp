@@ -147,10 +147,7 @@ bool frmWhosPlaying::SavePlayerFile(bool closing)
     }
 }
 
-void frmWhosPlaying::say(const QString &text)
-{
-    m_view->Voice->say(text);
-}
+void frmWhosPlaying::say(const QString &text) { m_view->Voice->say(text); }
 
 void frmWhosPlaying::nameTaken()
 {

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 zorbix
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Plays a whole two-player game of Rolla through AT-SPI, the client a screen reader uses on Linux,
 with key presses and accessible actions alone: no pointer event. Both bonus rounds are played by
 keys, Wak-A-Die by the notifications that tell where a die came up. It checks the roles, names,

@@ -24,8 +24,7 @@ QString pointsText(int points);
 
 // What booking `category` would bring now, in words: "17 points if booked now", "bonus round if
 // booked now", "nothing if booked now: the row stays open".
-QString previewWords(Category category, const std::array<DieRecord, DiceCount> &dice,
-                     const PlayerRecord &player);
+QString previewWords(Category category, const std::array<DieRecord, DiceCount> &dice, const PlayerRecord &player);
 
 class ScoreCard {
 public:
