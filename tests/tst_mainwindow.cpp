@@ -429,6 +429,55 @@ private slots:
         QCOMPARE(face.pixel(31, 31) | 0xff000000, qRgb(255, 255, 255));
     }
 
+    void aDieShowingAFacePaintsEveryPixelItselfWithoutItsGroundFilledFirst_data()
+    {
+        QTest::addColumn<int>("value");
+        for (int value = 1; value <= 6; ++value)
+            QTest::newRow(qPrintable(QString::number(value))) << value;
+    }
+
+    void aDieShowingAFacePaintsEveryPixelItselfWithoutItsGroundFilledFirst()
+    {
+        // Drawn over red without its background: any pixel the border and the face leave stays red.
+        QFETCH(int, value);
+        ui::DieBox *die = view->Die[1];
+        die->setPicture(ui::Pictures::dieFace(value));
+        QVERIFY(die->testAttribute(Qt::WA_OpaquePaintEvent));
+        QImage drawn(die->size(), QImage::Format_RGB32);
+        drawn.fill(Qt::red);
+        die->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+        for (int along = 0; along < drawn.width(); ++along)
+            for (int across : {0, drawn.width() - 1}) {
+                QCOMPARE(QColor(drawn.pixel(across, along)), QColor(Qt::black));
+                QCOMPARE(QColor(drawn.pixel(along, across)), QColor(Qt::black));
+            }
+        QCOMPARE(drawn.copy(1, 1, 32, 32),
+                 ui::Pictures::dieFace(value).toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
+    void aDieWithoutAFaceThatFillsItStillFillsItsGround_data()
+    {
+        QTest::addColumn<QPixmap>("picture");
+        QTest::newRow("no face yet") << QPixmap();
+        QPixmap small(16, 16);
+        small.fill(Qt::black);
+        QTest::newRow("a smaller picture") << small;
+    }
+
+    void aDieWithoutAFaceThatFillsItStillFillsItsGround()
+    {
+        QFETCH(QPixmap, picture);
+        ui::DieBox *die = view->Die[1];
+        die->setPicture(ui::Pictures::dieFace(4));
+        die->setPicture(picture);
+        QVERIFY(!die->testAttribute(Qt::WA_OpaquePaintEvent));
+        QImage drawn(die->size(), QImage::Format_RGB32);
+        drawn.fill(Qt::red);
+        die->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+        QCOMPARE(QColor(drawn.pixel(30, 30)), QColor(Qt::white));
+        QCOMPARE(QColor(drawn.pixel(0, 17)), QColor(Qt::black));
+    }
+
     void clickingADieTogglesItsHoldWithOrWithoutAGame_data()
     {
         QTest::addColumn<int>("gameOn");

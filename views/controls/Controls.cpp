@@ -229,7 +229,17 @@ PictureBox::PictureBox(QWidget *parent) : QFrame(parent)
 void PictureBox::setPicture(const QPixmap &picture)
 {
     m_picture = picture;
+    // A die is repainted at every frame of a shake: once its picture fills it inside the border,
+    // filling its background first is work nobody sees.
+    setAttribute(Qt::WA_OpaquePaintEvent, autoFillBackground()
+                                              && palette().brush(backgroundRole()).isOpaque()
+                                              && fillsContents());
     update();
+}
+
+bool PictureBox::fillsContents() const
+{
+    return !m_picture.isNull() && m_picture.deviceIndependentSize() == QSizeF(contentsRect().size());
 }
 
 void PictureBox::setFlatBorder(bool on)
@@ -243,7 +253,13 @@ void PictureBox::paintEvent(QPaintEvent *event)
     // At a fractional ratio the style's outline falls between device pixels its own way: it is
     // left to draw it.
     const qreal ratio = devicePixelRatioF();
-    if (frameStyle() != (QFrame::Box | QFrame::Plain) || lineWidth() != 1 || ratio != std::floor(ratio)) {
+    const bool strips = frameStyle() == (QFrame::Box | QFrame::Plain) && lineWidth() == 1
+                        && ratio == std::floor(ratio);
+    // Without its background fill (see setPicture) the box paints every pixel only with the strips
+    // and a picture that fills it; otherwise it fills its background itself, as Qt would.
+    if (testAttribute(Qt::WA_OpaquePaintEvent) && !(strips && fillsContents()))
+        QPainter(this).fillRect(rect(), palette().brush(backgroundRole()));
+    if (!strips) {
         QFrame::paintEvent(event);
         if (!m_picture.isNull())
             QPainter(this).drawPixmap(contentsRect().topLeft(), m_picture);

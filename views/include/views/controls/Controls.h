@@ -127,6 +127,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    bool fillsContents() const;
+
     QPixmap m_picture;
     ClickTracker m_clicks;
 };
