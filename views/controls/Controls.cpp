@@ -231,9 +231,8 @@ void PictureBox::setPicture(const QPixmap &picture)
     m_picture = picture;
     // A die is repainted at every frame of a shake: once its picture fills it inside the border,
     // filling its background first is work nobody sees.
-    setAttribute(Qt::WA_OpaquePaintEvent, autoFillBackground()
-                                              && palette().brush(backgroundRole()).isOpaque()
-                                              && fillsContents());
+    setAttribute(Qt::WA_OpaquePaintEvent,
+                 autoFillBackground() && palette().brush(backgroundRole()).isOpaque() && fillsContents());
     update();
 }
 
@@ -253,8 +252,7 @@ void PictureBox::paintEvent(QPaintEvent *event)
     // At a fractional ratio the style's outline falls between device pixels its own way: it is
     // left to draw it.
     const qreal ratio = devicePixelRatioF();
-    const bool strips = frameStyle() == (QFrame::Box | QFrame::Plain) && lineWidth() == 1
-                        && ratio == std::floor(ratio);
+    const bool strips = frameStyle() == (QFrame::Box | QFrame::Plain) && lineWidth() == 1 && ratio == std::floor(ratio);
     // Without its background fill (see setPicture) the box paints every pixel only with the strips
     // and a picture that fills it; otherwise it fills its background itself, as Qt would.
     if (testAttribute(Qt::WA_OpaquePaintEvent) && !(strips && fillsContents()))
