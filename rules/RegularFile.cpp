@@ -6,6 +6,7 @@
 #ifndef _WIN32
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,35 @@ int openRegularFileForReading(const char *path)
     struct stat before {};
     if (::stat(path, &before) != 0 || !S_ISREG(before.st_mode))
         return -1;
+#ifdef O_PATH
+    // The name is taken hold of without opening what it names, and opened for reading only once
+    // that is seen to be a regular file: a pipe put in the file's place after the look above is
+    // never opened (opening it would let a writer waiting for a reader go on), nor is a device.
+    int handle = -1;
+    do
+        handle = ::open(path, O_PATH | O_CLOEXEC);
+    while (handle < 0 && errno == EINTR);
+    if (handle < 0)
+        return -1;
+    struct stat held {};
+    if (::fstat(handle, &held) != 0 || !S_ISREG(held.st_mode)) {
+        closeDescriptor(handle);
+        return -1;
+    }
+    char reopen[64];
+    std::snprintf(reopen, sizeof reopen, "/proc/self/fd/%d", handle);
+    int reopened = -1;
+    do
+        reopened = ::open(reopen, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    while (reopened < 0 && errno == EINTR);
+    const int reopenError = errno;
+    closeDescriptor(handle);
+    if (reopened >= 0)
+        return reopened;
+    // Without /proc the name is opened again below, as where there is no O_PATH.
+    if (reopenError != ENOENT)
+        return -1;
+#endif
     // Without O_NONBLOCK a pipe put in the file's place after the look above would hold the open
     // until someone writes to it; O_NOCTTY keeps a terminal from becoming the game's.
     int descriptor = -1;

@@ -38,6 +38,35 @@ FileIdentity identityOf(const struct stat &st)
     return id;
 }
 
+// Opens an existing `path` with `flags` only once it is seen to be a regular file: the name is
+// held first without opening what it names (O_PATH), so a pipe put in the file's place after any
+// look at the name is never opened (opening it would count as read by whoever waits on it), nor
+// is a device. Not a regular file: -1 with EISDIR. Where the hold cannot be reopened (no /proc),
+// the name is opened again, without waiting.
+int openExisting(const QByteArray &path, int flags)
+{
+#ifdef O_PATH
+    const int handle = ::open(path.constData(), O_PATH | O_CLOEXEC);
+    if (handle < 0)
+        return -1;
+    struct stat held {};
+    if (::fstat(handle, &held) != 0 || !S_ISREG(held.st_mode)) {
+        ::close(handle);
+        errno = EISDIR;
+        return -1;
+    }
+    const QByteArray reopen = "/proc/self/fd/" + QByteArray::number(handle);
+    const int fd = ::open(reopen.constData(), flags);
+    const int error = errno;
+    ::close(handle);
+    if (fd >= 0 || error != ENOENT) {
+        errno = error;
+        return fd;
+    }
+#endif
+    return ::open(path.constData(), flags);
+}
+
 int openForLock(const QByteArray &path, bool makeIfMissing, bool &made)
 {
     made = false;
@@ -50,14 +79,14 @@ int openForLock(const QByteArray &path, bool makeIfMissing, bool &made)
     // Read-only is enough for flock(); a file the player may only write is opened for writing. No
     // open ever waits: O_NONBLOCK keeps a pipe in the file's place from holding it.
     constexpr int Common = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    int fd = ::open(path.constData(), O_RDONLY | Common);
+    int fd = openExisting(path, O_RDONLY | Common);
     if (fd < 0 && errno == EACCES)
-        fd = ::open(path.constData(), O_WRONLY | Common);
+        fd = openExisting(path, O_WRONLY | Common);
     if (fd < 0 && errno == ENOENT && makeIfMissing) {
         fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | Common, 0666);
         made = fd >= 0;
         if (fd < 0 && errno == EEXIST) // made by another copy just now
-            fd = ::open(path.constData(), O_RDONLY | Common);
+            fd = openExisting(path, O_RDONLY | Common);
     }
     return fd;
 }

@@ -16,7 +16,9 @@
 #include "storage/PlayerStore.h"
 #include "windows/frmWhosPlaying.h"
 #include "support/GameTable.h"
+#include "support/FileFaults.h"
 #include "support/GuiTest.h"
+#include "support/RosterFixture.h"
 #include "scripted/ScriptedPlatform.h"
 #include "support/SmallDisk.h"
 #include "support/SpecialFiles.h"
@@ -33,6 +35,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -196,9 +199,7 @@ QString decoded(const QByteArray &bytes) { return QString::fromStdU16String(deco
 
 bool isNotSavedBox(const ShownBox &box, SaveProblem why)
 {
-    SaveOutcome outcome;
-    outcome.problem = why;
-    return box.text == playerFileNotSavedMessage(outcome) && box.caption == QStringLiteral("Rolla") && box.flags == 48;
+    return box.text == rolla::testing::notSavedBoxText(why) && box.caption == QStringLiteral("Rolla") && box.flags == 48;
 }
 
 bool isHeyBox(const ShownBox &box) { return box.caption == QStringLiteral("Hey!") && box.flags == 48; }
@@ -821,6 +822,10 @@ private slots:
         QCOMPARE(file.isOpen(), opens);
         if (opens)
             QCOMPARE(file.readAll(), lines);
+        // Closing it leaves no descriptor on it, not even a hold on its name.
+        file.close();
+        if (QFileInfo::exists(name))
+            QVERIFY(!rolla::testing::descriptorOpenOn(name));
         // A pipe is not even opened: opening it would wait for a writer.
         QVERIFY(thing.pipeUnopened());
         QCOMPARE(rolla::testing::kindOf(name), thing.kind);
@@ -993,6 +998,70 @@ private slots:
         QCOMPARE(platform->boxes.size(), told ? 1 : 0);
         QVERIFY(thing.pipeUnopened());
         QCOMPARE(rolla::testing::kindOf(QuizFileName), thing.kind);
+    }
+
+    // A pipe or a device put in the file's place between the game's look at the name and its open
+    // (the look sees the real file), or once the game holds the name: nothing waits, the pipe is
+    // not even opened, so a writer blocked in its own open of it stays blocked, and no descriptor
+    // on either is left open. Swapped in after the look, the file counts as missing; the quiz,
+    // once it holds the name, reads the file it held.
+    void somethingSwappedInAfterTheLookIsNeverOpenedAndNothingWaits_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("held"); // swapped in once the game holds the name, not after the look
+        for (const bool held : {false, true}) {
+            const char *when = held ? ", once held" : ", after the look";
+            QTest::addRow("Rolla.DAT, a pipe%s", when) << PlayerFileName << QStringLiteral("pipe") << held;
+            QTest::addRow("Rolla.DAT, a link to /dev/zero%s", when)
+                << PlayerFileName << QStringLiteral("link to /dev/zero") << held;
+            QTest::addRow("Questions.Txt, a pipe%s", when) << QuizFileName << QStringLiteral("pipe") << held;
+            QTest::addRow("Questions.Txt, a link to /dev/zero%s", when)
+                << QuizFileName << QStringLiteral("link to /dev/zero") << held;
+        }
+    }
+
+    void somethingSwappedInAfterTheLookIsNeverOpenedAndNothingWaits()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, what);
+        QFETCH(bool, held);
+        if (!rolla::testing::fileFaultsLoaded())
+            QSKIP("needs the file-fault library (run through CTest)");
+        const bool quiz = file == QuizFileName;
+        QVERIFY(writeFile(file, quiz ? questionText(1, 1) + questionText(2, 2) : QByteArray("Ann\r\nBob\r\n")));
+        const QString swapped = file + QStringLiteral(".swapped");
+        std::unique_ptr<rolla::testing::BlockedWriter> writer;
+        if (what == QLatin1String("pipe")) {
+            writer = std::make_unique<rolla::testing::BlockedWriter>(swapped);
+            QVERIFY(writer->isReady());
+        } else {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), swapped));
+        }
+        const QString thing = what == QLatin1String("pipe") ? file : QStringLiteral("/dev/zero");
+        rolla::testing::SwapAfterLook swap(file, swapped, held);
+        RosterVisit visit = startGameNoting({QStringLiteral("Cid")});
+        QVERIFY(visit.shown);
+        QCOMPARE(state().NumPlayers, std::int16_t(1));
+        if (quiz) {
+            // The blank quiz asks ten; the file held, its two questions.
+            QCOMPARE(bookAQuizTurn([] { return 0; }), held ? 2 : 10);
+            QCOMPARE(form->popQuiz().QuestionCount, held ? 2 : 0);
+            if (!held)
+                QCOMPARE(platform->boxes.last().text, missingQuestionsText());
+        } else {
+            // Once held by the save's lock, the name may be read again: either way, no pipe.
+            if (!held)
+                QCOMPARE(visit.known, QStringList());
+            QVERIFY(visit.boxesAtLoad.isEmpty());
+        }
+        QCOMPARE(swap.swaps(), 1);
+        if (writer) {
+            writer->movedTo(file);
+            QVERIFY2(!writer->released(), "the pipe was opened for reading");
+        }
+        QVERIFY(!rolla::testing::descriptorOpenOn(thing));
+        bookATurn();
     }
 
     // Saves that fail.

@@ -8,6 +8,7 @@
 #include "rules/GameState.h"
 #include "storage/PlayerStore.h"
 #include "windows/frmWhosPlaying.h"
+#include "support/FileFaults.h"
 #include "support/GuiTest.h"
 #include "support/GameTable.h"
 #include "support/RosterFixture.h"
@@ -35,6 +36,7 @@
 #include <QStringEncoder>
 #include <QToolTip>
 
+#include <functional>
 #include <random>
 
 #include <cerrno>
@@ -174,6 +176,33 @@ class PlayerStoreTest : public QObject, rolla::testing::RosterFixture {
         return QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     }
 
+    static constexpr int SkipStatus = 100;
+
+    // Runs `step` as another user (nobody), for good: in this process when it is not root, else
+    // in a child that gives up root first. Gives what `step` returns, or SkipStatus when the
+    // user cannot be changed.
+    static int asAnotherUser(const std::function<int()> &step)
+    {
+        if (geteuid() != 0)
+            return step();
+        uid_t uid;
+        gid_t gid;
+        if (!rolla::testing::nobodyAccount(uid, gid))
+            return SkipStatus;
+        const pid_t child = fork();
+        if (child < 0)
+            return SkipStatus;
+        if (child == 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+                _exit(SkipStatus);
+            _exit(step());
+        }
+        int status = 0;
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+            return -1;
+        return WEXITSTATUS(status);
+    }
+
     void setFolderWritable(bool on)
     {
         QFile::Permissions p = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
@@ -218,9 +247,7 @@ class PlayerStoreTest : public QObject, rolla::testing::RosterFixture {
 
     void verifyNotSavedBox(const rolla::testing::ShownBox &box, SaveProblem why)
     {
-        SaveOutcome outcome;
-        outcome.problem = why;
-        QCOMPARE(box.text, playerFileNotSavedMessage(outcome));
+        QCOMPARE(box.text, rolla::testing::notSavedBoxText(why));
         QCOMPARE(box.caption, QStringLiteral("Rolla"));
         QCOMPARE(box.flags, 48);
     }
@@ -236,6 +263,52 @@ private slots:
         closeFixture();
     }
 
+    // The box's words for each failure, and for an old list that may be cut short.
+    void theNotSavedBoxSaysWhatStoppedTheSaveAndWhetherTheOldListIsWhole_data()
+    {
+        QTest::addColumn<int>("problem");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QString>("systemText");
+        QTest::addColumn<QString>("text");
+        const QString start = QStringLiteral("Uh-oh! Rolla couldn't write the player list to Rolla.DAT. ");
+        const QString whole = QStringLiteral(" The old list is still in there, safe and sound, but your changes didn't make it.");
+        const QString cut = QStringLiteral(" Worse, the old list in there may be cut short, and your changes didn't make it.");
+        const QString full = QStringLiteral("The disk is full to the brim. Make some room and accept the list again.");
+        QTest::newRow("full disk") << int(SaveProblem::NoSpace) << true << QString() << start + full + whole;
+        QTest::newRow("full disk, old list cut short") << int(SaveProblem::NoSpace) << false << QString()
+                                                       << start + full + cut;
+        QTest::newRow("read-only") << int(SaveProblem::NoPermission) << true << QString()
+                                   << start + QStringLiteral("Rolla isn't allowed to write there: the file or its folder is read-only for you.") + whole;
+        QTest::newRow("a folder in its place") << int(SaveProblem::FolderInPlace) << true << QString()
+                                               << start + QStringLiteral("There's a folder called Rolla.DAT sitting where the file should be.") + whole;
+        QTest::newRow("something else in its place")
+            << int(SaveProblem::NotAFile) << true << QString()
+            << start + QStringLiteral("Something called Rolla.DAT is sitting where the file should be, and it isn't a file.") + whole;
+        QTest::newRow("another copy kept the file")
+            << int(SaveProblem::Busy) << true << QString()
+            << start + QStringLiteral("Another Rolla kept the file to itself the whole time.") + whole;
+        QTest::newRow("no folder for the copy of the old list")
+            << int(SaveProblem::NoJournal) << true << QString()
+            << start + QStringLiteral("Rolla can only write over the file where it lies, and found no folder of yours "
+                                      "to keep a copy of the old list in while it does.") + whole;
+        QTest::newRow("a failure the game does not name, in the system's words")
+            << int(SaveProblem::Other) << false << QStringLiteral("Input/output error")
+            << start + QStringLiteral("The system said: \"Input/output error\".") + cut;
+    }
+
+    void theNotSavedBoxSaysWhatStoppedTheSaveAndWhetherTheOldListIsWhole()
+    {
+        QFETCH(int, problem);
+        QFETCH(bool, kept);
+        QFETCH(QString, systemText);
+        QFETCH(QString, text);
+        SaveOutcome outcome;
+        outcome.problem = SaveProblem(problem);
+        outcome.oldFileKept = kept;
+        outcome.systemText = systemText;
+        QCOMPARE(playerFileNotSavedMessage(outcome), text);
+    }
+
     // Loading.
 
     void withoutAFileTheListStartsEmptyAndTheFirstAcceptCreatesIt()
@@ -247,6 +320,17 @@ private slots:
         addKnown(QStringLiteral("Ann"));
         accept();
         QCOMPARE(playerFile(), QByteArray("Ann\r\n"));
+        // The save and its lock let go of the file: no descriptor is left on it, and none after a
+        // save over the file that is there now, a load of it, and another save.
+        QVERIFY(!rolla::testing::descriptorOpenOn(FileName));
+        dialog->show();
+        addKnown(QStringLiteral("Bob"));
+        accept();
+        QVERIFY(reopen());
+        QVERIFY(!rolla::testing::descriptorOpenOn(FileName));
+        accept();
+        QCOMPARE(playerFile(), QByteArray("Ann\r\nBob\r\n"));
+        QVERIFY(!rolla::testing::descriptorOpenOn(FileName));
         QVERIFY(platform->boxes.isEmpty());
     }
 
@@ -901,6 +985,191 @@ private slots:
         QCOMPARE(folder(), QStringList{FileName});
     }
 
+    // A read of the old file that fails part-way, while the save looks the file over or while
+    // it copies what the list does not hold (after clean passes before it): the old file stays
+    // whole, and the box gives the system's own words, a failure the game has no name for. The
+    // save reads the file three times: for its encoding, its look and its copy.
+    void aReadErrorWhileTheOldFileIsCopiedLeavesItWholeAndSaysSo_data()
+    {
+        QTest::addColumn<int>("pass");
+        QTest::addColumn<qint64>("after"); // the bytes of that pass that read well
+        QTest::newRow("copy, at its first byte") << 3 << qint64(0);
+        QTest::newRow("copy, inside a line") << 3 << qint64(13);
+        QTest::newRow("copy, at its last byte") << 3 << qint64(39);
+        QTest::newRow("look, inside a line") << 2 << qint64(13);
+        QTest::newRow("encoding, at its first byte") << 1 << qint64(0);
+    }
+
+    void aReadErrorWhileTheOldFileIsCopiedLeavesItWholeAndSaysSo()
+    {
+        QFETCH(int, pass);
+        QFETCH(qint64, after);
+        if (!rolla::testing::fileFaultsLoaded())
+            QSKIP("needs the file-fault library (run through CTest)");
+        const QByteArray old("Ann\r\nBob\r\nCid\r\nDan\r\nEve\r\nFay\r\nGus\r\nHal\r\n");
+        QCOMPARE(old.size(), 40);
+        writePlayerFile(old);
+        QVERIFY(open());
+        addKnown(QStringLiteral("Ivy"));
+        {
+            rolla::testing::FailingReads failing(FileName, after, pass, 8);
+            accept();
+            QVERIFY(failing.failures() > 0);
+        }
+        QCOMPARE(platform->boxes.size(), 1);
+        QCOMPARE(platform->boxes.first().text,
+                 rolla::testing::notSavedBoxText(SaveProblem::Other, true, QStringLiteral("Input/output error")));
+        QCOMPARE(playerFile(), old);
+        QCOMPARE(folder(), QStringList{FileName});
+        // The list still holds the name: the next save writes it.
+        dialog->show();
+        accept();
+        QCOMPARE(playerFile(), "Ann\r\nBob\r\nCid\r\nDan\r\nEve\r\nFay\r\nGus\r\nHal\r\nIvy\r\n");
+    }
+
+    // In a folder writable by all with the sticky bit (as /tmp is), a Rolla.DAT that belongs to
+    // someone else, writable by all, may be read and its replacement written, but not put in its
+    // place: the refused rename is reported and the file stays as it was.
+    void aRenameRefusedInAStickyFolderIsReportedAndTheFileStays()
+    {
+        if (geteuid() != 0)
+            QSKIP("needs a Rolla.DAT of another user: run as root, which acts as nobody");
+        writePlayerFile("Old\r\n");
+        QVERIFY(QFile::setPermissions(FileName, QFile::Permissions(0x6666)));
+        QVERIFY(::chmod(QFile::encodeName(scratch->path()).constData(), 01777) == 0);
+        QVERIFY(open());
+        addKnown(QStringLiteral("Ann"));
+        {
+            ActingAsNobody guard;
+            QVERIFY(guard.isOk());
+            accept();
+        }
+        QVERIFY(::chmod(QFile::encodeName(scratch->path()).constData(), 0755) == 0);
+        QCOMPARE(platform->boxes.size(), 1);
+        QCOMPARE(platform->boxes.first().text, rolla::testing::notSavedBoxText(SaveProblem::NoPermission));
+        QCOMPARE(playerFile(), QByteArray("Old\r\n"));
+        QCOMPARE(folder(), QStringList{FileName});
+    }
+
+    // A Rolla.DAT that may be written but not read, on a full disk: the names that do not fit
+    // are cut back off, the old bytes stay, and the box says the old list is whole.
+    void anAppendThatRunsOutOfRoomLeavesTheOldBytesAndSaysSo()
+    {
+        SmallDisk disk;
+        if (!onFullDisk(disk))
+            QSKIP(qPrintable(QStringLiteral("no small disk of our own: %1").arg(disk.whyNot())));
+        const QByteArray old("Hidden\r\nNames");
+        writePlayerFile(old);
+        QVERIFY(QFile::setPermissions(FileName, QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+        {
+            ActingAsNobody guard;
+            QFile probe(FileName);
+            if (probe.open(QIODevice::ReadOnly))
+                QSKIP("this process may read any file");
+            QVERIFY(open());
+            addKnown(QString(5000, QLatin1Char('A'))); // more than the page the file has left
+            QVERIFY(disk.fill());
+            accept();
+        }
+        QVERIFY(QFile::setPermissions(FileName, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(platform->boxes.size(), 1);
+        QCOMPARE(platform->boxes.first().text, rolla::testing::notSavedBoxText(SaveProblem::NoSpace, true));
+        QCOMPARE(playerFile(), old);
+    }
+
+    // Accepting with no new name into such a file adds nothing, not even a line end.
+    void acceptingWithNoNewNameIntoAFileThatCannotBeReadAddsNothing()
+    {
+        const QByteArray old("Hidden\r\nNames");
+        writePlayerFile(old);
+        setFolderWritable(true);
+        QVERIFY(QFile::setPermissions(FileName, QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+        {
+            ActingAsNobody guard;
+            QFile probe(FileName);
+            if (probe.open(QIODevice::ReadOnly))
+                QSKIP("this process may read any file");
+            QVERIFY(open());
+            accept();
+            dialog->show();
+            accept();
+        }
+        QVERIFY(QFile::setPermissions(FileName, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY2(platform->boxes.isEmpty(), qPrintable(platform->boxes.value(0).text));
+        QCOMPARE(playerFile(), old);
+    }
+
+    // No Rolla.DAT at the load; another copy of the game makes one before this one saves: its
+    // names stay beside this one's.
+    void aFileMadeByAnotherCopyAfterALoadThatFoundNoneKeepsItsNames()
+    {
+        QVERIFY(open());
+        QCOMPARE(dialog->AvailablePlayers->ListCount(), 0);
+        addKnown(QStringLiteral("Ann"));
+        writePlayerFile("Zed\r\nBob\r\n");
+        accept();
+        QVERIFY(platform->boxes.isEmpty());
+        QStringList lines = linesOf(playerFile());
+        lines.sort();
+        QCOMPARE(lines, (QStringList{"Ann", "Bob", "Zed"}));
+    }
+
+    // Saved in place (the folder takes no new file), then deleted and saved again in the same
+    // run: the name leaves the file.
+    void aNameSavedInPlaceThenDeletedInTheSameRunLeavesTheFile()
+    {
+        writePlayerFile("Old\r\n");
+        QVERIFY(QFile::setPermissions(FileName, QFile::Permissions(0x6666)));
+        QVERIFY(open());
+        addKnown(QStringLiteral("Newcomer"));
+        if (!acceptAsNobodyWithTheFolderReadOnly())
+            QSKIP("this process may write into any folder");
+        QCOMPARE(playerFile(), QByteArray("Newcomer\r\nOld\r\n"));
+        dialog->show();
+        QTest::keyClick(dialog->AvailablePlayers, Qt::Key_Down);
+        QCOMPARE(dialog->AvailablePlayers->Text(), QStringLiteral("Newcomer"));
+        QTest::mouseClick(dialog->DelPlayer, Qt::LeftButton);
+        QVERIFY(acceptAsNobodyWithTheFolderReadOnly());
+        QVERIFY(platform->boxes.isEmpty());
+        QCOMPARE(playerFile(), QByteArray("Old\r\n"));
+    }
+
+    // A read-only Rolla.DAT in a folder the player may write: the permission box, not another
+    // failure's words. Tried by a player for good (a child that gives up root), since the
+    // file's write permission is judged by who the process really is.
+    void aReadOnlyFileInAWritableFolderGetsThePermissionBox()
+    {
+        writePlayerFile("Old\r\n");
+        QVERIFY(QFile::setPermissions(FileName, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(::chmod(QFile::encodeName(scratch->path()).constData(), 0777) == 0);
+        const int status = asAnotherUser([] {
+            PlayerStore store;
+            if (store.LoadPlayerFile().names != QStringList{QStringLiteral("Old")})
+                return 12;
+            return int(store.SavePlayerFile({QStringLiteral("Ann"), QStringLiteral("Old")}).problem);
+        });
+        QVERIFY(::chmod(QFile::encodeName(scratch->path()).constData(), 0755) == 0);
+        if (status == SkipStatus)
+            QSKIP("no right to change the user here");
+        QCOMPARE(status, int(SaveProblem::NoPermission));
+        QCOMPARE(playerFile(), QByteArray("Old\r\n"));
+        QCOMPARE(folder(), QStringList{FileName});
+    }
+
+    // A name in the file twice; two copies of the game each delete one of them and save in
+    // turn: neither is left.
+    void twoDeletionsOfARepeatedNameByTwoCopiesBothTakeEffect()
+    {
+        writePlayerFile("Ann\r\nAnn\r\nBob\r\n");
+        PlayerStore a, b;
+        QCOMPARE(a.LoadPlayerFile().names, (QStringList{"Ann", "Ann", "Bob"}));
+        QCOMPARE(b.LoadPlayerFile().names, (QStringList{"Ann", "Ann", "Bob"}));
+        QVERIFY(a.SavePlayerFile({QStringLiteral("Ann"), QStringLiteral("Bob")}));
+        QCOMPARE(playerFile(), QByteArray("Ann\r\nBob\r\n"));
+        QVERIFY(b.SavePlayerFile({QStringLiteral("Ann"), QStringLiteral("Bob")}));
+        QCOMPARE(playerFile(), QByteArray("Bob\r\n"));
+    }
+
     // Copies of the game that meet at one file: links, a stopped copy, what is not their lock.
 
     void twoCopiesThroughTwoLinksToOneFileTakeTurns()
@@ -963,7 +1232,7 @@ private slots:
             ::close(other);
         }
         QCOMPARE(platform->boxes.size(), 1);
-        QCOMPARE(platform->boxes.first().text, playerFileBusyMessage(false));
+        QCOMPARE(platform->boxes.first().text, rolla::testing::busyBoxText(false));
         dialog->show();
         accept();
         QCOMPARE(platform->boxes.size(), 1);
@@ -1073,7 +1342,7 @@ private slots:
         accept();
         QCOMPARE(platform->boxes.size(), 2); // asked, tried again, asked again
         for (const rolla::testing::ShownBox &box : platform->boxes) {
-            QCOMPARE(box.text, playerFileBusyMessage(false));
+            QCOMPARE(box.text, rolla::testing::busyBoxText(false));
             QCOMPARE(box.caption, QStringLiteral("Rolla"));
             QCOMPARE(box.flags, MsgBoxFlags::YesNo + MsgBoxFlags::Question);
         }
@@ -1099,7 +1368,7 @@ private slots:
         QVERIFY(reopen());
         ::close(other);
         QCOMPARE(platform->boxes.size(), 1);
-        QCOMPARE(platform->boxes.first().text, playerFileBusyMessage(true));
+        QCOMPARE(platform->boxes.first().text, rolla::testing::busyBoxText(true));
         QCOMPARE(platform->boxes.first().flags, MsgBoxFlags::YesNo + MsgBoxFlags::Question);
         QCOMPARE(playerFile(), QByteArray("Old\r\n"));
         QCOMPARE(entries(dialog->AvailablePlayers), QStringList{"Old"});

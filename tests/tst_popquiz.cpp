@@ -1,12 +1,10 @@
-// SPDX-FileCopyrightText: 2026 zorbix
-// SPDX-License-Identifier: GPL-3.0-or-later
-
 // The Pop Quiz bonus round: its window, the question file read once a run, rounds of up to ten
 // questions and the points for right answers, on its own and booked from the game table.
 
 #include "rules/GameState.h"
 #include "windows/frmPopQuiz.h"
 #include "windows/MainForm.h"
+#include "support/FileFaults.h"
 #include "support/GuiTest.h"
 #include "support/GameTable.h"
 #include "scripted/ScriptedPlatform.h"
@@ -24,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+
+#include <optional>
 
 using namespace rolla;
 using rolla::testing::duringNextModal;
@@ -52,7 +52,10 @@ QByteArray numberedQuestions(int count)
 }
 
 // The right button for a numbered question on show, as a player who studied would know it.
-int rightAnswerTo(const QString &question) { return question.section(QLatin1Char(' '), 1).toInt() % 3; }
+int rightAnswerTo(const QString &question)
+{
+    return question.section(QLatin1Char(' '), 1).toInt() % 3;
+}
 
 void writeQuestionFile(const QByteArray &bytes)
 {
@@ -94,8 +97,8 @@ class PopQuizTest : public QObject {
     // Loads the window, reading the file as it stands.
     void load()
     {
-        popQuiz = std::make_unique<frmPopQuiz>(
-            platform->platform(), state(), [this](int points) { awards.append(points); }, owner.get());
+        popQuiz = std::make_unique<frmPopQuiz>(platform->platform(), state(),
+                                               [this](int points) { awards.append(points); }, owner.get());
         form = &popQuiz->view();
     }
 
@@ -206,7 +209,8 @@ private slots:
         load();
         auto *control = form->findChild<QWidget *>(name);
         QVERIFY(control);
-        QCOMPARE(control->geometry(), ui::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+        QCOMPARE(control->geometry(),
+                 ui::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     }
 
     void questionLabelIsBigWhiteOnBlackCentredSunkenAndWraps()
@@ -364,7 +368,8 @@ private slots:
             QVERIFY(!dialog->isVisible());
             drawnAtTheEnd = onShow();
         });
-        QCOMPARE(drawnAtTheEnd, (QStringList{"Question 23", "Answer 23.1", "Answer 23.2", "Answer 23.3"}));
+        QCOMPARE(drawnAtTheEnd,
+                 (QStringList{"Question 23", "Answer 23.1", "Answer 23.2", "Answer 23.3"}));
         playRound([&](QDialog *dialog) {
             QCOMPARE(onShow(), drawnAtTheEnd);
             QCOMPARE(popQuiz->QuestionsAsked, std::int16_t(1));
@@ -420,10 +425,10 @@ private slots:
                           "Caf\xE9 owner, 100,000 dice\r\n"
                           "1\r\n");
         load();
-        QCOMPARE(onShow(),
-                 (QStringList{QStringLiteral("He said, \"Shake it, baby!\" and left. Who?"),
-                              QStringLiteral("\"Ann\", of course"), QStringLiteral("  Bob, with blanks  "),
-                              QStringLiteral("Caf\u00E9 owner, 100,000 dice")}));
+        QCOMPARE(onShow(), (QStringList{QStringLiteral("He said, \"Shake it, baby!\" and left. Who?"),
+                                        QStringLiteral("\"Ann\", of course"),
+                                        QStringLiteral("  Bob, with blanks  "),
+                                        QStringLiteral("Caf\u00E9 owner, 100,000 dice")}));
     }
 
     void markupAndAmpersandsInTheFileAreShownAsWrittenNotObeyed()
@@ -451,6 +456,8 @@ private slots:
         QTest::newRow("missing") << "missing" << true;
         QTest::newRow("unreadable") << "unreadable" << true;
         QTest::newRow("opens but fails to read") << "failing" << true;
+        QTest::newRow("breaks off after two whole questions") << "torn after two" << true;
+        QTest::newRow("breaks off inside the third question") << "torn inside the third" << true;
         QTest::newRow("empty") << "empty" << false;
     }
 
@@ -458,6 +465,7 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(bool, message);
+        std::optional<rolla::testing::FailingReads> failing;
         if (kind == QStringLiteral("unreadable")) {
             // A folder of that name cannot be opened as a file.
             QVERIFY(QDir().mkdir(QStringLiteral("Questions.Txt")));
@@ -466,9 +474,22 @@ private slots:
             if (!QFile::exists(QStringLiteral("/proc/self/mem")))
                 QSKIP("needs /proc/self/mem");
             QVERIFY(QFile::link(QStringLiteral("/proc/self/mem"), QStringLiteral("Questions.Txt")));
-        } else if (kind == QStringLiteral("empty"))
+        } else if (kind.startsWith(QStringLiteral("torn"))) {
+            // A read that fails part-way through a real file, after whole questions were read.
+            if (!rolla::testing::fileFaultsLoaded())
+                QSKIP("needs the file-fault library (run through CTest)");
+            const QByteArray questions = numberedQuestions(5);
+            writeQuestionFile(questions);
+            const qsizetype twoQuestions = numberedQuestions(2).size();
+            failing.emplace(QStringLiteral("Questions.Txt"),
+                            kind == QStringLiteral("torn after two") ? twoQuestions : twoQuestions + 7, 1, 16);
+        }
+        else if (kind == QStringLiteral("empty"))
             writeQuestionFile(QByteArray());
         load();
+        if (failing)
+            QVERIFY(failing->failures() > 0);
+        failing.reset();
         QCOMPARE(popQuiz->QuestionCount, 0);
         if (message) {
             QCOMPARE(platform->boxes.size(), 1);
@@ -591,7 +612,8 @@ private slots:
         writeQuestionFile(numberedQuestions(2));
         table.book(QStringLiteral("Pop Quiz"), [&](QDialog *dialog) {
             ui::PopQuizView &quiz = table.form.popQuiz().view();
-            QCOMPARE((QStringList{quiz.lblQuestion->caption(), quiz.Answer[0]->caption()}), drawnAtTheEnd);
+            QCOMPARE((QStringList{quiz.lblQuestion->caption(), quiz.Answer[0]->caption()}),
+                     drawnAtTheEnd);
             QCOMPARE(answerUntilTheRoundEnds(quiz, dialog, [] { return 0; }), 10);
         });
         QCOMPARE(table.form.loadedPopQuiz(), first);

@@ -232,6 +232,15 @@ void QuestionFileTest::rightAnswerIsReadLikeBasicVal_data()
     QTest::newRow("beyond a double") << QByteArray("1e400") << -1;
     QTest::newRow("below a double") << QByteArray("1e-400") << 0;
     QTest::newRow("many digits") << QByteArray(400, '9') << -1;
+    // Exponents past any integer type: the value stays in range, too large or too small.
+    QTest::newRow("a huge exponent") << QByteArray("1e99999999999999999999") << -1;
+    QTest::newRow("a huge negative exponent") << QByteArray("5e-99999999999999999999") << 0;
+    // 2 to the 64th and one more: where a 64-bit count would come round to 1.
+    QTest::newRow("an exponent past 64 bits") << QByteArray("1e18446744073709551617") << -1;
+    QTest::newRow("a negative exponent past 64 bits") << QByteArray("5e-18446744073709551616") << 0;
+    QTest::newRow("a huge exponent on zero") << QByteArray("0e99999999999999999999") << 0;
+    QTest::newRow("a huge exponent on a small fraction") << QByteArray("0.0000001e99999999999999999999") << -1;
+    QTest::newRow("a huge negative exponent on many digits") << QByteArray(400, '9') + "e-99999999999999999999" << 0;
     QTest::newRow("many zeros") << QByteArray(400, '0') + "1" << 1;
 }
 

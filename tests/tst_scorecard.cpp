@@ -519,6 +519,62 @@ private slots:
         QCOMPARE(cell(row(Category::Ones), 0), QStringLiteral("0")); // used without a booking to tell
     }
 
+    // Players level at the top: the first in turn order is the one winner, shown as such; only
+    // those level with it are told why they are not, and a tie lower down is no tie with it.
+    void theStandingShowsOneWinnerAndTellsOnlyThoseLevelWithIt_data()
+    {
+        QTest::addColumn<QList<int>>("totals"); // Ann, Bob, Cid at the end of the game
+        QTest::addColumn<QStringList>("places"); // the standing's lines, top to bottom
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<bool>>("level"); // the line tells it is level with the winner
+        QTest::newRow("two level at the top")
+            << QList<int>{100, 100, 80} << QStringList{"Winner", "1", "3"} << QStringList{"Ann", "Bob", "Cid"}
+            << QList<bool>{false, true, false};
+        QTest::newRow("two level behind the winner")
+            << QList<int>{120, 100, 100} << QStringList{"Winner", "2", "2"} << QStringList{"Ann", "Bob", "Cid"}
+            << QList<bool>{false, false, false};
+        QTest::newRow("all three level")
+            << QList<int>{90, 90, 90} << QStringList{"Winner", "1", "1"} << QStringList{"Ann", "Bob", "Cid"}
+            << QList<bool>{false, true, true};
+        QTest::newRow("the winners later in turn order")
+            << QList<int>{40, 100, 100} << QStringList{"Winner", "1", "3"} << QStringList{"Bob", "Cid", "Ann"}
+            << QList<bool>{false, true, false};
+        QTest::newRow("no one level")
+            << QList<int>{30, 100, 60} << QStringList{"Winner", "2", "3"} << QStringList{"Bob", "Cid", "Ann"}
+            << QList<bool>{false, false, false};
+    }
+
+    void theStandingShowsOneWinnerAndTellsOnlyThoseLevelWithIt()
+    {
+        QFETCH(QList<int>, totals);
+        QFETCH(QStringList, places);
+        QFETCH(QStringList, names);
+        QFETCH(QList<bool>, level);
+        table->startGame({QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Cid")});
+        openCard();
+        // Every row used but Ann's Chance, which her five sixes (30) end the game with.
+        for (int p = 0; p < 3; ++p) {
+            for (Category c : AllCategories)
+                state().Players[p].used(c) = p == 0 && c == Category::Chance ? False : True;
+            state().Players[p].Score = std::int16_t(p == 0 ? totals[0] - 30 : totals[p]);
+        }
+        table->shakeTo({6, 6, 6, 6, 6});
+        table->book(QStringLiteral("Chance"));
+        QCOMPARE(platform->boxes.last().text, names[0] + QStringLiteral(" wins! Haha, sweet victory!"));
+        QTableWidget *standing = card()->Standing;
+        QCOMPARE(standing->rowCount(), 3);
+        for (int line = 0; line < 3; ++line) {
+            QCOMPARE(standing->item(line, 0)->text(), places[line]);
+            QCOMPARE(standing->item(line, 1)->text(), names[line]);
+            for (int column = 0; column < 3; ++column) {
+                QCOMPARE(standing->item(line, column)->font().bold(), line == 0);
+                QCOMPARE(standing->item(line, column)->toolTip(),
+                         level[line] ? QStringLiteral("Level with the winner, who comes first in turn order")
+                                     : QString());
+            }
+        }
+    }
+
     void thePreviewEqualsWhatBookingEachRowBrings_data()
     {
         QTest::addColumn<QList<int>>("dice");

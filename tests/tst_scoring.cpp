@@ -56,6 +56,8 @@ private slots:
         row("55555 rolla", {5, 5, 5, 5, 5}, C::Rolla, 0, true, BookingAction::Flicker);
         row("55554 rolla used without flicker", {5, 5, 5, 5, 4}, C::Rolla, 0, true);
         row("45555 rolla compares neighbours", {4, 5, 5, 5, 5}, C::Rolla, 0, true);
+        row("53555 rolla with its second die apart", {5, 3, 5, 5, 5}, C::Rolla, 0, true);
+        row("55535 rolla with its fourth die apart", {5, 5, 5, 3, 5}, C::Rolla, 0, true);
         row("12345 chance", {1, 2, 3, 4, 5}, C::Chance, 15, true);
         row("12345 ones", {1, 2, 3, 4, 5}, C::Ones, 1, true);
         row("23456 ones used up for nothing", {2, 3, 4, 5, 6}, C::Ones, 0, true);

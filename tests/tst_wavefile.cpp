@@ -1,6 +1,3 @@
-// SPDX-FileCopyrightText: 2026 zorbix
-// SPDX-License-Identifier: GPL-3.0-or-later
-
 // Silence added after a wave file's last sample: the headers' sizes, the silence's value for each
 // sample format, chunks after the samples, and files that are left alone.
 
@@ -32,13 +29,20 @@ std::string format(int tag, int channels, std::uint32_t rate, int bits)
 {
     const std::uint32_t align = std::uint32_t(channels * ((bits + 7) / 8));
     // The byte rate field wraps for the rates past any real sound, as a hostile header's would.
-    return chunk("fmt ", le(tag, 2) + le(channels, 2) + le(rate, 4) + le(rate * align, 4) + le(align, 2) + le(bits, 2));
+    return chunk("fmt ", le(tag, 2) + le(channels, 2) + le(rate, 4) + le(rate * align, 4) + le(align, 2)
+                             + le(bits, 2));
 }
 
-std::string riff(const std::string &chunks)
+// WAVE_FORMAT_EXTENSIBLE: the plain fields, then 22 bytes more naming the real format (PCM here).
+std::string extensible(int channels, std::uint32_t rate, int bits)
 {
-    return "RIFF" + le(std::uint32_t(4 + chunks.size()), 4) + "WAVE" + chunks;
+    const std::uint32_t align = std::uint32_t(channels * ((bits + 7) / 8));
+    const std::string pcmGuid("\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 16);
+    return chunk("fmt ", le(0xFFFE, 2) + le(channels, 2) + le(rate, 4) + le(rate * align, 4) + le(align, 2)
+                             + le(bits, 2) + le(22, 2) + le(bits, 2) + le(channels == 1 ? 4 : 3, 4) + pcmGuid);
 }
+
+std::string riff(const std::string &chunks) { return "RIFF" + le(std::uint32_t(4 + chunks.size()), 4) + "WAVE" + chunks; }
 
 } // namespace
 
@@ -57,13 +61,15 @@ private slots:
         QTest::newRow("16-bit mono, 2 frames of silence")
             << riff(format(1, 1, 8, 16) + chunk("data", samples16)) << 0.25
             << riff(format(1, 1, 8, 16) + chunk("data", samples16 + std::string(4, '\0')));
-        QTest::newRow("8-bit silence is 128") << riff(format(1, 1, 4, 8) + chunk("data", "\x10\x20")) << 0.5
-                                              << riff(format(1, 1, 4, 8) + chunk("data", "\x10\x20\x80\x80"));
+        QTest::newRow("8-bit silence is 128")
+            << riff(format(1, 1, 4, 8) + chunk("data", "\x10\x20")) << 0.5
+            << riff(format(1, 1, 4, 8) + chunk("data", "\x10\x20\x80\x80"));
         QTest::newRow("stereo 16-bit: whole frames")
             << riff(format(1, 2, 4, 16) + chunk("data", std::string(4, '\x7f'))) << 0.5
             << riff(format(1, 2, 4, 16) + chunk("data", std::string(4, '\x7f') + std::string(8, '\0')));
-        QTest::newRow("float samples") << riff(format(3, 1, 2, 32) + chunk("data", "abcd")) << 0.5
-                                       << riff(format(3, 1, 2, 32) + chunk("data", "abcd" + std::string(4, '\0')));
+        QTest::newRow("float samples")
+            << riff(format(3, 1, 2, 32) + chunk("data", "abcd")) << 0.5
+            << riff(format(3, 1, 2, 32) + chunk("data", "abcd" + std::string(4, '\0')));
         QTest::newRow("a chunk after the samples stays after them")
             << riff(format(1, 1, 8, 16) + chunk("data", samples16) + chunk("LIST", "info")) << 0.25
             << riff(format(1, 1, 8, 16) + chunk("data", samples16 + std::string(4, '\0')) + chunk("LIST", "info"));
@@ -73,8 +79,18 @@ private slots:
         QTest::newRow("a chunk before the format is passed over")
             << riff(chunk("junk", "xyz") + format(1, 1, 8, 16) + chunk("data", samples16)) << 0.25
             << riff(chunk("junk", "xyz") + format(1, 1, 8, 16) + chunk("data", samples16 + std::string(4, '\0')));
-        QTest::newRow("no silence asked") << riff(format(1, 1, 8, 16) + chunk("data", samples16)) << 0.0
-                                          << riff(format(1, 1, 8, 16) + chunk("data", samples16));
+        QTest::newRow("extensible 16-bit")
+            << riff(extensible(1, 8, 16) + chunk("data", samples16)) << 0.25
+            << riff(extensible(1, 8, 16) + chunk("data", samples16 + std::string(4, '\0')));
+        QTest::newRow("extensible 8-bit silence is 128")
+            << riff(extensible(1, 4, 8) + chunk("data", "\x10\x20")) << 0.5
+            << riff(extensible(1, 4, 8) + chunk("data", "\x10\x20\x80\x80"));
+        QTest::newRow("32-bit PCM")
+            << riff(format(1, 1, 2, 32) + chunk("data", "abcd")) << 0.5
+            << riff(format(1, 1, 2, 32) + chunk("data", "abcd" + std::string(4, '\0')));
+        QTest::newRow("no silence asked")
+            << riff(format(1, 1, 8, 16) + chunk("data", samples16)) << 0.0
+            << riff(format(1, 1, 8, 16) + chunk("data", samples16));
     }
 
     void silenceIsAddedAfterTheLastSample()
@@ -94,8 +110,7 @@ private slots:
         const std::optional<std::string> padded = withTrailingSilence(wave, 0.25);
         QVERIFY(padded);
         QCOMPARE(QByteArray::fromStdString(*padded),
-                 QByteArray::fromStdString(riff(
-                     format(1, 1, 8, 16) + chunk("data", std::string("\x01\x02\x03\x04") + std::string(4, '\0')))));
+                 QByteArray::fromStdString(riff(format(1, 1, 8, 16) + chunk("data", std::string("\x01\x02\x03\x04") + std::string(4, '\0')))));
     }
 
     void whatIsNotAPlainWaveIsLeftAlone_data()
@@ -110,6 +125,14 @@ private slots:
         QTest::newRow("a format chunk cut short") << riff(chunk("fmt ", "\x01\x00\x01\x00"));
         QTest::newRow("samples not whole frames") << riff(format(1, 1, 8, 16) + chunk("data", "abc"));
         QTest::newRow("no sample rate") << riff(format(1, 1, 0, 16) + chunk("data", "abcd"));
+        QTest::newRow("mu-law samples") << riff(format(7, 1, 8, 8) + chunk("data", "abcd"));
+        QTest::newRow("a-law samples") << riff(format(6, 1, 8, 8) + chunk("data", "abcd"));
+        QTest::newRow("64-bit floats") << riff(format(3, 1, 8, 64) + chunk("data", std::string(16, 'a')));
+        QTest::newRow("PCM of 4 bits") << riff(format(1, 1, 8, 4) + chunk("data", "abcd"));
+        QTest::newRow("PCM of 40 bits") << riff(format(1, 1, 8, 40) + chunk("data", std::string(10, 'a')));
+        QTest::newRow("a frame size of 0") << riff(format(1, 0, 8, 16) + chunk("data", "abcd"));
+        QTest::newRow("plain text") << std::string("This is not a sound at all, only a line of text.\r\n");
+        QTest::newRow("text after a RIFF header") << std::string("RIFF") + le(40, 4) + "WAVE" + "plain words here";
         // A quarter second at this rate would be gigabytes of silence.
         QTest::newRow("a rate past any real sound") << riff(format(1, 1, 0x7FFFFFFF, 16) + chunk("data", "abcd"));
     }

@@ -255,25 +255,35 @@ private slots:
     void aFrameButtonOfTheTableLeavesTheGameRunning_data()
     {
         QTest::addColumn<FrameButton>("button");
-        QTest::newRow("maximise") << FrameButton::Maximise;
-        QTest::newRow("minimise") << FrameButton::Minimise;
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("maximise") << FrameButton::Maximise << 1;
+        QTest::newRow("maximise a second time") << FrameButton::Maximise << 2;
+        QTest::newRow("minimise") << FrameButton::Minimise << 1;
     }
 
     void aFrameButtonOfTheTableLeavesTheGameRunning()
     {
         QFETCH(FrameButton, button);
+        QFETCH(int, clicks);
         fixture->table.startGame({QStringLiteral("Ann")});
         const QSize size = view->size();
-        const QPoint at = windowOnScreen();
-        QVERIFY(at.x() >= 0);
-        const StateLog log(view);
-        QVERIFY(clickOnScreen(frameButton(view, at, button)));
         if (button == FrameButton::Maximise) {
-            // The compositor maximises the window; it goes back to its own size and state.
-            QVERIFY2(settles([&] { return log.isBackToNormal(size); }),
-                     log.enlarged ? "the table stays maximised" : "the table was never maximised");
-            shakeAndCompare("after a click on maximise");
+            // The compositor maximises the window; it goes back to its own size and state, each
+            // time it is maximised.
+            for (int click = 1; click <= clicks; ++click) {
+                const QPoint at = windowOnScreen();
+                QVERIFY(at.x() >= 0);
+                const StateLog log(view);
+                QVERIFY(clickOnScreen(frameButton(view, at, button)));
+                QVERIFY2(settles([&] { return log.isBackToNormal(size); }),
+                         qPrintable(QStringLiteral("click %1: %2").arg(click).arg(
+                             log.enlarged ? "the table stays maximised" : "the table was never maximised")));
+            }
+            shakeAndCompare("after the clicks on maximise");
         } else {
+            const QPoint at = windowOnScreen();
+            QVERIFY(at.x() >= 0);
+            QVERIFY(clickOnScreen(frameButton(view, at, button)));
             // The compositor hides the window; Qt is not told. A few frames on, the game runs.
             QVERIFY(letFramesPass(5));
             QCOMPARE(view->size(), size);

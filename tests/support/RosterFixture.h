@@ -16,6 +16,14 @@
 
 namespace rolla::testing {
 
+// The box that tells a save failed, word for word as the player reads it: what kept the save
+// from the disk (`systemText`: the system's own words, for a failure the game does not name) and
+// whether the old list is still whole.
+QString notSavedBoxText(SaveProblem why, bool oldFileKept = true, const QString &systemText = {});
+// The box that asks whether to try again while another copy saves, word for word: closing the
+// roster, or accepting it.
+QString busyBoxText(bool closing);
+
 class RosterFixture {
 protected:
     // Call from init(): all of it fresh, the window shown; false when something does not come up.

@@ -99,7 +99,11 @@ void enterPrivateMounts()
 #ifndef __linux__
     diskWhyNot() = QStringLiteral("mount namespaces of a process's own are Linux's");
 #else
-    char folder[] = "/tmp/rolla-small-disk-XXXXXX";
+    // Under the test's own temporary folder (TMPDIR, which CTest makes afresh for each run): a
+    // test that dies leaves its mount point where the next run wipes it.
+    const char *temp = std::getenv("TMPDIR");
+    std::string pattern = std::string(temp && *temp ? temp : "/tmp") + "/rolla-small-disk-XXXXXX";
+    char *folder = pattern.data();
     if (!mkdtemp(folder)) {
         diskWhyNot() = failed("making the mount point");
         return;

@@ -3,6 +3,7 @@
 
 #include "support/SpecialFiles.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -51,6 +53,56 @@ void WatchedPipe::watch()
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+BlockedWriter::BlockedWriter(const QString &path) : m_path(QFile::encodeName(path))
+{
+    if (::mkfifo(m_path.constData(), 0600) != 0)
+        return;
+    m_writer = std::thread([this] {
+        m_thread = int(::gettid());
+        m_descriptor = ::open(m_path.constData(), O_WRONLY | O_CLOEXEC);
+        m_released = true;
+    });
+    // Ready once the writer's thread sleeps in the open: the system says which call it is in.
+    for (int tries = 0; tries < 2000 && !m_ready && !m_released; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (m_thread == 0)
+            continue;
+        QFile call(QStringLiteral("/proc/self/task/%1/syscall").arg(m_thread.load()));
+        if (call.open(QIODevice::ReadOnly)) {
+            const QByteArray number = call.readAll().split(' ').first();
+            m_ready = number == QByteArray::number(SYS_openat) || number == QByteArray::number(SYS_open);
+        }
+    }
+}
+
+BlockedWriter::~BlockedWriter()
+{
+    if (!m_writer.joinable())
+        return;
+    // Opening it for reading lets the writer go on.
+    const int reader = m_released ? -1 : ::open(m_path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    m_writer.join();
+    if (reader >= 0)
+        ::close(reader);
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+bool descriptorOpenOn(const QString &path)
+{
+    struct stat target {};
+    if (::stat(QFile::encodeName(path).constData(), &target) != 0)
+        return false;
+    const QDir open(QStringLiteral("/proc/self/fd"));
+    for (const QString &entry : open.entryList(QDir::Files | QDir::System)) {
+        struct stat held {};
+        if (::fstat(entry.toInt(), &held) == 0 && held.st_dev == target.st_dev && held.st_ino == target.st_ino
+            && held.st_rdev == target.st_rdev)
+            return true;
+    }
+    return false;
 }
 
 BoundSocket::BoundSocket(const QString &path)

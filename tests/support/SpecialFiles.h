@@ -7,6 +7,7 @@
 // socket, a link to a device, a sparse file.
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <atomic>
@@ -40,6 +41,34 @@ private:
     std::atomic<bool> m_stop{false};
     std::thread m_watch;
 };
+
+// A named pipe made with mkfifo, and a writer blocked in its own open of it until someone opens
+// it for reading: released() tells whether anyone did. The pipe is let go of at the end.
+class BlockedWriter {
+public:
+    explicit BlockedWriter(const QString &path);
+    ~BlockedWriter();
+    BlockedWriter(const BlockedWriter &) = delete;
+    BlockedWriter &operator=(const BlockedWriter &) = delete;
+
+    // The pipe is there and the writer waits in its open.
+    bool isReady() const { return m_ready; }
+    bool released() const { return m_released; }
+    // The pipe has been moved to `path`.
+    void movedTo(const QString &path) { m_path = QFile::encodeName(path); }
+
+private:
+    QByteArray m_path;
+    bool m_ready = false;
+    std::atomic<bool> m_released{false};
+    std::atomic<int> m_thread{0};
+    int m_descriptor = -1;
+    std::thread m_writer;
+};
+
+// Whether this process holds a descriptor on the file, pipe or device at `path`, even one that
+// does not open it (O_PATH).
+bool descriptorOpenOn(const QString &path);
 
 // A socket bound at `path`, listening, for as long as it lives.
 class BoundSocket {

@@ -51,6 +51,10 @@ public:
 
     std::size_t read(char *buffer, std::size_t max) override
     {
+        // After a failed read the file ends there: a read after it could go on past what was
+        // lost, and would wipe the device's account of the failure.
+        if (m_failed)
+            return 0;
 #ifndef _WIN32
         if (m_descriptor >= 0) {
             if (m_nulsLeft == 0 && m_offset >= m_dataEnd)
