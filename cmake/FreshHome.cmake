@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 zorbix
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run as a script (cmake -DFOLDER=... -P): a test's home, XDG and temporary folders, empty.
 if(NOT FOLDER)
     message(FATAL_ERROR "FOLDER is not set")

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 zorbix
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every test process gets a home and XDG folders of its own under the build tree, made afresh
 # before each run by a CTest fixture: nothing a test runs, however wrong, can reach a player's
 # files in the account's real home, and what a test that died left behind is wiped by the next

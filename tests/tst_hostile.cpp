@@ -199,7 +199,8 @@ QString decoded(const QByteArray &bytes) { return QString::fromStdU16String(deco
 
 bool isNotSavedBox(const ShownBox &box, SaveProblem why)
 {
-    return box.text == rolla::testing::notSavedBoxText(why) && box.caption == QStringLiteral("Rolla") && box.flags == 48;
+    return box.text == rolla::testing::notSavedBoxText(why) && box.caption == QStringLiteral("Rolla")
+        && box.flags == 48;
 }
 
 bool isHeyBox(const ShownBox &box) { return box.caption == QStringLiteral("Hey!") && box.flags == 48; }

@@ -271,26 +271,33 @@ private slots:
         QTest::addColumn<QString>("systemText");
         QTest::addColumn<QString>("text");
         const QString start = QStringLiteral("Uh-oh! Rolla couldn't write the player list to Rolla.DAT. ");
-        const QString whole = QStringLiteral(" The old list is still in there, safe and sound, but your changes didn't make it.");
-        const QString cut = QStringLiteral(" Worse, the old list in there may be cut short, and your changes didn't make it.");
+        const QString whole = QStringLiteral(
+            " The old list is still in there, safe and sound, but your changes didn't make it.");
+        const QString cut = QStringLiteral(
+            " Worse, the old list in there may be cut short, and your changes didn't make it.");
         const QString full = QStringLiteral("The disk is full to the brim. Make some room and accept the list again.");
         QTest::newRow("full disk") << int(SaveProblem::NoSpace) << true << QString() << start + full + whole;
-        QTest::newRow("full disk, old list cut short") << int(SaveProblem::NoSpace) << false << QString()
-                                                       << start + full + cut;
+        QTest::newRow("full disk, old list cut short")
+            << int(SaveProblem::NoSpace) << false << QString() << start + full + cut;
         QTest::newRow("read-only") << int(SaveProblem::NoPermission) << true << QString()
-                                   << start + QStringLiteral("Rolla isn't allowed to write there: the file or its folder is read-only for you.") + whole;
-        QTest::newRow("a folder in its place") << int(SaveProblem::FolderInPlace) << true << QString()
-                                               << start + QStringLiteral("There's a folder called Rolla.DAT sitting where the file should be.") + whole;
-        QTest::newRow("something else in its place")
-            << int(SaveProblem::NotAFile) << true << QString()
-            << start + QStringLiteral("Something called Rolla.DAT is sitting where the file should be, and it isn't a file.") + whole;
+                                   << start
+                + QStringLiteral("Rolla isn't allowed to write there: the file or its folder is read-only for you.")
+                + whole;
+        QTest::newRow("a folder in its place")
+            << int(SaveProblem::FolderInPlace) << true << QString()
+            << start + QStringLiteral("There's a folder called Rolla.DAT sitting where the file should be.") + whole;
+        QTest::newRow("something else in its place") << int(SaveProblem::NotAFile) << true << QString()
+                                                     << start
+                + QStringLiteral("Something called Rolla.DAT is sitting where the file should be, and it isn't a file.")
+                + whole;
         QTest::newRow("another copy kept the file")
             << int(SaveProblem::Busy) << true << QString()
             << start + QStringLiteral("Another Rolla kept the file to itself the whole time.") + whole;
-        QTest::newRow("no folder for the copy of the old list")
-            << int(SaveProblem::NoJournal) << true << QString()
-            << start + QStringLiteral("Rolla can only write over the file where it lies, and found no folder of yours "
-                                      "to keep a copy of the old list in while it does.") + whole;
+        QTest::newRow("no folder for the copy of the old list") << int(SaveProblem::NoJournal) << true << QString()
+                                                                << start
+                + QStringLiteral("Rolla can only write over the file where it lies, and found no folder of yours "
+                                 "to keep a copy of the old list in while it does.")
+                + whole;
         QTest::newRow("a failure the game does not name, in the system's words")
             << int(SaveProblem::Other) << false << QStringLiteral("Input/output error")
             << start + QStringLiteral("The system said: \"Input/output error\".") + cut;

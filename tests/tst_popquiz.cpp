@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Pop Quiz bonus round: its window, the question file read once a run, rounds of up to ten
 // questions and the points for right answers, on its own and booked from the game table.
 
@@ -52,10 +55,7 @@ QByteArray numberedQuestions(int count)
 }
 
 // The right button for a numbered question on show, as a player who studied would know it.
-int rightAnswerTo(const QString &question)
-{
-    return question.section(QLatin1Char(' '), 1).toInt() % 3;
-}
+int rightAnswerTo(const QString &question) { return question.section(QLatin1Char(' '), 1).toInt() % 3; }
 
 void writeQuestionFile(const QByteArray &bytes)
 {
@@ -97,8 +97,8 @@ class PopQuizTest : public QObject {
     // Loads the window, reading the file as it stands.
     void load()
     {
-        popQuiz = std::make_unique<frmPopQuiz>(platform->platform(), state(),
-                                               [this](int points) { awards.append(points); }, owner.get());
+        popQuiz = std::make_unique<frmPopQuiz>(
+            platform->platform(), state(), [this](int points) { awards.append(points); }, owner.get());
         form = &popQuiz->view();
     }
 
@@ -209,8 +209,7 @@ private slots:
         load();
         auto *control = form->findChild<QWidget *>(name);
         QVERIFY(control);
-        QCOMPARE(control->geometry(),
-                 ui::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+        QCOMPARE(control->geometry(), ui::twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     }
 
     void questionLabelIsBigWhiteOnBlackCentredSunkenAndWraps()
@@ -368,8 +367,7 @@ private slots:
             QVERIFY(!dialog->isVisible());
             drawnAtTheEnd = onShow();
         });
-        QCOMPARE(drawnAtTheEnd,
-                 (QStringList{"Question 23", "Answer 23.1", "Answer 23.2", "Answer 23.3"}));
+        QCOMPARE(drawnAtTheEnd, (QStringList{"Question 23", "Answer 23.1", "Answer 23.2", "Answer 23.3"}));
         playRound([&](QDialog *dialog) {
             QCOMPARE(onShow(), drawnAtTheEnd);
             QCOMPARE(popQuiz->QuestionsAsked, std::int16_t(1));
@@ -425,10 +423,10 @@ private slots:
                           "Caf\xE9 owner, 100,000 dice\r\n"
                           "1\r\n");
         load();
-        QCOMPARE(onShow(), (QStringList{QStringLiteral("He said, \"Shake it, baby!\" and left. Who?"),
-                                        QStringLiteral("\"Ann\", of course"),
-                                        QStringLiteral("  Bob, with blanks  "),
-                                        QStringLiteral("Caf\u00E9 owner, 100,000 dice")}));
+        QCOMPARE(onShow(),
+                 (QStringList{QStringLiteral("He said, \"Shake it, baby!\" and left. Who?"),
+                              QStringLiteral("\"Ann\", of course"), QStringLiteral("  Bob, with blanks  "),
+                              QStringLiteral("Caf\u00E9 owner, 100,000 dice")}));
     }
 
     void markupAndAmpersandsInTheFileAreShownAsWrittenNotObeyed()
@@ -483,8 +481,7 @@ private slots:
             const qsizetype twoQuestions = numberedQuestions(2).size();
             failing.emplace(QStringLiteral("Questions.Txt"),
                             kind == QStringLiteral("torn after two") ? twoQuestions : twoQuestions + 7, 1, 16);
-        }
-        else if (kind == QStringLiteral("empty"))
+        } else if (kind == QStringLiteral("empty"))
             writeQuestionFile(QByteArray());
         load();
         if (failing)
@@ -612,8 +609,7 @@ private slots:
         writeQuestionFile(numberedQuestions(2));
         table.book(QStringLiteral("Pop Quiz"), [&](QDialog *dialog) {
             ui::PopQuizView &quiz = table.form.popQuiz().view();
-            QCOMPARE((QStringList{quiz.lblQuestion->caption(), quiz.Answer[0]->caption()}),
-                     drawnAtTheEnd);
+            QCOMPARE((QStringList{quiz.lblQuestion->caption(), quiz.Answer[0]->caption()}), drawnAtTheEnd);
             QCOMPARE(answerUntilTheRoundEnds(quiz, dialog, [] { return 0; }), 10);
         });
         QCOMPARE(table.form.loadedPopQuiz(), first);

@@ -523,25 +523,22 @@ private slots:
     // those level with it are told why they are not, and a tie lower down is no tie with it.
     void theStandingShowsOneWinnerAndTellsOnlyThoseLevelWithIt_data()
     {
-        QTest::addColumn<QList<int>>("totals"); // Ann, Bob, Cid at the end of the game
+        QTest::addColumn<QList<int>>("totals");  // Ann, Bob, Cid at the end of the game
         QTest::addColumn<QStringList>("places"); // the standing's lines, top to bottom
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QList<bool>>("level"); // the line tells it is level with the winner
-        QTest::newRow("two level at the top")
-            << QList<int>{100, 100, 80} << QStringList{"Winner", "1", "3"} << QStringList{"Ann", "Bob", "Cid"}
-            << QList<bool>{false, true, false};
+        QTest::newRow("two level at the top") << QList<int>{100, 100, 80} << QStringList{"Winner", "1", "3"}
+                                              << QStringList{"Ann", "Bob", "Cid"} << QList<bool>{false, true, false};
         QTest::newRow("two level behind the winner")
             << QList<int>{120, 100, 100} << QStringList{"Winner", "2", "2"} << QStringList{"Ann", "Bob", "Cid"}
             << QList<bool>{false, false, false};
-        QTest::newRow("all three level")
-            << QList<int>{90, 90, 90} << QStringList{"Winner", "1", "1"} << QStringList{"Ann", "Bob", "Cid"}
-            << QList<bool>{false, true, true};
+        QTest::newRow("all three level") << QList<int>{90, 90, 90} << QStringList{"Winner", "1", "1"}
+                                         << QStringList{"Ann", "Bob", "Cid"} << QList<bool>{false, true, true};
         QTest::newRow("the winners later in turn order")
             << QList<int>{40, 100, 100} << QStringList{"Winner", "1", "3"} << QStringList{"Bob", "Cid", "Ann"}
             << QList<bool>{false, true, false};
-        QTest::newRow("no one level")
-            << QList<int>{30, 100, 60} << QStringList{"Winner", "2", "3"} << QStringList{"Bob", "Cid", "Ann"}
-            << QList<bool>{false, false, false};
+        QTest::newRow("no one level") << QList<int>{30, 100, 60} << QStringList{"Winner", "2", "3"}
+                                      << QStringList{"Bob", "Cid", "Ann"} << QList<bool>{false, false, false};
     }
 
     void theStandingShowsOneWinnerAndTellsOnlyThoseLevelWithIt()

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The shake's sound through a real sound server: a private PulseAudio with a null sink, whose
 // monitor parec records while the game plays. It shows the rattle heard to its end, a player's
 // own wave heard whole, a wave replaced while the game runs heard at the next shake, and a server
@@ -85,8 +88,8 @@ QByteArray toneWave(double seconds, double level)
             b += char((v >> (8 * i)) & 0xFF);
         return b;
     };
-    QByteArray wave = "RIFF" + le(36 + 2 * count, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2)
-        + le(Rate, 4) + le(2 * Rate, 4) + le(2, 2) + le(16, 2) + "data" + le(2 * count, 4);
+    QByteArray wave = "RIFF" + le(36 + 2 * count, 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(Rate, 4)
+        + le(2 * Rate, 4) + le(2, 2) + le(16, 2) + "data" + le(2 * count, 4);
     for (int i = 0; i < count; ++i)
         wave += le(quint32(qint16(std::lround(level * 32767 * std::sin(2 * M_PI * 440 * i / Rate)))), 2);
     return wave;
@@ -117,8 +120,7 @@ public:
     // Without `output` it has no sink at all: a server with nothing to play on.
     explicit SoundServer(const QString &folder, quint16 tcpPort = 0, bool output = true)
         : m_folder(folder), m_tcpPort(tcpPort), m_output(output)
-    {
-    }
+    {}
     ~SoundServer() { stop(); }
     QString socket() const { return m_folder + QStringLiteral("/native"); }
 
@@ -127,12 +129,14 @@ public:
     bool start()
     {
         const QString script = m_folder + QStringLiteral("/server.pa");
-        QString lines = QStringLiteral("load-module module-native-protocol-unix auth-anonymous=1 socket=%1\n").arg(socket());
+        QString lines =
+            QStringLiteral("load-module module-native-protocol-unix auth-anonymous=1 socket=%1\n").arg(socket());
         if (m_output)
             lines += QStringLiteral("load-module module-null-sink sink_name=table rate=44100\n"
                                     "set-default-sink table\n");
         if (m_tcpPort)
-            lines += QStringLiteral("load-module module-native-protocol-tcp auth-anonymous=1 listen=127.0.0.1 port=%1\n")
+            lines += QStringLiteral(
+                         "load-module module-native-protocol-tcp auth-anonymous=1 listen=127.0.0.1 port=%1\n")
                          .arg(m_tcpPort);
         if (!writeFile(script, lines.toUtf8()))
             return false;
@@ -284,8 +288,8 @@ public:
         }
         m_parec.start(QStringLiteral("parec"),
                       {QStringLiteral("-d"), QStringLiteral("table.monitor"), QStringLiteral("--raw"),
-                       QStringLiteral("--format=s16le"), QStringLiteral("--rate=22050"),
-                       QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=10")});
+                       QStringLiteral("--format=s16le"), QStringLiteral("--rate=22050"), QStringLiteral("--channels=1"),
+                       QStringLiteral("--latency-msec=10")});
         if (!m_parec.waitForStarted())
             return false;
         // Recording has begun when the first bytes (of silence) come; a little more is kept
@@ -424,11 +428,11 @@ private slots:
         QVERIFY(writeFile(path, wave));
         const Span file = spanOf(waveSamples(wave));
         const Span heard = spanOf(record([&] { QVERIFY(m_sound->play(path, 1)); }, file.seconds + 3.0));
-        qInfo("file %.1f ms, RMS %.4f; heard %.1f ms from %.0f ms on, RMS %.4f", 1000 * file.seconds,
-              file.rms, 1000 * heard.seconds, 1000 * heard.start, heard.rms);
+        qInfo("file %.1f ms, RMS %.4f; heard %.1f ms from %.0f ms on, RMS %.4f", 1000 * file.seconds, file.rms,
+              1000 * heard.seconds, 1000 * heard.start, heard.rms);
         QVERIFY2(heard.seconds > file.seconds - 0.010,
-                 qPrintable(QStringLiteral("the last %1 ms were cut")
-                                .arg(1000 * (file.seconds - heard.seconds), 0, 'f', 1)));
+                 qPrintable(
+                     QStringLiteral("the last %1 ms were cut").arg(1000 * (file.seconds - heard.seconds), 0, 'f', 1)));
         QVERIFY(heard.seconds < file.seconds + 0.010);
         QVERIFY(std::fabs(heard.rms - file.rms) < 0.1 * file.rms);
     }

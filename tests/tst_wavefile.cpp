@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Silence added after a wave file's last sample: the headers' sizes, the silence's value for each
 // sample format, chunks after the samples, and files that are left alone.
 
@@ -29,8 +32,7 @@ std::string format(int tag, int channels, std::uint32_t rate, int bits)
 {
     const std::uint32_t align = std::uint32_t(channels * ((bits + 7) / 8));
     // The byte rate field wraps for the rates past any real sound, as a hostile header's would.
-    return chunk("fmt ", le(tag, 2) + le(channels, 2) + le(rate, 4) + le(rate * align, 4) + le(align, 2)
-                             + le(bits, 2));
+    return chunk("fmt ", le(tag, 2) + le(channels, 2) + le(rate, 4) + le(rate * align, 4) + le(align, 2) + le(bits, 2));
 }
 
 // WAVE_FORMAT_EXTENSIBLE: the plain fields, then 22 bytes more naming the real format (PCM here).
@@ -38,11 +40,15 @@ std::string extensible(int channels, std::uint32_t rate, int bits)
 {
     const std::uint32_t align = std::uint32_t(channels * ((bits + 7) / 8));
     const std::string pcmGuid("\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 16);
-    return chunk("fmt ", le(0xFFFE, 2) + le(channels, 2) + le(rate, 4) + le(rate * align, 4) + le(align, 2)
-                             + le(bits, 2) + le(22, 2) + le(bits, 2) + le(channels == 1 ? 4 : 3, 4) + pcmGuid);
+    return chunk("fmt ",
+                 le(0xFFFE, 2) + le(channels, 2) + le(rate, 4) + le(rate * align, 4) + le(align, 2) + le(bits, 2)
+                     + le(22, 2) + le(bits, 2) + le(channels == 1 ? 4 : 3, 4) + pcmGuid);
 }
 
-std::string riff(const std::string &chunks) { return "RIFF" + le(std::uint32_t(4 + chunks.size()), 4) + "WAVE" + chunks; }
+std::string riff(const std::string &chunks)
+{
+    return "RIFF" + le(std::uint32_t(4 + chunks.size()), 4) + "WAVE" + chunks;
+}
 
 } // namespace
 
@@ -61,15 +67,13 @@ private slots:
         QTest::newRow("16-bit mono, 2 frames of silence")
             << riff(format(1, 1, 8, 16) + chunk("data", samples16)) << 0.25
             << riff(format(1, 1, 8, 16) + chunk("data", samples16 + std::string(4, '\0')));
-        QTest::newRow("8-bit silence is 128")
-            << riff(format(1, 1, 4, 8) + chunk("data", "\x10\x20")) << 0.5
-            << riff(format(1, 1, 4, 8) + chunk("data", "\x10\x20\x80\x80"));
+        QTest::newRow("8-bit silence is 128") << riff(format(1, 1, 4, 8) + chunk("data", "\x10\x20")) << 0.5
+                                              << riff(format(1, 1, 4, 8) + chunk("data", "\x10\x20\x80\x80"));
         QTest::newRow("stereo 16-bit: whole frames")
             << riff(format(1, 2, 4, 16) + chunk("data", std::string(4, '\x7f'))) << 0.5
             << riff(format(1, 2, 4, 16) + chunk("data", std::string(4, '\x7f') + std::string(8, '\0')));
-        QTest::newRow("float samples")
-            << riff(format(3, 1, 2, 32) + chunk("data", "abcd")) << 0.5
-            << riff(format(3, 1, 2, 32) + chunk("data", "abcd" + std::string(4, '\0')));
+        QTest::newRow("float samples") << riff(format(3, 1, 2, 32) + chunk("data", "abcd")) << 0.5
+                                       << riff(format(3, 1, 2, 32) + chunk("data", "abcd" + std::string(4, '\0')));
         QTest::newRow("a chunk after the samples stays after them")
             << riff(format(1, 1, 8, 16) + chunk("data", samples16) + chunk("LIST", "info")) << 0.25
             << riff(format(1, 1, 8, 16) + chunk("data", samples16 + std::string(4, '\0')) + chunk("LIST", "info"));
@@ -85,12 +89,10 @@ private slots:
         QTest::newRow("extensible 8-bit silence is 128")
             << riff(extensible(1, 4, 8) + chunk("data", "\x10\x20")) << 0.5
             << riff(extensible(1, 4, 8) + chunk("data", "\x10\x20\x80\x80"));
-        QTest::newRow("32-bit PCM")
-            << riff(format(1, 1, 2, 32) + chunk("data", "abcd")) << 0.5
-            << riff(format(1, 1, 2, 32) + chunk("data", "abcd" + std::string(4, '\0')));
-        QTest::newRow("no silence asked")
-            << riff(format(1, 1, 8, 16) + chunk("data", samples16)) << 0.0
-            << riff(format(1, 1, 8, 16) + chunk("data", samples16));
+        QTest::newRow("32-bit PCM") << riff(format(1, 1, 2, 32) + chunk("data", "abcd")) << 0.5
+                                    << riff(format(1, 1, 2, 32) + chunk("data", "abcd" + std::string(4, '\0')));
+        QTest::newRow("no silence asked") << riff(format(1, 1, 8, 16) + chunk("data", samples16)) << 0.0
+                                          << riff(format(1, 1, 8, 16) + chunk("data", samples16));
     }
 
     void silenceIsAddedAfterTheLastSample()
@@ -110,7 +112,8 @@ private slots:
         const std::optional<std::string> padded = withTrailingSilence(wave, 0.25);
         QVERIFY(padded);
         QCOMPARE(QByteArray::fromStdString(*padded),
-                 QByteArray::fromStdString(riff(format(1, 1, 8, 16) + chunk("data", std::string("\x01\x02\x03\x04") + std::string(4, '\0')))));
+                 QByteArray::fromStdString(riff(
+                     format(1, 1, 8, 16) + chunk("data", std::string("\x01\x02\x03\x04") + std::string(4, '\0')))));
     }
 
     void whatIsNotAPlainWaveIsLeftAlone_data()

@@ -275,9 +275,11 @@ private slots:
                 QVERIFY(at.x() >= 0);
                 const StateLog log(view);
                 QVERIFY(clickOnScreen(frameButton(view, at, button)));
-                QVERIFY2(settles([&] { return log.isBackToNormal(size); }),
-                         qPrintable(QStringLiteral("click %1: %2").arg(click).arg(
-                             log.enlarged ? "the table stays maximised" : "the table was never maximised")));
+                QVERIFY2(
+                    settles([&] { return log.isBackToNormal(size); }),
+                    qPrintable(QStringLiteral("click %1: %2")
+                                   .arg(click)
+                                   .arg(log.enlarged ? "the table stays maximised" : "the table was never maximised")));
             }
             shakeAndCompare("after the clicks on maximise");
         } else {

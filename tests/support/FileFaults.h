@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 zorbix
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The file-system faults of tests/faults/file_faults.c, a library that the tests needing it are

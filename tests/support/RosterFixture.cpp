@@ -26,21 +26,18 @@ QString notSavedBoxText(SaveProblem why, bool oldFileKept, const QString &system
     case SaveProblem::NotAFile:
         what = QStringLiteral("Something called Rolla.DAT is sitting where the file should be, and it isn't a file.");
         break;
-    case SaveProblem::Busy:
-        what = QStringLiteral("Another Rolla kept the file to itself the whole time.");
-        break;
+    case SaveProblem::Busy: what = QStringLiteral("Another Rolla kept the file to itself the whole time."); break;
     case SaveProblem::NoJournal:
         what = QStringLiteral("Rolla can only write over the file where it lies, and found no folder of yours "
                               "to keep a copy of the old list in while it does.");
         break;
     case SaveProblem::None:
-    case SaveProblem::Other:
-        what = QStringLiteral("The system said: \"") + systemText + QStringLiteral("\".");
-        break;
+    case SaveProblem::Other: what = QStringLiteral("The system said: \"") + systemText + QStringLiteral("\"."); break;
     }
     return QStringLiteral("Uh-oh! Rolla couldn't write the player list to Rolla.DAT. ") + what
-        + (oldFileKept ? QStringLiteral(" The old list is still in there, safe and sound, but your changes didn't make it.")
-                       : QStringLiteral(" Worse, the old list in there may be cut short, and your changes didn't make it."));
+        + (oldFileKept
+               ? QStringLiteral(" The old list is still in there, safe and sound, but your changes didn't make it.")
+               : QStringLiteral(" Worse, the old list in there may be cut short, and your changes didn't make it."));
 }
 
 bool RosterFixture::openFixture()
@@ -79,9 +76,12 @@ namespace rolla::testing {
 
 QString busyBoxText(bool closing)
 {
-    return QStringLiteral("Hold your horses! Another Rolla is saving the player list to Rolla.DAT right now. Try again? ")
-        + (closing ? QStringLiteral("No closes the roster, and the names you added or deleted since the last save are forgotten.")
-                   : QStringLiteral("No goes on without saving: the list stays as it is here, and goes to the file at the next accept."));
+    return QStringLiteral(
+               "Hold your horses! Another Rolla is saving the player list to Rolla.DAT right now. Try again? ")
+        + (closing ? QStringLiteral(
+               "No closes the roster, and the names you added or deleted since the last save are forgotten.")
+                   : QStringLiteral("No goes on without saving: the list stays as it is here, and goes to the file at "
+                                    "the next accept."));
 }
 
 } // namespace rolla::testing
