@@ -7,6 +7,7 @@
 #include "rules/PlayerFile.h"
 #include "storage/DeviceByteSource.h"
 #include "storage/PlayerFileGuard.h"
+#include "storage/SafeSave.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -43,75 +44,6 @@ using Lines = std::vector<std::string>;
 // A file changed by a program that takes no lock while this save planned from it is planned from
 // again, this many times at most; then the save gives up as if the lock were held.
 constexpr int MostPlans = 5;
-
-// The error the system gave for the file operation that failed just now, in the game's terms.
-SaveOutcome errnoProblem(int error, QString text)
-{
-    SaveOutcome outcome;
-    outcome.systemText = std::move(text);
-    switch (error) {
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-        outcome.problem = SaveProblem::NoSpace;
-        break;
-    case EACCES:
-    case EPERM:
-    case EROFS: outcome.problem = SaveProblem::NoPermission; break;
-    case EISDIR: outcome.problem = SaveProblem::FolderInPlace; break;
-    default: outcome.problem = SaveProblem::Other;
-    }
-    return outcome;
-}
-
-// The same for a Qt file device. Read before anything else can change it.
-SaveOutcome systemProblem(const QFileDevice &device)
-{
-#ifdef _WIN32
-    SaveOutcome outcome;
-    outcome.systemText = device.errorString();
-    switch (GetLastError()) {
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: outcome.problem = SaveProblem::NoSpace; break;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
-    case ERROR_SHARING_VIOLATION: outcome.problem = SaveProblem::NoPermission; break;
-    default: outcome.problem = SaveProblem::Other;
-    }
-    return outcome;
-#else
-    const int error = errno;
-    return errnoProblem(error, device.errorString());
-#endif
-}
-
-SaveOutcome problem(SaveProblem kind, QString text = {})
-{
-    SaveOutcome outcome;
-    outcome.problem = kind;
-    outcome.systemText = std::move(text);
-    return outcome;
-}
-
-// A save's bytes into a file opened unbuffered, so that every write reaches the system at once and
-// a failing one is seen, with the system's error, where it happens.
-class FileSink final : public ByteSink {
-public:
-    explicit FileSink(QFileDevice &file) : m_file(file) {}
-    bool write(std::string_view bytes) override
-    {
-        if (m_file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()))
-            return true;
-        m_failure = systemProblem(m_file);
-        return false;
-    }
-    const SaveOutcome &failure() const { return m_failure; }
-
-private:
-    QFileDevice &m_file;
-    SaveOutcome m_failure = problem(SaveProblem::Other);
-};
 
 class StringSink final : public ByteSink {
 public:

@@ -267,16 +267,25 @@ private slots:
         QStringList game;
         for (QAction *a : view->mnuGame->actions()) {
             game << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            QVERIFY(a->isVisible());
+            if (a == view->mnuAgain->action())
+                continue;
             QVERIFY(a->shortcut().isEmpty());
-            QVERIFY(a->isEnabled() && a->isVisible());
+            QVERIFY(a->isEnabled());
         }
-        QCOMPARE(game, (QStringList{"&New", "&Stop", "-", "E&xit", "-", "S&ound On/Off"}));
-        // The score card's entry stands above About... and is the one entry with a shortcut key.
-        QCOMPARE(view->Info->actions().size(), 2);
+        QCOMPARE(game, (QStringList{"&New", "&Stop", "Play &Again", "-", "E&xit", "-", "S&ound On/Off"}));
+        // Play Again waits for a game to end, on F5.
+        QVERIFY(!view->mnuAgain->action()->isEnabled());
+        QCOMPARE(view->mnuAgain->action()->shortcut(), QKeySequence(Qt::Key_F5));
+        // The score card's and the best totals' entries stand above About..., with shortcut keys.
+        QCOMPARE(view->Info->actions().size(), 3);
         QCOMPARE(view->Info->actions()[0], view->mnuScoreCard->action());
         QCOMPARE(view->mnuScoreCard->action()->text(), QStringLiteral("&Score Card"));
         QCOMPARE(view->mnuScoreCard->action()->shortcut(), QKeySequence(Qt::Key_F2));
-        QCOMPARE(view->Info->actions()[1], view->About->action());
+        QCOMPARE(view->Info->actions()[1], view->mnuBestTotals->action());
+        QCOMPARE(view->mnuBestTotals->action()->text(), QStringLiteral("&Best Totals"));
+        QCOMPARE(view->mnuBestTotals->action()->shortcut(), QKeySequence(Qt::Key_F3));
+        QCOMPARE(view->Info->actions()[2], view->About->action());
         QCOMPARE(view->About->action()->text(), QStringLiteral("&About..."));
         QVERIFY(view->About->action()->shortcut().isEmpty());
         QVERIFY(view->mnuSound->action()->isCheckable());

@@ -488,7 +488,8 @@ private slots:
         QCOMPARE(standing->item(1, 0)->text(), QStringLiteral("2"));
         QCOMPARE(standing->item(1, 1)->text(), QStringLiteral("Ann"));
         QCOMPARE(standing->item(1, 2)->text(), QStringLiteral("150"));
-        QCOMPARE(card()->Status->text(), QStringLiteral("Game over: Bob wins with 185 points."));
+        QCOMPARE(card()->Status->text(), QStringLiteral("Game over: Bob wins with 185 points. F5 plays again with "
+                                                        "the same players; Game, New picks new ones."));
         QCOMPARE(card()->currentColumn(), -1);
     }
 

@@ -226,7 +226,8 @@ void MainFormView::buildControls()
 
 void MainFormView::buildMenus()
 {
-    // The ampersands give the access keys; the score card's entry alone has a shortcut key too.
+    // The ampersands give the access keys; Play Again, Score Card and Best Totals have shortcut keys
+    // too.
     menuBar()->setAccessibleName(QStringLiteral("Menu bar"));
     mnuGame = menuBar()->addMenu(QStringLiteral("&Game"));
     mnuGame->setObjectName(QStringLiteral("mnuGame"));
@@ -240,6 +241,11 @@ void MainFormView::buildMenus()
     };
     mnuNew = entry(mnuGame, QStringLiteral("&New"), "mnuNew");
     mnuStop = entry(mnuGame, QStringLiteral("&Stop"), "mnuStop");
+    // A new game with the players of the last one, offered once a game is over.
+    mnuAgain = entry(mnuGame, QStringLiteral("Play &Again"), "mnuAgain");
+    mnuAgain->action()->setShortcut(QKeySequence(Qt::Key_F5));
+    mnuAgain->action()->setShortcutContext(Qt::ApplicationShortcut);
+    mnuAgain->action()->setEnabled(false);
     mnuGame->addSeparator()->setObjectName(QStringLiteral("Seperator"));
     mnuExit = entry(mnuGame, QStringLiteral("E&xit"), "mnuExit");
     mnuGame->addSeparator()->setObjectName(QStringLiteral("mnuSep3"));
@@ -252,6 +258,9 @@ void MainFormView::buildMenus()
     mnuScoreCard = entry(Info, QStringLiteral("&Score Card"), "mnuScoreCard");
     mnuScoreCard->action()->setShortcut(QKeySequence(Qt::Key_F2));
     mnuScoreCard->action()->setShortcutContext(Qt::ApplicationShortcut);
+    mnuBestTotals = entry(Info, QStringLiteral("&Best Totals"), "mnuBestTotals");
+    mnuBestTotals->action()->setShortcut(QKeySequence(Qt::Key_F3));
+    mnuBestTotals->action()->setShortcutContext(Qt::ApplicationShortcut);
     About = entry(Info, QStringLiteral("&About..."), "About");
 }
 

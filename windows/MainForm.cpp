@@ -9,12 +9,19 @@
 #include "windows/frmWakDice.h"
 #include "rules/Scoring.h"
 #include "windows/frmWhosPlaying.h"
+#include "storage/PlayerSettings.h"
 #include "views/AboutForm.h"
+#include "views/BestTotalsView.h"
 #include "views/Jokes.h"
 #include "views/MainFormView.h"
 #include "views/MessageBoard.h"
 #include "views/Pictures.h"
 
+#include <QDate>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
@@ -76,7 +83,11 @@ MainForm::MainForm(const Platform &platform, GameState &state)
     Form_Load();
 }
 
-MainForm::~MainForm() = default;
+MainForm::~MainForm()
+{
+    // The windows going with the table are no choice of the player's.
+    m_leaving = true;
+}
 
 frmWhosPlaying &MainForm::whosPlaying() { return m_whosPlaying.get(); }
 frmWakDice &MainForm::wakDice() { return m_wakDice.get(); }
@@ -86,7 +97,61 @@ frmWhosPlaying *MainForm::loadedWhosPlaying() const { return m_whosPlaying.loade
 frmWakDice *MainForm::loadedWakDice() const { return m_wakDice.loaded(); }
 frmPopQuiz *MainForm::loadedPopQuiz() const { return m_popQuiz.loaded(); }
 
-void MainForm::show() { m_view->show(); }
+void MainForm::show()
+{
+    m_view->show();
+    // The card comes back once the table is on the screen: under a window manager only then are
+    // the table's frame and place known, which the card's fitting rules go by.
+    if (QWindow *table = m_view->windowHandle()) {
+        if (table->isExposed())
+            QTimer::singleShot(0, this, &MainForm::restoreChoices);
+        else
+            table->installEventFilter(this);
+    }
+}
+
+void MainForm::restoreChoices()
+{
+    // A window manager tells the table's frame a moment after the table shows; the card waits
+    // for it up to a second (offscreen there is none to wait for).
+    const QWindow *table = m_view->windowHandle();
+    if (table && table->frameMargins().isNull() && QGuiApplication::platformName() != QLatin1String("offscreen")
+        && m_frameWaits < 50) {
+        ++m_frameWaits;
+        QTimer::singleShot(20, this, &MainForm::restoreChoices);
+        return;
+    }
+    // One look at the settings file (none at a first start); the card comes back only if it was open.
+    const CardPlace place = PlayerSettings::cardPlace();
+    if (!place.open)
+        return;
+    refreshCard();
+    m_card.showAt(place);
+    if (ui::ScoreCardView *card = m_card.loaded())
+        card->installEventFilter(this);
+}
+
+void MainForm::keepChoices()
+{
+    if (!m_leaving)
+        PlayerSettings::keepCardPlace(m_card.where());
+}
+
+bool MainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view->windowHandle() && event->type() == QEvent::Expose && m_view->windowHandle()->isExposed()) {
+        m_view->windowHandle()->removeEventFilter(this);
+        QTimer::singleShot(0, this, &MainForm::restoreChoices);
+    }
+    // The card opened or put away is kept at once: the program ends without closing it.
+    if (watched == m_card.loaded() && (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+        && !m_leaving) {
+        CardPlace place = m_card.where();
+        place.open = event->type() == QEvent::Show;
+        PlayerSettings::keepCardPlace(place);
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 void MainForm::connectEvents()
 {
@@ -109,6 +174,8 @@ void MainForm::connectEvents()
     connect(v.IntroTimer, &ui::Timer::Tick, this, &MainForm::IntroTimer_Timer);
     connect(v.mnuNew, &ui::MenuEntry::Click, this, &MainForm::mnuNew_Click);
     connect(v.mnuStop, &ui::MenuEntry::Click, this, &MainForm::mnuStop_Click);
+    connect(v.mnuAgain, &ui::MenuEntry::Click, this, &MainForm::mnuAgain_Click);
+    connect(v.mnuBestTotals, &ui::MenuEntry::Click, this, &MainForm::mnuBestTotals_Click);
     connect(v.mnuExit, &ui::MenuEntry::Click, this, &MainForm::mnuExit_Click);
     connect(v.mnuSound, &ui::MenuEntry::Click, this, &MainForm::mnuSound_Click);
     connect(v.mnuScoreCard, &ui::MenuEntry::Click, this, &MainForm::mnuScoreCard_Click);
@@ -131,7 +198,11 @@ void MainForm::Form_Unload(std::int16_t &Cancel)
     if (m_platform.messages.show(QStringLiteral("Go now?"), QStringLiteral("Leaving so soon?"),
                                  MsgBoxFlags::YesNo + MsgBoxFlags::Question)
         == MsgBoxResult::Yes) {
+        // Where the card stands now, moved since it opened or not.
+        keepChoices();
+        m_leaving = true;
         m_platform.terminator.endNow();
+        m_leaving = false;
         return;
     }
     Cancel = True;
@@ -154,11 +225,125 @@ void MainForm::mnuScoreCard_Click()
 {
     refreshCard();
     m_card.show();
+    m_card.loaded()->installEventFilter(this);
+    // Opened by the player: kept open for the next run.
+    keepChoices();
+}
+
+void MainForm::mnuBestTotals_Click()
+{
+    m_scores.book();
+    showBestTotals({}, {}, m_scores.trouble());
+    m_best->raise();
+    m_best->activateWindow();
+}
+
+void MainForm::showBestTotals(const std::vector<GameResult> &results, const BestPlaces &places,
+                              const QString &trouble)
+{
+    const bool first = !m_best;
+    if (first)
+        m_best = new ui::BestTotalsView(m_view.get());
+    const ScoreBook &book = m_scores.book();
+    auto lines = [&](bool computer) {
+        QList<ui::BestTotalsView::BestLine> shown;
+        const std::vector<BestTotal> &best = book.best(computer);
+        for (std::size_t i = 0; i < best.size(); ++i) {
+            const BestTotal &entry = best[i];
+            ui::BestTotalsView::BestLine line;
+            line.total = QString::number(entry.total);
+            line.name = QString::fromStdString(entry.name);
+            line.date = QString::fromStdString(entry.date);
+            line.players = QString::number(entry.players);
+            for (std::size_t r = 0; r < results.size() && r < places.size(); ++r)
+                line.isNew = line.isNew || (results[r].computer == computer && places[r] == int(i));
+            shown << line;
+        }
+        return shown;
+    };
+    m_best->setBest(lines(false), lines(true));
+
+    // Every name with a record, and every name the roster knows (with a record of nothing until
+    // it plays), in the roster's order; computer players after the people.
+    QStringList names = whosPlaying().knownPlayers();
+    for (const PlayerTally &tally : book.tallies)
+        if (!tally.computer && !names.contains(QString::fromStdString(tally.name)))
+            names << QString::fromStdString(tally.name);
+    names.removeAll(QString());
+    names.removeDuplicates();
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    QList<ui::BestTotalsView::RecordLine> records;
+    auto recordLine = [](const QString &name, const PlayerTally *tally, bool computer) {
+        ui::BestTotalsView::RecordLine line;
+        line.name = name;
+        line.computer = computer;
+        line.played = QString::number(tally ? tally->played : 0);
+        line.won = QString::number(tally ? tally->won : 0);
+        line.best = tally ? QString::number(tally->best) : QStringLiteral("-");
+        line.average = tally ? QString::number(tally->average(), 'f', 1) : QStringLiteral("-");
+        return line;
+    };
+    for (const QString &name : std::as_const(names))
+        records << recordLine(name, book.tallyOf(name.toStdString()), false);
+    for (const PlayerTally &tally : book.tallies)
+        if (tally.computer)
+            records << recordLine(QString::fromStdString(tally.name), &tally, true);
+    m_best->setRecords(records);
+
+    m_best->setHeading(m_over && !m_game.running() ? m_overText : QString());
+    m_best->setTrouble(trouble);
+    if (first)
+        ui::placeBeside(m_best, m_view.get());
+    if (!m_best->isVisible()) {
+        // Shown beside the table, which keeps the keys: Play Again is one key away.
+        m_best->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        m_best->show();
+        m_best->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        m_view->activateWindow();
+    }
+}
+
+void MainForm::recordFinishedGame()
+{
+    const int winner = m_game.winner();
+    const int players = m_game.playerCount();
+    const bool wholeNames = m_seated.size() == players;
+    std::vector<GameResult> results;
+    for (int p = 0; p < players; ++p) {
+        const PlayerRecord &record = m_game.player(p);
+        GameResult result;
+        result.name = (wholeNames ? m_seated[p] : qs(record.trimmedName())).toStdString();
+        result.total = record.Score;
+        result.won = p == winner;
+        results.push_back(std::move(result));
+    }
+    const ScoreStore::Recorded recorded
+        = m_scores.record(results, QDate::currentDate().toString(Qt::ISODate).toStdString());
+    const QString trouble = recorded.saved ? m_scores.trouble()
+                                           : scoresNotSavedMessage(recorded.saved) + QLatin1Char(' ') + m_scores.trouble();
+    showBestTotals(results, recorded.places, trouble.trimmed());
+}
+
+void MainForm::offerPlayAgain()
+{
+    m_view->mnuAgain->action()->setEnabled(!m_game.running() && !m_seated.isEmpty());
+}
+
+void MainForm::mnuAgain_Click()
+{
+    // One key starts the next game only between games: a game under way is never thrown away by it.
+    if (m_game.running() || m_seated.isEmpty())
+        return;
+    whosPlaying().seatAgain(m_seated);
+    if (!m_game.running() || m_game.playerCount() < 1)
+        return;
+    startGame();
 }
 
 void MainForm::lendKeysTo(ui::ScoreCardView &card)
 {
-    // Ctrl+R, 1 to 5 and F2 are the whole program's already; the table's access keys are its
+    // Ctrl+R, 1 to 5, F2, F3 and F5 are the whole program's already; the table's access keys are its
     // window's own, so the card gets keys of its own that do the same.
     ui::MainFormView *v = m_view.get();
     connect(new QShortcut(QKeySequence(Qt::ALT | Qt::Key_N), &card), &QShortcut::activated, v->EndIt,
@@ -373,12 +558,15 @@ void MainForm::mnuNew_Click()
         return; // cancelled, closed, or accepted without players: a running game goes on
     if (!m_game.running() || m_game.playerCount() < 1)
         return;
+    m_seated = dialog.seatedNames();
     startGame();
 }
 
 void MainForm::startGame()
 {
     m_game.start();
+    m_over = false;
+    offerPlayAgain();
     ui::MainFormView &v = *m_view;
     // The table takes the keys again, whatever window the platform activates after the roster.
     v.activateWindow();
@@ -437,12 +625,23 @@ void MainForm::CheckForWinner()
                              QStringLiteral("We have a wiener! Uh, winner!"),
                              MsgBoxFlags::OkOnly + MsgBoxFlags::Critical);
     mnuStop_Click();
+    // The table's controls show the next player, as after every turn; the game says it is over
+    // elsewhere: the card's heading, the best totals' heading, and a line for the screen reader.
+    m_over = true;
+    const QString over = QStringLiteral("Game over: %1 wins with %2 points. ")
+                             .arg(qs(winner.trimmedName()))
+                             .arg(winner.Score)
+                         + PlayAgainHint;
+    m_overText = over;
+    recordFinishedGame();
+    m_view->Voice->say(over);
 }
 
 void MainForm::mnuStop_Click()
 {
     if (m_game.running()) {
         m_game.stop();
+        offerPlayAgain();
         refreshCard();
         m_view->Voice->say(m_view->Scoring->isEnabled()
                                ? QStringLiteral("Game stopped. The hand on the table may still be booked.")

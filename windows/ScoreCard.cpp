@@ -6,6 +6,7 @@
 #include "rules/Scoring.h"
 #include "views/controls/Controls.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QStringList>
@@ -112,6 +113,54 @@ void ScoreCard::place()
     ui::placeBeside(m_view, m_owner);
 }
 
+void ScoreCard::showAt(const CardPlace &kept)
+{
+    const bool first = !m_view;
+    if (first) {
+        m_view = new ui::ScoreCardView(m_owner);
+        m_view->setKeys(m_keys);
+        if (m_made)
+            m_made(*m_view);
+    }
+    fill();
+    if (first)
+        place();
+    // The kept place counts only on the very screen, at the very scale, it was kept on, and only
+    // while the whole card is on that screen; otherwise the first showing's rule places it.
+    if (kept.frame) {
+        for (QScreen *screen : QGuiApplication::screens()) {
+            if (screen->geometry() == kept.screen && qFuzzyCompare(screen->devicePixelRatio(), kept.scale)
+                && screen->availableGeometry().contains(*kept.frame)) {
+                // The client area goes inside the kept frame's corner, as placeBeside() puts it: the
+                // card's own frame is not known before it is shown, the table's stands in for it.
+                m_view->winId();
+                const QWindow *handle = m_view->windowHandle();
+                const QMargins margins
+                    = handle && !handle->frameMargins().isNull() ? handle->frameMargins() : ui::frameOf(m_owner);
+                m_view->setGeometry(QRect(kept.frame->topLeft() + QPoint(margins.left(), margins.top()), m_view->size()));
+                break;
+            }
+        }
+    }
+    m_view->setAttribute(Qt::WA_ShowWithoutActivating, true);
+    m_view->show();
+    m_view->setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
+CardPlace ScoreCard::where() const
+{
+    CardPlace place;
+    if (!m_view)
+        return place;
+    place.open = m_view->isVisible();
+    if (const QScreen *screen = m_view->screen()) {
+        place.frame = m_view->frameGeometry();
+        place.screen = screen->geometry();
+        place.scale = screen->devicePixelRatio();
+    }
+    return place;
+}
+
 void ScoreCard::refresh(const Moment &moment)
 {
     m_moment = moment;
@@ -199,8 +248,10 @@ QString ScoreCard::status() const
     }
     if (allCardsFull(m_state.Players, m_state.NumPlayers)) {
         const StandingPlace winner = finalStanding(m_state.Players, m_state.NumPlayers).front();
-        return QStringLiteral("Game over: %1 wins with %2.")
+        const QString over = QStringLiteral("Game over: %1 wins with %2.")
             .arg(nameOf(m_state, winner.player), pointsText(m_state.Players[std::size_t(winner.player)].Score));
+        // Once the winner is announced, the table waits for the next game.
+        return m_state.GameOn == 0 ? over + QLatin1Char(' ') + PlayAgainHint : over;
     }
     if (!someonesTurn)
         return QStringLiteral("Game stopped.");

@@ -240,12 +240,31 @@ void frmWhosPlaying::Accept_Click()
         m_view->hide();
         return;
     }
-    std::vector<std::u16string> names;
+    QStringList names;
     for (int i = 0; i < n; ++i)
-        names.push_back(playing.List(i).toStdU16String());
-    SavePlayerFile();
-    seatPlayers(m_state, names);
+        names << playing.List(i);
+    seatAgain(names);
     m_view->hideAccepted();
+}
+
+void frmWhosPlaying::seatAgain(const QStringList &names)
+{
+    std::vector<std::u16string> seated;
+    for (const QString &name : names)
+        seated.push_back(name.toStdU16String());
+    SavePlayerFile();
+    seatPlayers(m_state, seated);
+    if (!names.isEmpty())
+        m_seated = names;
+}
+
+QStringList frmWhosPlaying::knownPlayers() const
+{
+    QStringList names;
+    const ui::ComboBox &known = *m_view->AvailablePlayers;
+    for (int i = 0; i < known.ListCount(); ++i)
+        names << known.List(i);
+    return names;
 }
 
 void frmWhosPlaying::Cancel_Click()

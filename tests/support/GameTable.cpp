@@ -18,12 +18,26 @@
 
 namespace rolla::testing {
 
-ScratchFolder::ScratchFolder() : m_previous(QDir::currentPath())
+ScratchFolder::ScratchFolder() : m_previous(QDir::currentPath()), m_previousConfig(qgetenv("XDG_CONFIG_HOME"))
 {
     m_valid = m_dir.isValid() && QDir::setCurrent(m_dir.path());
+    // The player's settings are the folder's too, so no test sees another's choices.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configPath()));
 }
 
-ScratchFolder::~ScratchFolder() { QDir::setCurrent(m_previous); }
+ScratchFolder::~ScratchFolder()
+{
+    QDir::setCurrent(m_previous);
+    if (m_previousConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", m_previousConfig);
+}
+
+QString ScratchFolder::configPath() const
+{
+    return m_dir.path() + QStringLiteral("/config");
+}
 
 bool ScratchFolder::write(const QString &name, const QByteArray &bytes) const
 {

@@ -34,11 +34,14 @@ public:
 
     bool isValid() const { return m_valid; }
     QString path() const { return m_dir.path(); }
+    // The player's configuration folder ($XDG_CONFIG_HOME) while the folder lives: its "config".
+    QString configPath() const;
     // Writes a file of the folder, bytes as given.
     bool write(const QString &name, const QByteArray &bytes) const;
 
 private:
     QString m_previous;
+    QByteArray m_previousConfig;
     QTemporaryDir m_dir;
     bool m_valid = false;
 };

@@ -57,10 +57,12 @@ public:
     QMenu *mnuGame = nullptr;
     MenuEntry *mnuNew = nullptr;
     MenuEntry *mnuStop = nullptr;
+    MenuEntry *mnuAgain = nullptr;
     MenuEntry *mnuExit = nullptr;
     MenuEntry *mnuSound = nullptr;
     QMenu *Info = nullptr;
     MenuEntry *mnuScoreCard = nullptr;
+    MenuEntry *mnuBestTotals = nullptr;
     MenuEntry *About = nullptr;
 
     // The keys of every window and what each does, from the key map, as the score card lists them.

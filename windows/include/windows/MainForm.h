@@ -19,9 +19,14 @@
 #include "rules/Game.h"
 #include "rules/GameState.h"
 #include "windows/ScoreCard.h"
+#include "rules/Scores.h"
+#include "storage/ScoreStore.h"
+#include "views/BestTotalsView.h"
 #include "views/controls/Form.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -63,7 +68,9 @@ public:
     void mnuStop_Click();
     void mnuExit_Click();
     void mnuSound_Click();
+    void mnuAgain_Click();
     void mnuScoreCard_Click();
+    void mnuBestTotals_Click();
     void About_Click();
 
     // The game on the table: whose turn it is, the dice, the bookings.
@@ -84,9 +91,24 @@ public:
     frmPopQuiz *loadedPopQuiz() const;
     // The score card, once Info, Score Card has opened it; else null.
     ui::ScoreCardView *loadedScoreCard() const { return m_card.loaded(); }
+    // The best totals, once a game's end or Info, Best Totals has shown them; else null.
+    ui::BestTotalsView *loadedBestTotals() const { return m_best.data(); }
+    // The scores file of the game's folder.
+    ScoreStore &scores() { return m_scores; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void connectEvents();
+    // Puts the score card back as the player left it at the last run.
+    void restoreChoices();
+    void keepChoices();
+    // A game played to its end goes into the best totals and the records, which then show.
+    void recordFinishedGame();
+    void showBestTotals(const std::vector<GameResult> &results, const BestPlaces &places, const QString &trouble);
+    // Whether Play Again may start a game now: after a game, while none runs.
+    void offerPlayAgain();
     void startGame();
     void listOpenCategories();
     // Tells a screen reader whose turn it is and that player's total, as the boards show them.
@@ -120,6 +142,18 @@ private:
     ui::FormSlot<frmPopQuiz> m_popQuiz;
     ui::FormSlot<ui::AboutForm> m_about;
     ScoreCard m_card;
+    ScoreStore m_scores;
+    QPointer<ui::BestTotalsView> m_best;
+    // The whole names of the players seated last, as the roster's list had them.
+    QStringList m_seated;
+    // Set once a game has ended with its winner, until the next one starts.
+    bool m_over = false;
+    // What the game says once it is over: who won, and how to play again.
+    QString m_overText;
+    // Set while the program ends: the windows closing then are no choice of the player's.
+    bool m_leaving = false;
+    // How often the card's return has waited for the table's frame.
+    int m_frameWaits = 0;
     // What sayPickedRow said last, so a row picked twice over (highlighted, then chosen) is said once.
     QString m_spokenRow;
 };

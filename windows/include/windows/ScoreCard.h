@@ -8,6 +8,7 @@
 // standing. It keeps no score of its own; the main window tells it when the game moved.
 
 #include "rules/GameState.h"
+#include "storage/PlayerSettings.h"
 #include "views/ScoreCardView.h"
 
 #include <QList>
@@ -18,6 +19,10 @@
 class QWidget;
 
 namespace rolla {
+
+// What the game says once a game is over: how to play the next one.
+inline const QString PlayAgainHint =
+    QStringLiteral("F5 plays again with the same players; Game, New picks new ones.");
 
 // "1 point", "0 points", "25 points".
 QString pointsText(int points);
@@ -42,6 +47,12 @@ public:
     // Info, Score Card: shows the card, beside the table the first time, and brings it to the front.
     // The first time, it is sized to the room beside the table: see place().
     void show();
+    // Shows the card where `kept` says it stood, when that was on a screen and at a scale
+    // there are now, and else as its first showing places it (place()); not brought to
+    // the front, so the table keeps the keys at the start.
+    void showAt(const CardPlace &kept);
+    // Whether the card is open and where it stands, with its screen and scale.
+    CardPlace where() const;
     // Runs once, when the card's window is made: for the table to lend it its keys.
     void whenMade(std::function<void(ui::ScoreCardView &)> made) { m_made = std::move(made); }
     // The game moved: the card shows the state as it now is (when it has been opened at all).

@@ -14,6 +14,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <cstdint>
 
 namespace rolla {
@@ -48,6 +49,14 @@ public:
     void Accept_Click();
     void Cancel_Click();
 
+    // The whole names of the game's list at the last accept that seated players, in turn order.
+    const QStringList &seatedNames() const { return m_seated; }
+    // Seats `names` again for a new game, as an accept of that list does: the player file is
+    // saved, then the game's records are made fresh.
+    void seatAgain(const QStringList &names);
+    // The known players, in the list's order.
+    QStringList knownPlayers() const;
+
     void LoadPlayerFile();
     // Writes the known players to the file; when that fails, tells the player. While another copy
     // of the game is saving, the player is asked whether to try again (Yes) or go on without
@@ -71,6 +80,7 @@ private:
     GameState &m_state;
     QPointer<ui::WhosPlayingView> m_view;
     PlayerStore m_store;
+    QStringList m_seated;
 };
 
 // What the player is told when the player file could not be written, and why.
