@@ -5,7 +5,8 @@
 // the names it loaded (deletions and additions chosen by the input), then a save over the file as it
 // is at the save, which is either the file loaded or other bytes that another writer put there. The
 // save must keep every line nobody changed, apply the roster's changes once each, carry the lines
-// past the hundredth, and read the same whether the file comes whole or in small uneven pieces.
+// past the hundredth, read the same whether the file comes whole or in small uneven pieces, and write
+// what the pure plan (newPlayerFile) gives for the same lines.
 //
 // Input: a flags byte (another writer, a roster that never loaded, a second save), a byte choosing the deletions, a byte choosing the additions, a byte
 // splitting the rest into the file loaded and the file at the save; then the bytes.
@@ -148,6 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(out.back().find_first_of("\r\n") == std::string::npos);
         from = end + 2;
     }
+
+    // The streaming save writes what the pure plan gives for the file's lines.
+    check(out == rolla::newPlayerFile(list, base, diskLines));
 
     // Name by name: what the roster did not change is as the file has it, a deleted name loses one
     // line for each entry deleted, and an added name is there as often as the list holds it, or as

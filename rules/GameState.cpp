@@ -76,6 +76,28 @@ void seatPlayers(GameState &state, const std::vector<std::u16string> &names)
     state.GameOn = 1;
 }
 
+void addKnownPlayer(GameState &state, std::size_t place, std::u16string name)
+{
+    std::vector<std::u16string> &known = state.KnownPlayers;
+    known.insert(known.begin() + long(std::min(place, known.size())), std::move(name));
+}
+
+bool isKnownPlayer(const GameState &state, std::u16string_view name)
+{
+    const std::vector<std::u16string> &known = state.KnownPlayers;
+    return std::find(known.begin(), known.end(), name) != known.end();
+}
+
+bool forgetKnownPlayer(GameState &state, std::u16string_view name)
+{
+    std::vector<std::u16string> &known = state.KnownPlayers;
+    const auto found = std::find(known.begin(), known.end(), name);
+    if (found == known.end())
+        return false;
+    known.erase(found);
+    return true;
+}
+
 void addPoints(std::int16_t &score, int points)
 {
     constexpr int Max = std::numeric_limits<std::int16_t>::max();

@@ -390,6 +390,27 @@ void keepOwnerAndMode(const QFileDevice &made, const QFileDevice &old)
 }
 #endif
 
+// What the system says of the file and of the folder a new file would be made in, asked before
+// anything is opened. `made` is a file the lock just made: there was none.
+SaveFacts saveFactsNow(bool made)
+{
+    SaveFacts facts;
+    const QFileInfo info(PlayerFileName);
+    facts.fileExists = info.exists() && !made;
+    if (!facts.fileExists)
+        return facts;
+#ifndef _WIN32
+    // A link's target is what a save replaces, so its folder is the one that must take a new file.
+    const QString target = info.canonicalFilePath();
+    const QString folder = QFileInfo(target.isEmpty() ? info.absoluteFilePath() : target).absolutePath();
+    facts.fileReadable = ::access(QFile::encodeName(PlayerFileName).constData(), R_OK) == 0;
+    facts.folderTakesNewFile = ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+#else
+    facts.fileReadable = info.isReadable();
+#endif
+    return facts;
+}
+
 } // namespace
 
 PlayerStore::Loaded PlayerStore::LoadPlayerFile()
@@ -439,7 +460,7 @@ SaveOutcome PlayerStore::SavePlayerFile(const QStringList &names)
         if (lock.isTaken() && !SaveJournal::restoreIfCutOff(lock.descriptor(), PlayerFileName))
             return problem(SaveProblem::NoPermission);
         // Planned again when a program that takes no lock changed the file meanwhile.
-        std::optional<SaveOutcome> saved = saveLocked(names, lock.madeFile());
+        std::optional<SaveOutcome> saved = saveLocked(names, lock.madeFile(), saveFactsNow(lock.madeFile()));
         if (saved && !*saved && lock.madeFile())
             lock.removeMadeFile(PlayerFileName);
         if (saved)
@@ -449,13 +470,13 @@ SaveOutcome PlayerStore::SavePlayerFile(const QStringList &names)
     }
 }
 
-std::optional<SaveOutcome> PlayerStore::saveLocked(const QStringList &names, bool made, bool inPlace)
+std::optional<SaveOutcome> PlayerStore::saveLocked(const QStringList &names, bool made, SaveFacts facts)
 {
-    const QFileInfo info(PlayerFileName);
-    const bool exists = info.exists() && !made;
+    const SaveWay way = chooseSaveWay(facts);
     QFile old(PlayerFileName);
-    const bool haveOld = exists && openForReading(old);
-    if (exists && !haveOld) {
+    const bool haveOld = facts.fileExists && way != SaveWay::Append && openForReading(old);
+    if (way == SaveWay::Append || (facts.fileExists && !haveOld)) {
+        // Unreadable after all, though the system said otherwise a moment ago: only adding is safe.
         const Lines list = encoded(names, PlayerFileEncoding::Ansi);
         SaveOutcome appended = appendAdded(addedTo(m_base, list));
         if (appended) {
@@ -497,7 +518,7 @@ std::optional<SaveOutcome> PlayerStore::saveLocked(const QStringList &names, boo
         return outcome;
     };
 
-    if (inPlace) {
+    if (way == SaveWay::InPlace) {
         if (!unchanged())
             return std::nullopt;
         return done(writeInPlace(saving, old, encoding));
@@ -506,13 +527,15 @@ std::optional<SaveOutcome> PlayerStore::saveLocked(const QStringList &names, boo
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         SaveOutcome failed = systemProblem(file);
         // QSaveFile refuses a read-only file itself, before the system is asked anything.
-        if (info.exists() && !QFileInfo(PlayerFileName).isWritable())
+        if (facts.fileExists && !QFileInfo(PlayerFileName).isWritable())
             return problem(SaveProblem::NoPermission, file.errorString());
         if (failed.problem != SaveProblem::NoPermission || !haveOld)
             return failed;
-        if (!unchanged())
-            return std::nullopt;
-        return done(writeInPlace(saving, old, encoding));
+        // The folder refused the new file though the system said it would take one (an access
+        // rule the question does not see): the file is written in place, from a plan of its own.
+        old.close();
+        facts.folderTakesNewFile = false;
+        return saveLocked(names, made, facts);
     }
     FileSink fileSink(file);
     EncodingSink sink(fileSink, encoding);
@@ -551,11 +574,12 @@ std::optional<SaveOutcome> PlayerStore::saveLocked(const QStringList &names, boo
 #endif
     if (!file.commit()) {
         const int error = errno;
-        // A file bind-mounted onto the name cannot be replaced by a rename: it is written in place,
-        // from a plan of its own (this one is spent).
+        // A file bind-mounted onto the name cannot be replaced by a rename, and only the rename
+        // tells: it is written in place, from a plan of its own (this one is spent).
         if (error == EBUSY && haveOld) {
             old.close();
-            return saveLocked(names, made, true);
+            facts.replaceRefused = true;
+            return saveLocked(names, made, facts);
         }
         return errnoProblem(error, file.errorString());
     }

@@ -616,6 +616,29 @@ private slots:
         QCOMPARE(playerFile(), QByteArray("Ann\r\n"));
     }
 
+    // The known players are the game state's; the list draws them in its own order.
+    void theKnownPlayersLiveInTheGameState()
+    {
+        writePlayerFile("Zed\r\namy\r\nBob\r\nBob\r\n");
+        QVERIFY(open());
+        const auto known = [this] {
+            QStringList names;
+            for (const std::u16string &name : state().KnownPlayers)
+                names << QString::fromStdU16String(name);
+            return names;
+        };
+        QCOMPARE(known(), (QStringList{"amy", "Bob", "Bob", "Zed"}));
+        addKnown(QStringLiteral("Ann"));
+        addKnown(QStringLiteral("amy")); // known already
+        QCOMPARE(known(), (QStringList{"amy", "Ann", "Bob", "Bob", "Zed"}));
+        choose(2);
+        click(dialog->DelPlayer);
+        QCOMPARE(known(), (QStringList{"amy", "Ann", "Bob", "Zed"}));
+        QCOMPARE(entries(dialog->AvailablePlayers), known());
+        click(dialog->Accept);
+        QCOMPARE(playerFile(), QByteArray("amy\r\nAnn\r\nBob\r\nZed\r\n"));
+    }
+
     // The Delete key in the game list.
 
     void deleteKeyRemovesTheSelectedGameEntryWhateverModifierIsHeld_data()

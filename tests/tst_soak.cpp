@@ -10,6 +10,7 @@
 // ROLLA_SOAK_GAMES sets how many games must reach their winner (ROLLA_SOAK_SEED the seed).
 
 #include "rules/GameState.h"
+#include "rules/Scoring.h"
 #include "windows/frmPopQuiz.h"
 #include "windows/frmWakDice.h"
 #include "windows/MainForm.h"
@@ -81,8 +82,9 @@ QStringList openCategories(const PlayerRecord &p)
     return open;
 }
 
-// What booking `category` with `dice` does by the rules of the score card: the points, and whether
-// the category is used up. The bonus rounds bring their own points.
+// What booking `category` with `dice` does by the score card's rules (the rules library's table of
+// rules, which the game's booking applies too): the points, and whether the category is used up.
+// The bonus rounds bring their own points.
 struct Booked {
     int points = 0;
     bool used = true;
@@ -90,32 +92,15 @@ struct Booked {
 
 Booked bookingOf(Category category, const std::array<int, DiceCount> &dice, int bonusPoints)
 {
-    std::array<int, 7> counts{};
-    int sum = 0;
-    for (int v : dice) {
-        ++counts[std::size_t(v)];
-        sum += v;
-    }
-    const int most = *std::max_element(counts.begin() + 1, counts.end());
-    switch (category) {
-    case Category::Ones:
-    case Category::Twos:
-    case Category::Threes:
-    case Category::Fours:
-    case Category::Fives:
-    case Category::Sixes: {
-        const int face = int(category) + 1;
-        return {face * counts[std::size_t(face)], true};
-    }
-    case Category::ThreeOfAKind: return most >= 3 ? Booked{sum, true} : Booked{0, false};
-    case Category::FourOfAKind: return most >= 4 ? Booked{sum, true} : Booked{0, false};
-    case Category::FullHouse: return most >= 2 ? Booked{most >= 3 ? 25 : 0, true} : Booked{0, false};
-    case Category::WakADie:
-    case Category::PopQuiz: return {bonusPoints, true};
-    case Category::Rolla: return {0, true};
-    case Category::Chance: return {sum, true};
-    }
-    return {};
+    Hand hand{};
+    for (std::size_t i = 0; i < hand.size(); ++i)
+        hand[i].Value = std::int16_t(dice[i]);
+    TurnCounters counts;
+    countFaces(hand, counts);
+    const BookingRule rule = bookingRule(category, hand, counts);
+    if (rule.action == BookingAction::WakADie || rule.action == BookingAction::PopQuiz)
+        return {bonusPoints, true};
+    return {rule.testPassed ? rule.points : 0, rule.usesRow};
 }
 
 } // namespace

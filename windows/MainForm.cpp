@@ -206,7 +206,7 @@ void MainForm::connectEvents()
 
 void MainForm::Form_Load()
 {
-    m_state.Turn.RollsLeft = ShakesPerTurn;
+    m_game.resetShakes();
     m_platform.randomize();
     m_view->adjustSize();
     ui::centreOnScreen(m_view.get());

@@ -83,8 +83,8 @@ void ScoreCard::show()
             m_made(*m_view);
     }
     fill();
-    // Decided here: it opens beside the table the first time; after that it comes back where the
-    // player left it.
+    // The first time it opens beside the table, where it hides nothing of the game; after that it
+    // comes back where the player left it.
     if (first)
         place();
     m_view->show();
@@ -104,7 +104,7 @@ void ScoreCard::place()
     // system, is the best guess for it.
     const QMargins frame = ui::frameOf(m_owner);
     const int room = std::max(area.right() - table.right(), table.left() - area.left());
-    // Decided here: where the room beside the table is too narrow for even one player's column,
+    // Where the room beside the table is too narrow for even one player's column,
     // the card takes what the screen gives but never more than half its width, at the screen's
     // edge on the roomier side: it then covers a part of the table, the half with the dice stays
     // free, and F2 and a click on the table bring either window to the front.

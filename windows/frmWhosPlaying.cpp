@@ -148,8 +148,9 @@ void frmWhosPlaying::LoadPlayerFile()
 {
     const PlayerStore::Loaded loaded = m_store.LoadPlayerFile();
     updateNameField();
+    m_state.KnownPlayers.clear();
     for (const QString &name : loaded.names)
-        m_view->AvailablePlayers->AddItem(name);
+        addKnown(name);
     if (loaded.tooMany)
         m_platform.messages.show(
             QStringLiteral("Rolla has found more than 100 (100?!?!?) players in your datafile! Whoa! If we "
@@ -171,11 +172,10 @@ QString playerFileBusyMessage(bool closing)
 
 bool frmWhosPlaying::SavePlayerFile(bool closing)
 {
-    const ui::ComboBox &known = *m_view->AvailablePlayers;
     QStringList names;
-    names.reserve(known.ListCount());
-    for (int i = 0; i < known.ListCount(); ++i)
-        names.append(known.List(i));
+    names.reserve(qsizetype(m_state.KnownPlayers.size()));
+    for (const std::u16string &name : m_state.KnownPlayers)
+        names.append(QString::fromStdU16String(name));
     // Each try waits a moment for the other copy; Yes is one more try, as often as the player likes.
     for (;;) {
         const SaveOutcome saved = m_store.SavePlayerFile(names);
@@ -202,20 +202,26 @@ void frmWhosPlaying::nameTaken()
 
 void frmWhosPlaying::AddNewPlayer_Click()
 {
-    ui::ComboBox &known = *m_view->AvailablePlayers;
-    const QString name = known.Text();
+    const QString name = m_view->AvailablePlayers->Text();
     if (name.isEmpty()) {
         say(QStringLiteral("Type a name first."));
         return;
     }
     nameTaken();
-    for (int i = 0; i < known.ListCount(); ++i)
-        if (known.List(i) == name) {
-            say(QStringLiteral("%1 is already a known player.").arg(name));
-            return;
-        }
-    known.AddItem(name);
+    if (isKnownPlayer(m_state, name.toStdU16String())) {
+        say(QStringLiteral("%1 is already a known player.").arg(name));
+        return;
+    }
+    addKnown(name);
     say(QStringLiteral("%1 added to the known players.").arg(name));
+}
+
+void frmWhosPlaying::addKnown(const QString &name)
+{
+    // The list and the game state keep the same order: the list's sorted place is the state's.
+    ui::ComboBox &known = *m_view->AvailablePlayers;
+    addKnownPlayer(m_state, std::size_t(known.placeOf(name)), name.toStdU16String());
+    known.AddItem(name);
 }
 
 void frmWhosPlaying::AddPlayer_Click()
@@ -245,13 +251,15 @@ QString frmWhosPlaying::seatedCount() const
 
 void frmWhosPlaying::DelPlayer_Click()
 {
-    const int chosen = m_view->AvailablePlayers->ListIndex();
+    ui::ComboBox &known = *m_view->AvailablePlayers;
+    const int chosen = known.ListIndex();
     if (chosen < 0) {
         say(QStringLiteral("Pick a known player from the list first."));
         return;
     }
-    const QString name = m_view->AvailablePlayers->List(chosen);
-    m_view->AvailablePlayers->RemoveItem(chosen);
+    const QString name = known.List(chosen);
+    forgetKnownPlayer(m_state, name.toStdU16String());
+    known.RemoveItem(chosen);
     say(QStringLiteral("%1 deleted from the known players.").arg(name));
 }
 

@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
 #include <string_view>
 #include <type_traits>
 
@@ -70,6 +71,13 @@ inline std::string shown(const std::string &bytes) { return shown(std::string_vi
 inline std::string shown(const std::u16string &text) { return shown(std::u16string_view(text)); }
 inline std::string shown(const char *bytes) { return shown(std::string_view(bytes)); }
 inline std::string shown(bool value) { return value ? "true" : "false"; }
+inline std::string shown(const std::vector<std::string> &lines)
+{
+    std::string out = "{";
+    for (const std::string &line : lines)
+        out += (out.size() > 1 ? ", " : "") + shown(line);
+    return out + "}";
+}
 
 template <typename T>
 std::string shown(const T &value)

@@ -12,6 +12,8 @@
 #include "rules/PlayerFile.h"
 
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -163,6 +165,83 @@ void copiedLinesComeOutAsASaveWritesThem()
     }
 }
 
+// The header's worked example: the plan's table and the new file it gives, through the pure plan
+// and through the save that streams the file.
+void theWorkedExampleOfASave()
+{
+    const Lines list = {"Ann", "Cy", "Eve"}, base = {"Ann", "Bob", "Cy"};
+    const Lines now = {"Ann", "Bob", "Dee", "Eve", "Zed"};
+    NamesOnDisk onDisk;
+    for (const std::string &line : now)
+        ++onDisk[line];
+    const SavePlan plan = planPlayerFile(list, base, onDisk);
+    CHECK(plan.head == (Lines{"Ann", "Eve"}));
+    const std::unordered_map<std::string, int> taken = {{"Ann", 1}, {"Bob", 1}, {"Eve", 1}};
+    CHECK(plan.taken == taken);
+    CHECK(newPlayerFile(list, base, now) == (Lines{"Ann", "Eve", "Dee", "Zed"}));
+    CHECK_EQ(saved(list, base, "Ann\r\nBob\r\nDee\r\nEve\r\nZed\r\n"), std::string("Ann\r\nEve\r\nDee\r\nZed\r\n"));
+}
+
+// The pure plan and the streaming save agree, case by case.
+void thePlanAndTheStreamingSaveAgree()
+{
+    struct Row {
+        const char *what;
+        Lines list;
+        std::optional<Lines> base;
+        Lines now;
+        Lines out;
+    };
+    const std::vector<Row> rows = {
+        {"nothing changed", {"A", "B"}, Lines{"A", "B"}, {"A", "B"}, {"A", "B"}},
+        {"a name added", {"A", "B", "C"}, Lines{"A", "B"}, {"A", "B"}, {"A", "B", "C"}},
+        {"a name deleted", {"B"}, Lines{"A", "B"}, {"A", "B"}, {"B"}},
+        {"a repeat deleted takes one line", {"A"}, Lines{"A", "A"}, {"A", "A"}, {"A"}},
+        {"another writer deleted a name", {"A", "B"}, Lines{"A", "B"}, {"A"}, {"A"}},
+        {"another writer added a name", {"A"}, Lines{"A"}, {"A", "X"}, {"A", "X"}},
+        {"another writer added a repeat", {"A", "B"}, Lines{"A", "B"}, {"A", "A", "B"}, {"A", "B", "A"}},
+        {"both added the same name", {"A", "X"}, Lines{"A"}, {"A", "X"}, {"A", "X"}},
+        {"deleted here, added there", {"A"}, Lines{"A", "X"}, {"A", "X", "X"}, {"A", "X"}},
+        {"never loaded", {"A", "N"}, std::nullopt, {"A", "B"}, {"A", "N"}},
+        {"no file", {"A", "B"}, std::nullopt, {}, {"A", "B"}},
+        {"empty names and lines go", {"", "A"}, Lines{"A"}, {"", "A", "", "Z"}, {"A", "Z"}},
+    };
+    for (const Row &row : rows) {
+        CHECK_ROW(row.what, newPlayerFile(row.list, row.base, row.now), row.out);
+        std::string disk, expected;
+        for (const std::string &line : row.now)
+            disk += line + "\r\n";
+        for (const std::string &line : row.out)
+            expected += line + "\r\n";
+        PlayerFileSave saving(row.list, row.base);
+        StringByteSource first(disk), second(disk);
+        saving.look(first);
+        StringSink out;
+        CHECK(saving.write(&second, out));
+        CHECK_ROW(row.what, out.text, expected);
+    }
+}
+
+void theSaveChoosesItsWayFirst()
+{
+    struct Row {
+        const char *what;
+        SaveFacts facts;
+        SaveWay way;
+    };
+    const std::vector<Row> rows = {
+        {"no file", {false, true, true, false}, SaveWay::Replace},
+        {"no file, a folder that takes none", {false, true, false, false}, SaveWay::Replace},
+        {"a file", {true, true, true, false}, SaveWay::Replace},
+        {"a file in a folder that takes none", {true, true, false, false}, SaveWay::InPlace},
+        {"a file no rename replaces", {true, true, true, true}, SaveWay::InPlace},
+        {"a file that cannot be read", {true, false, true, false}, SaveWay::Append},
+        {"unreadable in a folder that takes none", {true, false, false, false}, SaveWay::Append},
+    };
+    for (const Row &row : rows)
+        CHECK_ROW(row.what, int(chooseSaveWay(row.facts)), int(row.way));
+}
+
 std::string question(std::string_view text, std::string_view correct)
 {
     return std::string(text) + "\r\nA\r\nB\r\nC\r\n" + std::string(correct) + "\r\n";
@@ -230,6 +309,9 @@ int main()
             {"long lines across the reader's chunks", longLinesAcrossTheReadersChunks},
             {"player file is written with CR LF and no empty names", playerFileIsWrittenWithCrLfAndNoEmptyNames},
             {"copied lines come out as a save writes them", copiedLinesComeOutAsASaveWritesThem},
+            {"the worked example of a save", theWorkedExampleOfASave},
+            {"the plan and the streaming save agree", thePlanAndTheStreamingSaveAgree},
+            {"the save chooses its way first", theSaveChoosesItsWayFirst},
             {"questions are five lines each", questionsAreFiveLinesEach},
             {"question texts are read in the code page", questionTextsAreReadInTheCodePage},
             {"the right answer is read as a number", rightAnswerReadAsANumber},

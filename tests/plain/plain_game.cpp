@@ -314,6 +314,20 @@ void theGeneratorRepeatsItsSequenceForASeed()
 
 } // namespace
 
+void theKnownPlayersKeepTheirPlacesAndRepeats()
+{
+    GameState state;
+    addKnownPlayer(state, 0, u"Bob");
+    addKnownPlayer(state, 0, u"Ann");
+    addKnownPlayer(state, 9, u"Bob"); // past the end: at the end
+    CHECK(state.KnownPlayers == (std::vector<std::u16string>{u"Ann", u"Bob", u"Bob"}));
+    CHECK(isKnownPlayer(state, u"Bob") && !isKnownPlayer(state, u"Cy"));
+    CHECK(forgetKnownPlayer(state, u"Bob"));
+    CHECK(state.KnownPlayers == (std::vector<std::u16string>{u"Ann", u"Bob"}));
+    CHECK(!forgetKnownPlayer(state, u"Cy"));
+    CHECK(state.KnownPlayers.size() == 2);
+}
+
 int main()
 {
     return runCases(
@@ -322,6 +336,7 @@ int main()
             {"a whole game of two is played through the game alone", aWholeGameOfTwoIsPlayedThroughTheGameAlone},
             {"seating gives fresh records and one blank after the last",
              seatingGivesFreshRecordsAndOneBlankAfterTheLast},
+            {"the known players keep their places and repeats", theKnownPlayersKeepTheirPlacesAndRepeats},
             {"the shakes of a turn run out", theShakesOfATurnRunOut},
             {"every turn starts from a fresh shake", everyTurnStartsFromAFreshShake},
             {"a shake interrupted by a new game is not counted", aShakeInterruptedByANewGameIsNotCounted},

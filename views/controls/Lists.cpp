@@ -152,13 +152,15 @@ void ComboBox::AddItem(const QString &text)
 {
     const QString field = Text();
     const bool noneCurrent = currentIndex() < 0;
-    insertItem(sortedPlace(*model(), text), text);
+    insertItem(placeOf(text), text);
     // Qt makes the first entry of an empty box current and shows it in the field.
     if (noneCurrent && currentIndex() >= 0)
         setCurrentIndex(-1);
     if (Text() != field)
         setEditText(field);
 }
+
+int ComboBox::placeOf(const QString &text) const { return sortedPlace(*model(), text); }
 
 void ComboBox::RemoveItem(int index)
 {

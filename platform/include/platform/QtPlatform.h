@@ -32,10 +32,9 @@ private:
 
 // Plays wave files with the system's sound service. On Linux and macOS the back end is the module
 // rolla_sound (Qt Multimedia, one cached sound effect per file), opened at the first play so that
-// no audio library is loaded before the first shake. That earns its keep: linked plainly, Qt
-// Multimedia with its audio and network libraries makes the settled memory 1.13 to 1.15 of the
-// plain window's (3 to 4 MiB more) and an offscreen start 1.42 of its time, against 1.10 allowed
-// (bench/run).
+// no audio library is loaded before the first shake: linked plainly, Qt Multimedia with its audio
+// and network libraries would take the start's time and the settled memory past what the game
+// allows itself (bench/run measures both; bench/MEASUREMENTS.md has the figures).
 class QtSound final : public Sound {
 public:
     // backEndFolders: where to look for the module, in order; empty means where the game keeps it

@@ -74,6 +74,9 @@ public:
     const Hand &dice() const { return m_state.Dice; }
     bool held(int die) const { return m_state.Dice[std::size_t(die)].Held != False; }
     int shakesLeft() const { return m_state.Turn.RollsLeft; }
+    // Gives the turn its full shakes (ShakesPerTurn), as the main window does when it loads, before
+    // any game: the counter it shows starts full.
+    void resetShakes() { m_state.Turn.RollsLeft = ShakesPerTurn; }
     // Toggles the hold of `die` (0 to 4), whether or not a game runs.
     void toggleHold(int die);
     // True while a game runs and the turn has shakes left.

@@ -168,6 +168,9 @@ struct GameState {
     std::vector<RowPoints> Booked; // index for index beside Players
     std::array<DieRecord, DiceCount> Dice;
     std::array<QuestionRecord, QuestionTableSize> Questions;
+    // The known players, in the order the roster's list shows them: what the player file holds. The
+    // roster changes them through the functions below and its list draws them.
+    std::vector<std::u16string> KnownPlayers;
 };
 
 // Notes what booking `category` brought player `player`, growing the list beside the records as needed.
@@ -180,6 +183,14 @@ std::optional<int> bookedPoints(const GameState &state, int player, Category cat
 // acceptance does: one record more than players (the blank one after the last takes no part in
 // the game). An empty list seats nobody and changes nothing.
 void seatPlayers(GameState &state, const std::vector<std::u16string> &names);
+
+// Puts `name` into the known players at `place` (the roster's sorted place for it; past the end,
+// at the end). A load adds every line, repeats included.
+void addKnownPlayer(GameState &state, std::size_t place, std::u16string name);
+// Whether `name` is a known player.
+bool isKnownPlayer(const GameState &state, std::u16string_view name);
+// Takes one entry of `name` off the known players; false when there is none.
+bool forgetKnownPlayer(GameState &state, std::u16string_view name);
 
 // Adds points to a 16-bit total without wrapping: a sum past 32767 stops there.
 void addPoints(std::int16_t &score, int points);

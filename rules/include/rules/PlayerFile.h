@@ -45,26 +45,64 @@ public:
     virtual bool write(std::string_view bytes) = 0;
 };
 
-// One save of the known-players list. It applies the roster's own changes, the names added to and
-// deleted from the list since `base` (what the roster last read from or wrote to the file), to the
-// file as it is on disk at the time of the save, so that what another copy of the game or a hand
-// edit put there meanwhile is not lost:
+// One save of the known-players list, as a plan: it applies the roster's own changes, the names
+// added to and deleted from the list since `base` (what the roster last read from or wrote to the
+// file), to the file as it is on disk at the time of the save, so that what another copy of the game
+// or a hand edit put there meanwhile is not lost:
 //
 // - the new file is the list's names, in the list's order, then every other line of the file in
 //   the file's order (the lines past the hundredth, and the names another writer added), each
 //   line read up to NameCap bytes;
 // - a name deleted from the list takes one line of that name off the file;
-// - a name of the list that the file no longer holds, and that the roster did not add, was deleted
-//   by another writer and stays deleted;
+// - a name of the list that the roster did not add and that the file does not hold was deleted by
+//   another writer, and stays deleted;
 // - a name the roster added that the file already holds is not written twice.
 //
 // When both changed the same name, the later save's change stands: a name one copy deleted and the
 // other then added is there, a name one copy added and the other then deleted is gone. Every line is
 // written as the game writes a name, ended by CR LF; empty lines are dropped.
+//
+// A worked example. The roster loaded Ann, Bob, Cy (the base); its player deleted Bob and added
+// Eve, so the list is Ann, Cy, Eve. Meanwhile another copy deleted Cy and added Dee and Eve, so the
+// file now holds Ann, Bob, Dee, Eve, and a hand edit's Zed past them:
+//
+//     name  list  base  file   taken off the file     written at the top
+//     Ann   1     1     1      1 (Ann is at the top)  1
+//     Bob   0     1     1      1 (deleted here)       0
+//     Cy    1     1     0      0                      0 (the other copy deleted it)
+//     Eve   1     0     1      1 (Eve is at the top)  1 (added here, found in the file once)
+//     Dee   0     0     1      0                      0
+//
+// The new file is Ann, Eve (the list's names that stand), then Dee, Zed (the file's other lines, in
+// its order). `newPlayerFile` gives that, and tests/plain/plain_files.cpp checks this very table.
+struct SavePlan {
+    // The list's names that stand, in the list's order: the new file's first lines.
+    std::vector<std::string> head;
+    // For each name, how many of the file's lines of that name (the first ones) the new file leaves
+    // out: those the roster deleted and those the head stands for.
+    std::unordered_map<std::string, int> taken;
+};
+
+// How many lines of each name the file holds now, counted only for the names of `list` and `base`
+// and only up to as often as `base` holds each: all a plan needs to know of the file.
+using NamesOnDisk = std::unordered_map<std::string, int>;
+
+// The plan itself: a pure function of the list, the base and what the file holds now. A roster
+// that never loaded the file is taken to have started from its first hundred lines as they are now:
+// those are then the base, and the file holds each of them.
+SavePlan planPlayerFile(const std::vector<std::string> &list, const std::vector<std::string> &base,
+                        const NamesOnDisk &onDisk);
+
+// The new file's lines, all at once: the plan applied to the file's lines as they are now (`now`,
+// each cut to NameCap, empty ones included or not). What PlayerFileSave writes, a piece at a time.
+std::vector<std::string> newPlayerFile(const std::vector<std::string> &list,
+                                       const std::optional<std::vector<std::string>> &base,
+                                       const std::vector<std::string> &now);
+
+// The plan carried out over a file too big to hold: the first reading (look) finds what the plan
+// needs, the second (write) hands the new file to a sink a piece at a time.
 class PlayerFileSave {
 public:
-    // Without a base, the roster is taken to have started from the file's first hundred lines as
-    // they are at the save.
     PlayerFileSave(const std::vector<std::string> &list, std::optional<std::vector<std::string>> base);
 
     // The first reading of the file on disk, which finds out which of the names the roster started
@@ -79,23 +117,29 @@ public:
     std::vector<std::string> nextBase() const;
 
 private:
-    struct Tally {
-        int list = 0;
-        int base = 0;
-        int disk = 0;    // lines of the file, counted up to `base`: whether the file still holds them
-        int drop = 0;    // lines of the file this save takes off
-        int written = 0; // how many of the list's entries of this name are written
-        int matched = 0; // lines of the file the written entries stand for
-    };
-
-    void settle();
-
     std::vector<std::string> m_list;
     std::optional<std::vector<std::string>> m_base;
-    std::unordered_map<std::string, Tally> m_tally;
-    int m_toMatch = 0;                // lines of the file still to drop or match while writing
-    std::vector<int> m_lengthToMatch; // of those, how many are of each line length
-    bool m_settled = false;
+    std::optional<SavePlan> m_plan;
 };
+
+// How a save reaches the disk. Chosen before anything is opened, from what the system says of the
+// file and its folder (chooseSaveWay).
+enum class SaveWay {
+    Replace, // a new file beside the old one, renamed over it once every byte reached the disk
+    InPlace, // the old file written over where it lies, its old bytes kept in a journal meanwhile
+    Append,  // the added names onto the end of a file that may be written but not read
+};
+
+struct SaveFacts {
+    bool fileExists = false;        // a Rolla.DAT the game did not just make to hold its lock
+    bool fileReadable = true;       // it opens for reading
+    bool folderTakesNewFile = true; // the folder lets a new file be made in it
+    bool replaceRefused = false;    // the name cannot be renamed over (a file bind-mounted onto it)
+};
+
+// A file that cannot be read was never loaded, so all a save can do is add to its end; a file in a
+// folder that takes no new file, or one that no rename can replace, is written over in place;
+// everything else gets a new file, the safest way.
+SaveWay chooseSaveWay(const SaveFacts &facts);
 
 } // namespace rolla

@@ -4,7 +4,7 @@
 #pragma once
 
 // The score card's rules: what booking a hand against a category adds and whether it uses the
-// category up. The odd rules are the game's own and kept as they are: "Full House" takes any hand
+// category up. The odd rules are the game's own: "Full House" takes any hand
 // with three alike, and uses itself up on pairs without three alike.
 
 #include "rules/GameState.h"

@@ -21,6 +21,8 @@
 // in that encoding with its mark at the start and CR LF line ends, so the program that wrote it can
 // still open it, and such a file keeps any character a name is typed with.
 
+#include "rules/PlayerFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -83,9 +85,9 @@ public:
     static constexpr int LockWaitMs = 1500;
 
 private:
-    // One save under the lock; none when the file changed since it planned, and it must plan again.
-    // `inPlace` writes over the file where it lies.
-    std::optional<SaveOutcome> saveLocked(const QStringList &names, bool made, bool inPlace = false);
+    // One save under the lock, the way `facts` choose (chooseSaveWay); none when the file changed
+    // since it planned, and it must plan again.
+    std::optional<SaveOutcome> saveLocked(const QStringList &names, bool made, SaveFacts facts);
 
     PlayerFileEncoding m_encoding = PlayerFileEncoding::Ansi;
     // What the roster last read from or wrote to the file, in m_encoding's bytes (the code page's,

@@ -4,8 +4,9 @@
 #pragma once
 
 // The roster dialog's logic: moving names between the known players and the game's list,
-// forgetting a known player, and accepting or cancelling the game. Accepting fills the game state
-// for the new game. The controls are ui::WhosPlayingView's.
+// forgetting a known player, and accepting or cancelling the game. The known players live in the
+// game state (GameState::KnownPlayers), which the list of known players draws; accepting seats the
+// game list's players for the new game. The controls are ui::WhosPlayingView's.
 
 #include "rules/Strategy.h"
 #include "storage/PlayerStore.h"
@@ -77,6 +78,8 @@ private:
     void connectEvents();
     // Forgets the computer players no longer in the game's list.
     void dropLeftComputers();
+    // Adds a known player to the game state and to the list that draws it.
+    void addKnown(const QString &name);
     // What a button did, for a screen reader; no message box in any case.
     void say(const QString &text);
     void nameTaken();

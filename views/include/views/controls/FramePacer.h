@@ -16,8 +16,8 @@ namespace rolla::ui {
 // the first in a frame is work nobody sees. Changes in between are gathered and painted together
 // at the start of the next frame, never dropped: the last picture always reaches the screen within
 // one frame of being set. A window that has been still paints at once.
-// It earns its keep: under Xvfb a shake costs 0.030 of a busy spin's CPU with it and 0.047 to
-// 0.050 without it, at the 0.05 the game allows itself (bench/run).
+// Without it a shake's CPU comes to the limit the game allows itself (bench/run measures it;
+// bench/MEASUREMENTS.md has the figures).
 class FramePacer : public QObject {
     Q_OBJECT
 public:

@@ -54,6 +54,8 @@ public:
     int ListIndex() const;
     void AddItem(const QString &text);
     void RemoveItem(int index);
+    // Where AddItem puts `text` among the entries: they stay sorted, case aside.
+    int placeOf(const QString &text) const;
 
     // Whether the field takes any character, or only those of the code page (the default): what
     // the player file can keep. A character it does not take is refused as it is typed, with a
