@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <set>
+#include <utility>
 
 namespace rolla {
 
@@ -206,7 +208,11 @@ bool readBestLine(std::string_view line, ScoreBook &book)
     return true;
 }
 
-bool readRecordLine(std::string_view line, ScoreBook &book)
+// The records read so far, by name and kind: a file in any order reads in n log n, where keeping
+// the list sorted as it is read would move half of it for each line of a file in reverse order.
+using RecordKeys = std::set<std::pair<std::string, bool>>;
+
+bool readRecordLine(std::string_view line, ScoreBook &book, RecordKeys &seen)
 {
     const auto f = fields(line, 6);
     if (!f || (*f)[0] != "record")
@@ -220,11 +226,10 @@ bool readRecordLine(std::string_view line, ScoreBook &book)
     if (!name)
         return false;
     tally.name = std::move(*name);
-    const auto at = std::lower_bound(book.tallies.begin(), book.tallies.end(), tally, tallyBefore);
     // A second line of the same record is not the game's.
-    if (at != book.tallies.end() && at->name == tally.name && at->computer == tally.computer)
+    if (!seen.emplace(tally.name, tally.computer).second)
         return false;
-    book.tallies.insert(at, std::move(tally));
+    book.tallies.push_back(std::move(tally));
     return true;
 }
 
@@ -233,6 +238,7 @@ bool readRecordLine(std::string_view line, ScoreBook &book)
 ScoresRead readScores(ByteSource &source)
 {
     ScoresRead read;
+    RecordKeys seen;
     std::string line;
     bool overlong = false;
     int lineNumber = 0;
@@ -253,7 +259,7 @@ ScoresRead readScores(ByteSource &source)
             // Without its heading the file is not the game's, but its good lines still count.
             if (lineNumber == 1)
                 bad();
-            if (!readBestLine(line, read.book) && !readRecordLine(line, read.book))
+            if (!readBestLine(line, read.book) && !readRecordLine(line, read.book, seen))
                 bad();
         }
         line.clear();
@@ -270,6 +276,7 @@ ScoresRead readScores(ByteSource &source)
             read.damaged = true;
             read.tooBig = true;
             // The line cut by the bound is not read.
+            std::sort(read.book.tallies.begin(), read.book.tallies.end(), tallyBefore);
             return read;
         }
         for (std::size_t i = 0; i < got; ++i) {
@@ -285,6 +292,7 @@ ScoresRead readScores(ByteSource &source)
     }
     if (!line.empty() || overlong)
         take();
+    std::sort(read.book.tallies.begin(), read.book.tallies.end(), tallyBefore);
     // An empty file holds nothing, and nothing is wrong with it.
     return read;
 }

@@ -11,6 +11,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 namespace rolla {
 
 namespace {
@@ -28,6 +35,25 @@ QString asideName()
         if (!QFileInfo::exists(name) && !QFileInfo(name).isSymLink())
             return name;
     }
+}
+
+// Gives the damaged file a second name, byte for byte: a hard link where the file system has them
+// (at once, whatever its size), else a copy. The file keeps its own name until the new one replaces
+// it, so a kill at any moment leaves a Rolla.Scores to read, damaged or new.
+SaveOutcome keepAside(const QString &aside)
+{
+#ifndef _WIN32
+    if (::link(QFile::encodeName(ScoresFileName).constData(), QFile::encodeName(aside).constData()) == 0)
+        return {};
+    const int error = errno;
+    if (error != EPERM && error != EXDEV && error != ENOTSUP && error != EOPNOTSUPP && error != EMLINK)
+        return errnoProblem(error, QString::fromLocal8Bit(std::strerror(error)));
+#endif
+    QFile damaged(ScoresFileName);
+    if (damaged.copy(aside))
+        return {};
+    QFile::remove(aside);
+    return systemProblem(damaged);
 }
 
 } // namespace
@@ -123,14 +149,13 @@ ScoreStore::Recorded ScoreStore::record(const std::vector<GameResult> &results, 
                                                      : SaveProblem::NotAFile);
         return recorded;
     }
-    // A damaged file goes aside by its name, byte for byte, before the new one takes the name;
-    // it comes back when the new one cannot be written.
-    const bool damagedFile = read->damaged;
-    if (damagedFile) {
+    // A damaged file is kept aside under a name of its own, byte for byte, before the new one takes
+    // its name; when the new one cannot be written, the damaged file is still in its place and the
+    // second name goes again.
+    if (read->damaged) {
         const QString aside = asideName();
-        QFile damaged(ScoresFileName);
-        if (!damaged.rename(aside)) {
-            recorded.saved = systemProblem(damaged);
+        recorded.saved = keepAside(aside);
+        if (!recorded.saved) {
             if (recorded.saved.problem == SaveProblem::Other && !QFileInfo(info.absolutePath()).isWritable())
                 recorded.saved.problem = SaveProblem::NoPermission;
             return recorded;
@@ -139,7 +164,7 @@ ScoreStore::Recorded ScoreStore::record(const std::vector<GameResult> &results, 
     }
     auto putBack = [&] {
         if (!recorded.keptAsideAs.isEmpty())
-            QFile::rename(recorded.keptAsideAs, ScoresFileName);
+            QFile::remove(recorded.keptAsideAs);
         recorded.keptAsideAs.clear();
     };
 

@@ -19,6 +19,8 @@
 #include <QTest>
 
 #include <csignal>
+#include <thread>
+#include <chrono>
 #include <sys/types.h>
 
 using namespace rolla;
@@ -44,6 +46,25 @@ QByteArray scoresOf(int players)
         addGame(book, {GameResult{"Player " + std::to_string(n), false, n % 200, true}}, "2026-12-01");
     const std::string text = writeScores(book);
     return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+// Waits until a process sent SIGSTOP has stopped (true), or has ended (false), by its state in /proc:
+// reaping it here would take its end from QProcess.
+bool stoppedOrGone(pid_t pid)
+{
+    for (;;) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        const char state = close > 0 && close + 2 < line.size() ? line.at(close + 2) : 'X';
+        if (state == 'T' || state == 't')
+            return true;
+        if (state == 'Z' || state == 'X')
+            return false;
+        std::this_thread::yield();
+    }
 }
 
 QStringList folderEntries()
@@ -210,6 +231,36 @@ private slots:
             lastPlayed = played;
         }
         QVERIFY(lastPlayed >= 1);
+    }
+
+    void aDamagedFileGoingAsideLeavesAFileAtItsNameAtEveryMoment()
+    {
+        // A damaged file of about half a megabyte: its last line is no entry. The writer is stopped at moment
+        // after moment of the save that keeps it aside; what a kill would leave at each is on the
+        // disk then, and the name holds a file every time: the damaged one or the new one.
+        const QByteArray damaged = scoresOf(10000) + "not an entry\r\n";
+        QVERIFY(rolla::testing::writeFile(ScoresFileName, damaged));
+        Writer writer;
+        QVERIFY(writer.start(QStringLiteral("Stopped"), 1));
+        const pid_t pid = pid_t(writer.process.processId());
+        writer.process.write("go\n");
+        QVERIFY(writer.process.waitForBytesWritten(5000));
+        int moments = 0, missing = 0;
+        while (::kill(pid, SIGSTOP) == 0 && stoppedOrGone(pid)) {
+            ++moments;
+            if (!QFileInfo(ScoresFileName).isFile())
+                ++missing;
+            ::kill(pid, SIGCONT);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        QVERIFY(writer.process.waitForFinished(20000));
+        QCOMPARE(writer.process.readAllStandardOutput().trimmed(), QByteArray("saved 1"));
+        QVERIFY2(moments > 20, qPrintable(QString::number(moments)));
+        QCOMPARE(missing, 0);
+        const ScoresRead read = onDisk();
+        QVERIFY(!read.damaged);
+        QCOMPARE(read.book.tallies.size(), std::size_t(10001));
+        QCOMPARE(contents(ScoresFileName + QStringLiteral(".damaged")), damaged);
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include "rules/Scores.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,37 @@ void damagedLinesAreToldAndTheGoodOnesKept()
     }
 }
 
+void recordsInAnyOrderReadAsTheGameWritesThem()
+{
+    ScoreBook book;
+    for (int n = 0; n < 3000; ++n) {
+        const std::string name = "P" + std::to_string(n);
+        addGame(book, {person(name, n % 300, n % 3 == 0), computer(name, 7)}, "2026-12-01");
+    }
+    // The game's own lines with the records last to first, as a hand edit might leave them.
+    std::vector<std::string> lines;
+    const std::string text = writeScores(book);
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at) + 1;
+        lines.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    const auto records = std::find_if(lines.begin(), lines.end(),
+                                      [](const std::string &line) { return line.rfind("record\t", 0) == 0; });
+    std::reverse(records, lines.end());
+    std::string reversed;
+    for (const std::string &line : lines)
+        reversed += line;
+    const ScoresRead read = readScores(reversed);
+    CHECK(!read.damaged);
+    CHECK(read.book == book);
+    // A second line of a record read long before is still no line of the game's.
+    const ScoresRead repeated = readScores(reversed + "record\tperson\t1\t1\t5\t5\tP2999\r\n");
+    CHECK(repeated.damaged);
+    CHECK_EQ(repeated.firstBadLine, int(lines.size()) + 1);
+    CHECK(repeated.book == book);
+}
+
 // A source of endless bytes, as a huge or sparse file reads.
 class Endless : public ByteSource {
 public:
@@ -189,6 +221,7 @@ int main()
                         {"computers are kept apart from people", computersAreKeptApartFromPeople},
                         {"the file reads back what was written", theFileReadsBackWhatWasWritten},
                         {"damaged lines are told and the good ones kept", damagedLinesAreToldAndTheGoodOnesKept},
+                        {"records in any order read as the game writes them", recordsInAnyOrderReadAsTheGameWritesThem},
                         {"a huge file is read only up to the cap", aHugeFileIsReadOnlyUpToTheCap},
                     });
 }
