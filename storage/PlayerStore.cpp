@@ -377,19 +377,6 @@ SaveOutcome writeInPlace(PlayerFileSave &saving, QFile &old, PlayerFileEncoding 
 #endif
 }
 
-#ifndef _WIN32
-// The new file takes the old one's owner and mode, as root saving in a player's folder must keep
-// them; a player who may not give the file its owner's name keeps it under their own.
-void keepOwnerAndMode(const QFileDevice &made, const QFileDevice &old)
-{
-    struct stat st {};
-    if (old.handle() < 0 || ::fstat(old.handle(), &st) != 0)
-        return;
-    [[maybe_unused]] const int owner = ::fchown(made.handle(), st.st_uid, st.st_gid);
-    [[maybe_unused]] const int mode = ::fchmod(made.handle(), st.st_mode & 07777);
-}
-#endif
-
 // What the system says of the file and of the folder a new file would be made in, asked before
 // anything is opened. `made` is a file the lock just made: there was none.
 SaveFacts saveFactsNow(bool made)
@@ -558,10 +545,8 @@ std::optional<SaveOutcome> PlayerStore::saveLocked(const QStringList &names, boo
         file.cancelWriting();
         return failed;
     }
-#ifndef _WIN32
     if (haveOld)
-        keepOwnerAndMode(file, old);
-#endif
+        keepOwnerAndMode(file, old.handle());
     // The last look before the new file takes the old one's place: if the file is not the one
     // this save planned from, what changed it would be lost, so the save plans again.
     if (!unchanged()) {

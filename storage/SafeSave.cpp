@@ -3,6 +3,8 @@
 
 #include "storage/SafeSave.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <utility>
 
@@ -14,9 +16,34 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace rolla {
+
+void keepOwnerAndMode([[maybe_unused]] const QFileDevice &made, [[maybe_unused]] int oldDescriptor)
+{
+#ifndef _WIN32
+    struct stat st {};
+    if (oldDescriptor < 0 || ::fstat(oldDescriptor, &st) != 0)
+        return;
+    [[maybe_unused]] const int owner = ::fchown(made.handle(), st.st_uid, st.st_gid);
+    [[maybe_unused]] const int mode = ::fchmod(made.handle(), st.st_mode & 07777);
+#endif
+}
+
+void keepOwnerAndMode([[maybe_unused]] const QFileDevice &made, [[maybe_unused]] const QString &path)
+{
+#ifndef _WIN32
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    [[maybe_unused]] const int owner = ::fchown(made.handle(), st.st_uid, st.st_gid);
+    [[maybe_unused]] const int mode = ::fchmod(made.handle(), st.st_mode & 07777);
+#endif
+}
 
 // The error the system gave for the file operation that failed just now, in the game's terms.
 SaveOutcome errnoProblem(int error, QString text)

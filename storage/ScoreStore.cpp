@@ -184,6 +184,8 @@ ScoreStore::Recorded ScoreStore::record(const std::vector<GameResult> &results, 
         putBack();
         return recorded;
     }
+    // Saved by root in a player's folder, the file stays the player's.
+    keepOwnerAndMode(file, ScoresFileName);
     if (!file.commit()) {
         recorded.saved = systemProblem(file);
         putBack();

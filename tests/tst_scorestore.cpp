@@ -21,7 +21,9 @@
 #include <csignal>
 #include <thread>
 #include <chrono>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 using namespace rolla;
 using rolla::testing::ActingAsNobody;
@@ -207,6 +209,26 @@ private slots:
         const ScoresRead read = onDisk();
         QVERIFY(read.book.tallyOf("Ann") && read.book.tallyOf("Bob"));
         QCOMPARE(read.book.tallies.size(), std::size_t(fileThere ? 7 : 2));
+    }
+
+    void aSaveByRootKeepsThePlayersOwnerAndMode()
+    {
+        if (geteuid() != 0)
+            QSKIP("needs root");
+        uid_t uid;
+        gid_t gid;
+        QVERIFY(rolla::testing::nobodyAccount(uid, gid));
+        QVERIFY(rolla::testing::writeFile(ScoresFileName, scoresOf(3)));
+        QVERIFY(::chown(QFile::encodeName(ScoresFileName).constData(), uid, gid) == 0);
+        QVERIFY(::chmod(QFile::encodeName(ScoresFileName).constData(), 0640) == 0);
+        ScoreStore store;
+        QVERIFY(store.record({GameResult{"Ann", false, 120, true}}, "2026-12-26").saved);
+        QVERIFY(onDisk().book.tallyOf("Ann"));
+        struct stat st {};
+        QVERIFY(::stat(QFile::encodeName(ScoresFileName).constData(), &st) == 0);
+        QCOMPARE(st.st_uid, uid);
+        QCOMPARE(st.st_gid, gid);
+        QCOMPARE(st.st_mode & 07777, mode_t(0640));
     }
 
     void aWriterKilledMidSaveLeavesTheOldFileOrTheNew()

@@ -25,6 +25,13 @@ SaveOutcome systemProblem(const QFileDevice &device);
 
 SaveOutcome problem(SaveProblem kind, QString text = {});
 
+// The new file `made` takes the owner and mode of the file open as `oldDescriptor`, as root saving
+// in a player's folder must keep them; a player who may not give the file its owner's name keeps
+// it under their own. Nothing on a system without owners.
+void keepOwnerAndMode(const QFileDevice &made, int oldDescriptor);
+// The same from the regular file at `path`, when there is one.
+void keepOwnerAndMode(const QFileDevice &made, const QString &path);
+
 // A save's bytes into a file opened unbuffered.
 class FileSink final : public ByteSink {
 public:
