@@ -7,6 +7,8 @@
 // the middle of a computer's turn; and the player file, which never holds a computer.
 
 #include "rules/GameState.h"
+#include "rules/Scores.h"
+#include "storage/ScoreStore.h"
 #include "rules/Strategy.h"
 #include "windows/MainForm.h"
 #include "windows/frmWhosPlaying.h"
@@ -14,6 +16,7 @@
 #include "support/GameTable.h"
 #include "scripted/ScriptedPlatform.h"
 #include "support/Table.h"
+#include "views/BestTotalsView.h"
 #include "views/MainFormView.h"
 #include "views/PopQuizView.h"
 #include "views/WhosPlayingView.h"
@@ -23,6 +26,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMap>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace rolla;
@@ -162,6 +167,27 @@ private slots:
         const QString winner = QString::fromStdU16String(
             state().Players[std::size_t(form->game().winner())].trimmedName());
         QCOMPARE(platform->boxes.last().text, winner + QStringLiteral(" wins! Haha, sweet victory!"));
+        // Their totals are the computers' best totals, apart from people's, and on the disk so.
+        ui::BestTotalsView *best = form->loadedBestTotals();
+        QVERIFY(best && best->isVisible());
+        QCOMPARE(best->People->rowCount(), 0);
+        QVERIFY(!best->Computers->isHidden());
+        QCOMPARE(best->Computers->rowCount(), 2);
+        QMap<QString, int> totals;
+        for (int r = 0; r < 2; ++r)
+            totals[best->Computers->item(r, 2)->text()] = best->Computers->item(r, 1)->text().toInt();
+        QCOMPARE(totals.keys(),
+                 (QStringList{QStringLiteral("Computer (beginner)"), QStringLiteral("Computer (best)")}));
+        for (int p = 0; p < 2; ++p) {
+            const PlayerRecord &player = state().Players[std::size_t(p)];
+            QCOMPARE(totals.value(QString::fromStdU16String(player.trimmedName())), int(player.Score));
+        }
+        QFile file(ScoresFileName);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const ScoresRead disk = readScores(file.readAll().toStdString());
+        QCOMPARE(disk.book.computers.size(), std::size_t(2));
+        QVERIFY(disk.book.people.empty());
+        QVERIFY(disk.book.tallyOf("Computer (best)", true) && !disk.book.tallyOf("Computer (best)", false));
         // Nothing plays on after the game.
         const int waits = platform->waits;
         QTest::qWait(20);

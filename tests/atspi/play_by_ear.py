@@ -482,12 +482,15 @@ def play_whole_game(app, main_window, table, scoring, end_turn, cup):
     winner = wait_for(lambda: message_box(app, "wins! Haha, sweet victory!"), 15)
     check(winner is not None, "the winner's box comes up: %s (%d turns)" % (winner[1] if winner else None, turn))
     if winner:
+        # A listener hears the box out before closing it, and the last words after it.
+        pump(PACE)
         before = len(said())
         press_button(winner[0], "OK")
         # The table shows the next turn's board, as the layout has it: the game says it is over.
         over = wait_for(lambda: [s for s in said()[before:] if s.startswith("Game over: ") and " wins with " in s], 15)
         check(bool(over) and "F5 plays again with the same players" in over[0],
               "the end of the game was said, with the key that plays again: %r" % (over[:1],))
+        pump(PACE)
     rows_used = sum(len(rows) for rows in used.values())
     check(rows_used == len(names) * len(CATEGORIES), "every row of both players used: %d" % rows_used)
     wak_points = [int(b.split(": ")[1].split(" ")[0]) for name in names for b in bonus[name] if b.startswith("Wak-A-Die: ")]
