@@ -162,7 +162,7 @@ bool MainForm::eventFilter(QObject *watched, QEvent *event)
         QTimer::singleShot(0, this, &MainForm::restoreChoices);
     }
     // The card opened or put away is kept at once: the program ends without closing it.
-    if (watched == m_card.loaded() && (event->type() == QEvent::Show || event->type() == QEvent::Hide) && !m_leaving) {
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && !m_leaving && m_card.isCard(watched)) {
         CardPlace place = m_card.where();
         place.open = event->type() == QEvent::Show;
         PlayerSettings::keepCardPlace(place);

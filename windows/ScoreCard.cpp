@@ -78,6 +78,7 @@ void ScoreCard::show()
     const bool first = !m_view;
     if (first) {
         m_view = new ui::ScoreCardView(m_owner);
+        m_viewObject = m_view.data();
         m_view->setKeys(m_keys);
         if (m_made)
             m_made(*m_view);
@@ -118,6 +119,7 @@ void ScoreCard::showAt(const CardPlace &kept)
     const bool first = !m_view;
     if (first) {
         m_view = new ui::ScoreCardView(m_owner);
+        m_viewObject = m_view.data();
         m_view->setKeys(m_keys);
         if (m_made)
             m_made(*m_view);

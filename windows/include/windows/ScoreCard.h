@@ -58,6 +58,9 @@ public:
     void refresh(const Moment &moment);
 
     ui::ScoreCardView *loaded() const { return m_view.data(); }
+    // Whether `object` is the card's window, compared as objects: events reach an event filter
+    // while the window is being destroyed, when it may no longer be asked for its own type.
+    bool isCard(const QObject *object) const { return object && object == m_viewObject.data(); }
 
 private:
     void place();
@@ -71,6 +74,7 @@ private:
     QList<ui::KeyHelp> m_keys;
     Moment m_moment;
     QPointer<ui::ScoreCardView> m_view;
+    QPointer<QObject> m_viewObject; // the same window, as an object
     std::function<void(ui::ScoreCardView &)> m_made;
 };
 
