@@ -207,6 +207,8 @@ double QtClock::monotonic()
     return static_cast<double>(started.nsecsElapsed()) / 1e9;
 }
 
+void QtClock::sleepFor(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
 void QtRandom::seed(float seed) { m_generator.seed(seed); }
 
 double QtRandom::next() { return m_generator.next(); }
@@ -232,7 +234,7 @@ void QtEventPump::waitUntil(double deadline)
         // one poll and one sleep, where an event loop would poll four or five times. An event
         // arriving meanwhile waits at most this long, which no player can notice.
         QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::duration<double>(deadline - m_clock.monotonic()));
+        m_clock.sleepFor(deadline - m_clock.monotonic());
         return;
     }
     // A longer wait sleeps in the event loop, so clicks and timers are handled as they come; a

@@ -64,6 +64,15 @@ double ScriptedPlatform::next()
     return std::generate_canonical<double, 53>(m_generator) * (1.0 - 1e-12);
 }
 
+void ScriptedPlatform::sleepFor(double seconds)
+{
+    sleeps.append(seconds);
+    if (m_realClock)
+        m_realClock->sleepFor(seconds);
+    else if (seconds > 0)
+        now += seconds;
+}
+
 void ScriptedPlatform::processEvents() { QCoreApplication::processEvents(); }
 
 void ScriptedPlatform::useRealWaits(Clock &clock, EventPump &events)

@@ -3,6 +3,7 @@
 
 // The game table: its layout, pictures and cursors, and the dice: holds and shakes.
 
+#include "platform/QtPlatform.h"
 #include "rules/GameState.h"
 #include "windows/MainForm.h"
 #include "support/GuiTest.h"
@@ -12,16 +13,15 @@
 #include "views/MainFormView.h"
 #include "views/Pictures.h"
 #include "views/Twips.h"
+#include "views/controls/FramePacer.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTest>
-
-#include <chrono>
-#include <thread>
 
 using namespace rolla;
 using rolla::testing::ScriptedPlatform;
@@ -47,6 +47,53 @@ protected:
 
 private:
     ui::PictureBox *m_box;
+};
+
+// The frame pacer on a screen that reports the rate given.
+class PacerAtRate final : public ui::FramePacer {
+public:
+    PacerAtRate(QWidget *window, Clock &clock, double rate) : FramePacer(window, clock), m_rate(rate) {}
+
+protected:
+    double screenRefreshRate() const override { return m_rate; }
+
+private:
+    double m_rate;
+};
+
+// A window whose paints the pacer times on `clock`; it notes the clock's time at each paint.
+class PacedWindow : public QWidget {
+public:
+    PacedWindow(Clock &clock, double rate) : pacer(new PacerAtRate(this, clock, rate)), m_clock(clock)
+    {
+        resize(64, 64);
+    }
+    ui::FramePacer *pacer;
+    QList<double> paintedAt;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        paintedAt << m_clock.monotonic();
+        QPainter(this).fillRect(rect(), Qt::darkGreen);
+    }
+
+private:
+    Clock &m_clock;
+};
+
+// The real clock, reading on from `start`: the game's waits and paints in real time, carrying on
+// from the scripted clock's reading so no time seems to go back.
+class RealClockFrom final : public Clock {
+public:
+    explicit RealClockFrom(double start) : m_offset(start - m_real.monotonic()) {}
+    float timeOfDay() override { return m_real.timeOfDay(); }
+    double monotonic() override { return m_real.monotonic() + m_offset; }
+    void sleepFor(double seconds) override { m_real.sleepFor(seconds); }
+
+private:
+    QtClock m_real;
+    double m_offset;
 };
 
 } // namespace
@@ -591,9 +638,12 @@ private slots:
     void aShakePaintsNoFasterThanTheScreenAndEndsOnTheLastFaces()
     {
         // A die changes every fifth step of a shake; the window paints at most once a frame and
-        // gathers the changes in between, and the last face still reaches the screen.
+        // gathers the changes in between, and the last face still reaches the screen. The game runs
+        // on the real clock here, as on a player's screen.
         state().GameOn = 1;
-        platform->onWait = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
+        RealClockFrom clock(platform->now + 1.0);
+        QtEventPump events(clock);
+        platform->useRealWaits(clock, events);
         PaintCounter die(view->Die[0]);
         QElapsedTimer shaking;
         shaking.start();
@@ -611,6 +661,69 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(die.paints, before + 1);
         QCOMPARE(die.lastPainted, view->Die[0]->picture().cacheKey());
+    }
+
+    void aHeldBackPaintWaitsOnlyTheRestOfItsFrameAtTheScreensRateKeptInBounds_data()
+    {
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<int>("frame"); // milliseconds between paints
+        QTest::newRow("no rate reported") << 0.0 << 16;
+        QTest::newRow("a negative rate") << -50.0 << 16;
+        QTest::newRow("20 Hz, below the bound") << 20.0 << 33;
+        QTest::newRow("30 Hz") << 30.0 << 33;
+        QTest::newRow("60 Hz") << 60.0 << 16;
+        QTest::newRow("144 Hz") << 144.0 << 6;
+        QTest::newRow("240 Hz") << 240.0 << 4;
+        QTest::newRow("300 Hz, above the bound") << 300.0 << 4;
+    }
+
+    void aHeldBackPaintWaitsOnlyTheRestOfItsFrameAtTheScreensRateKeptInBounds()
+    {
+        // A change every millisecond for a tenth of a second, as in a shake, on the scripted clock.
+        // The window's paint requests are handed over alone, so the held-back paint's timer runs
+        // only when the test lets it: once the clock has reached the end of its wait.
+        QFETCH(double, rate);
+        QFETCH(int, frame);
+        ScriptedPlatform scripted;
+        PacedWindow window(scripted.platform().clock, rate);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *held = window.pacer->findChild<QTimer *>();
+        QVERIFY(held);
+        scripted.now += 1.0;
+        QTRY_VERIFY(!held->isActive());
+        window.paintedAt.clear();
+
+        const double start = scripted.now;
+        const int changes = 100;
+        double heldUntil = 0;
+        for (int ms = 0; ms <= changes; ++ms) {
+            scripted.now = start + ms / 1000.0;
+            if (held->isActive() && scripted.now >= heldUntil - 1e-9)
+                QTRY_VERIFY(!held->isActive());
+            const bool wasHeld = held->isActive();
+            window.update();
+            QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+            if (!wasHeld && held->isActive())
+                heldUntil = scripted.now + held->interval() / 1000.0;
+        }
+        const double lastChange = scripted.now;
+        QVERIFY(held->isActive());
+        scripted.now = heldUntil;
+        QTRY_VERIFY(!held->isActive());
+
+        const QList<double> &paints = window.paintedAt;
+        QVERIFY(!paints.isEmpty());
+        // A window that has been still paints its first change at once.
+        QCOMPARE(paints.first(), start);
+        QStringList gaps;
+        for (qsizetype i = 1; i < paints.size(); ++i)
+            gaps << QString::number(qRound((paints[i] - paints[i - 1]) * 1000.0));
+        QCOMPARE(gaps, QStringList(gaps.size(), QString::number(frame)));
+        QCOMPARE(paints.size(), changes / frame + 2);
+        // The last change reaches the screen within a frame of being made.
+        QVERIFY(paints.last() > lastChange);
+        QVERIFY(paints.last() - lastChange <= frame / 1000.0 + 1e-9);
     }
 
     void eachDieKeepsTheFaceDrawnInTheLastPass()

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <thread>
@@ -115,6 +116,88 @@ private slots:
         scripted.onWait = [&] { scripted.timeOfDayNow = 0.0f; };
         Pause(scripted.platform(), 2.0f);
         QCOMPARE(scripted.waits, 1);
+    }
+
+    void aShortWaitSleepsOnlyWhatHandlingItsEventsLeftOfIt_data()
+    {
+        QTest::addColumn<double>("wait");
+        QTest::addColumn<double>("handling"); // what handling the pending event takes
+        QTest::newRow("a shake's step, nothing to handle") << 0.002 << 0.0;
+        QTest::newRow("a quarter of it handling") << 0.002 << 0.0005;
+        QTest::newRow("nearly all of it handling") << 0.002 << 0.0019;
+        QTest::newRow("handling past its end") << 0.002 << 0.003;
+        QTest::newRow("under a millisecond") << 0.0004 << 0.0001;
+        QTest::newRow("just under the short bound") << 0.0049 << 0.002;
+    }
+
+    void aShortWaitSleepsOnlyWhatHandlingItsEventsLeftOfIt()
+    {
+        // The game's own event pump on the scripted clock, which moves only as the pending event is
+        // handled and as the pump sleeps.
+        QFETCH(double, wait);
+        QFETCH(double, handling);
+        testing::ScriptedPlatform scripted;
+        QtEventPump pump(scripted.platform().clock);
+        bool handled = false;
+        QTimer::singleShot(0, [&] {
+            handled = true;
+            scripted.now += handling;
+        });
+        const double start = scripted.now;
+        pump.waitUntil(start + wait);
+        QVERIFY(handled);
+        double slept = 0;
+        for (double s : scripted.sleeps)
+            slept += std::max(s, 0.0);
+        QCOMPARE_LE(scripted.sleeps.size(), 1);
+        QVERIFY2(qAbs(slept - std::max(wait - handling, 0.0)) < 1e-9, qPrintable(QString::number(slept)));
+        QVERIFY2(qAbs(scripted.now - start - std::max(wait, handling)) < 1e-9,
+                 qPrintable(QString::number(scripted.now - start)));
+    }
+
+    void aShakeLastsItsStepsHoweverLongPaintingThemTakes_data()
+    {
+        QTest::addColumn<double>("handling"); // of each step's events
+        QTest::addColumn<double>("step");     // what each step then lasts
+        QTest::newRow("nothing to handle") << 0.0 << 0.002;
+        QTest::newRow("half a step") << 0.001 << 0.002;
+        QTest::newRow("most of a step") << 0.0018 << 0.002;
+        QTest::newRow("longer than a step") << 0.003 << 0.003;
+    }
+
+    void aShakeLastsItsStepsHoweverLongPaintingThemTakes()
+    {
+        // The game's waits spent in its own event pump, on a scripted clock that handling the
+        // events of each step moves on.
+        QFETCH(double, handling);
+        QFETCH(double, step);
+        testing::GameTable fixture;
+        QVERIFY(fixture.isReady());
+        fixture.table.startGame({QStringLiteral("Ann"), QStringLiteral("Bob")});
+        testing::ScriptedPlatform time;
+        QtEventPump pump(time.platform().clock);
+        fixture.platform.useRealWaits(time.platform().clock, pump);
+        // Events handled while the shake runs take their time; the click that starts it, the
+        // test's own, takes none.
+        int handled = 0;
+        QTimer cost;
+        cost.setInterval(0);
+        QObject::connect(&cost, &QTimer::timeout, [&] {
+            if (!fixture.form.game().busy())
+                return;
+            ++handled;
+            time.now += handling;
+        });
+        cost.start();
+        const double start = time.now;
+        const int waitsBefore = fixture.platform.waits;
+        fixture.table.shake();
+        const double took = time.now - start;
+        cost.stop();
+        const int steps = fixture.platform.waits - waitsBefore;
+        QCOMPARE(steps, 500);
+        QCOMPARE(handled, steps);
+        QVERIFY2(qAbs(took - steps * step) < 1e-6, qPrintable(QStringLiteral("%1 s").arg(took)));
     }
 
     void aClickDuringTheWaitAfterABookingIsHandledAtOnce()

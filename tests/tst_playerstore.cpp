@@ -1003,7 +1003,9 @@ private slots:
         QTest::newRow("copy, at its first byte") << 3 << qint64(0);
         QTest::newRow("copy, inside a line") << 3 << qint64(13);
         QTest::newRow("copy, at its last byte") << 3 << qint64(39);
+        QTest::newRow("look, at its first byte") << 2 << qint64(0);
         QTest::newRow("look, inside a line") << 2 << qint64(13);
+        QTest::newRow("look, at its last byte") << 2 << qint64(39);
         QTest::newRow("encoding, at its first byte") << 1 << qint64(0);
     }
 

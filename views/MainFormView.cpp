@@ -9,7 +9,6 @@
 #include "views/Twips.h"
 #include "views/controls/FocusRing.h"
 #include "views/controls/FrameKeeper.h"
-#include "views/controls/FramePacer.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -93,8 +92,6 @@ MainFormView::MainFormView(QWidget *parent) : QMainWindow(parent)
                    | Qt::WindowCloseButtonHint);
     buildMenus();
     buildControls();
-    // The dice change faster than any screen refreshes during a shake.
-    new FramePacer(this);
 }
 
 void MainFormView::buildControls()

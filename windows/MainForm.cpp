@@ -17,6 +17,7 @@
 #include "views/MainFormView.h"
 #include "views/MessageBoard.h"
 #include "views/Pictures.h"
+#include "views/controls/FramePacer.h"
 
 #include <QDate>
 #include <QEvent>
@@ -96,6 +97,8 @@ MainForm::MainForm(const Platform &platform, GameState &state)
       m_howToPlay([this] { return new ui::HowToPlayForm(m_view.get()); }),
       m_card(m_state, m_view.get(), m_view->keys())
 {
+    // The dice change faster than any screen refreshes during a shake.
+    new ui::FramePacer(m_view.get(), m_platform.clock);
     connectEvents();
     Form_Load();
 }

@@ -3,6 +3,8 @@
 
 #include "views/controls/FramePacer.h"
 
+#include "platform/Platform.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QScreen>
@@ -13,7 +15,7 @@
 
 namespace rolla::ui {
 
-FramePacer::FramePacer(QWidget *window) : QObject(window), m_window(window)
+FramePacer::FramePacer(QWidget *window, Clock &clock) : QObject(window), m_window(window), m_clock(clock)
 {
     m_deferred.setSingleShot(true);
     m_deferred.setTimerType(Qt::PreciseTimer);
@@ -25,9 +27,20 @@ int FramePacer::frameMilliseconds() const
 {
     // A screen that reports no rate (some virtual ones) is taken as 60 Hz; rates are kept between
     // 30 and 240 Hz so a strange report can neither stall nor flood the painting.
-    const QScreen *screen = m_window->screen();
-    const qreal rate = screen && screen->refreshRate() > 0 ? screen->refreshRate() : 60.0;
+    const double reported = screenRefreshRate();
+    const double rate = reported > 0 ? reported : 60.0;
     return static_cast<int>(std::floor(1000.0 / std::clamp(rate, 30.0, 240.0)));
+}
+
+double FramePacer::screenRefreshRate() const
+{
+    const QScreen *screen = m_window->screen();
+    return screen ? screen->refreshRate() : 0.0;
+}
+
+std::int64_t FramePacer::sinceLastPaint() const
+{
+    return (std::llround(m_clock.monotonic() * 1e9) - *m_lastPaint) / 1000000;
 }
 
 bool FramePacer::eventFilter(QObject *watched, QEvent *event)
@@ -39,17 +52,17 @@ bool FramePacer::eventFilter(QObject *watched, QEvent *event)
     if (m_deferred.isActive())
         return true;
     const int frame = frameMilliseconds();
-    if (m_lastPaint.isValid() && m_lastPaint.elapsed() < frame) {
-        m_deferred.start(int(frame - m_lastPaint.elapsed()));
+    if (m_lastPaint && sinceLastPaint() < frame) {
+        m_deferred.start(int(frame - sinceLastPaint()));
         return true;
     }
-    m_lastPaint.start();
+    m_lastPaint = std::llround(m_clock.monotonic() * 1e9);
     return false;
 }
 
 void FramePacer::paintNow()
 {
-    m_lastPaint.invalidate();
+    m_lastPaint.reset();
     QEvent request(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(m_window, &request);
 }

@@ -57,6 +57,9 @@ public:
     virtual float timeOfDay() = 0;
     // Seconds on a clock that never jumps back: the one waits are measured on.
     virtual double monotonic() = 0;
+    // Sleeps the thread for `seconds` of the monotonic clock, handling no events; none or a
+    // negative time returns at once.
+    virtual void sleepFor(double seconds) = 0;
 };
 
 class Random {

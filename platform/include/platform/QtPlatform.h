@@ -57,6 +57,7 @@ class QtClock final : public Clock {
 public:
     float timeOfDay() override;
     double monotonic() override;
+    void sleepFor(double seconds) override;
 };
 
 class QtRandom final : public Random {

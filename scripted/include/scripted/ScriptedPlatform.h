@@ -56,6 +56,8 @@ public:
     int waits = 0;
     // The length of every wait, in the order they began: what each Pause was asked for.
     QList<double> waitLengths;
+    // Every sleep asked of the clock, in order; a sleep moves `now` on by its length.
+    QList<double> sleeps;
     // Runs inside every wait, after pending events: the place to act "during" an animation.
     std::function<void()> onWait;
     // From now on waits are real: measured on `clock` and spent in `events` (the game's own
@@ -70,6 +72,7 @@ private:
     void beep() override { ++beeps; }
     float timeOfDay() override { return timeOfDayNow; }
     double monotonic() override { return m_realClock ? m_realClock->monotonic() : now; }
+    void sleepFor(double seconds) override;
     void seed(float value) override;
     double next() override;
     void processEvents() override;

@@ -3,11 +3,17 @@
 
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
+#include <cstdint>
+#include <optional>
+
 class QWidget;
+
+namespace rolla {
+class Clock;
+}
 
 namespace rolla::ui {
 
@@ -21,20 +27,28 @@ namespace rolla::ui {
 class FramePacer : public QObject {
     Q_OBJECT
 public:
-    explicit FramePacer(QWidget *window);
+    // Times the paints on `clock`, the one the game's waits are measured on.
+    FramePacer(QWidget *window, Clock &clock);
 
     // The shortest time between two paints, from the window's screen refresh rate.
     int frameMilliseconds() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The rate the window's screen reports, in Hz; 0 when it reports none.
+    virtual double screenRefreshRate() const;
 
 private:
     void paintNow();
+    // Milliseconds since the last paint, counted down from nanoseconds as a monotonic timer does.
+    std::int64_t sinceLastPaint() const;
 
     QWidget *m_window;
-    QElapsedTimer m_lastPaint;
-    QTimer m_deferred;
+    Clock &m_clock;
+    // When the last paint began, in nanoseconds on the clock; none once a held-back paint is let go.
+    std::optional<std::int64_t> m_lastPaint;
+    // A child of the pacer: the held-back paint's timer.
+    QTimer m_deferred{this};
 };
 
 } // namespace rolla::ui
