@@ -1042,7 +1042,7 @@ private slots:
     void aRenameRefusedInAStickyFolderIsReportedAndTheFileStays()
     {
         if (geteuid() != 0)
-            QSKIP("needs a Rolla.DAT of another user: run as root, which acts as nobody");
+            QSKIP("needs root, to act as nobody over a Rolla.DAT of another user");
         writePlayerFile("Old\r\n");
         QVERIFY(QFile::setPermissions(FileName, QFile::Permissions(0x6666)));
         QVERIFY(::chmod(QFile::encodeName(scratch->path()).constData(), 01777) == 0);
