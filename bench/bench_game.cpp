@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTemporaryDir>
 
 #include <memory>
 
@@ -88,6 +89,11 @@ int main(int argc, char *argv[])
 {
     const bench::Options options = bench::parseOptions(argc, argv);
     const double start = bench::processStart(options);
+
+    // Each run starts as a first start, in settings of its own: the player's (or an earlier run's,
+    // which --card leaves with the card open) would bring the card back at start-up.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
 
     // From here to app.exec() as app/main.cpp, with the probe on the main window before it shows.
     QApplication app(argc, argv);

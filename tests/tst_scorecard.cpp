@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -30,6 +31,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolTip>
 #include <map>
 #include <optional>
@@ -850,6 +852,60 @@ private slots:
         QVERIFY(ran);
         QCOMPARE(state().Dice[1].Held, False);
         QCOMPARE(platform->boxes.size(), qsizetype(0)); // Ctrl+R shook no cup and told no joke
+    }
+
+    // The legend's marks look as the rich text below would show them in a label, pixel for pixel, in
+    // the card's face and in faces whose line spacing differs: a leading above zero, and one below
+    // where such a face is installed.
+    void theLegendShowsItsMarksAsTheirRichTextWould_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<int>("width");
+        QList<std::pair<QString, int>> faces{
+            {QString(), 11}, {QStringLiteral("Liberation Serif"), 16}, {QStringLiteral("Liberation Sans"), 22}};
+        if (QFontDatabase::hasFamily(QStringLiteral("Nimbus Sans")))
+            faces.append({QStringLiteral("Nimbus Sans"), 11});
+        for (const auto &[family, pixels] : faces)
+            for (int width : {60, 200, 333, 800})
+                QTest::addRow("%s %d px, %d wide", family.isEmpty() ? "card's face" : qPrintable(family), pixels, width)
+                    << family << pixels << width;
+    }
+
+    void theLegendShowsItsMarksAsTheirRichTextWould()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, pixels);
+        QFETCH(int, width);
+        const QString rich = QStringLiteral(
+            "<span style=\"color:#0000ff\"><i>Blue italic</i></span>: what a row brings if booked now; "
+            "<span style=\"color:#0000ff\"><i>open</i></span>: nothing, and the row stays open; "
+            "<span style=\"color:#0000ff\"><i>0</i></span>: nothing, and the row is used up. "
+            "<span style=\"background-color:#c8e0ff\">&nbsp;Blue&nbsp;</span>: the row picked in Scoring Options. "
+            "<span style=\"background-color:#ffd080\">&nbsp;Orange&nbsp;</span>: the row just booked. "
+            "<span style=\"background-color:#ffffc0\">&nbsp;Yellow&nbsp;</span>: whose turn it is.");
+        openCard();
+        QLabel *legend = card()->Legend;
+        QTextDocument words;
+        words.setHtml(rich);
+        QCOMPARE(legend->text(), words.toRawText());
+        if (!family.isEmpty()) {
+            QFont face(family);
+            face.setPixelSize(pixels);
+            legend->setFont(face);
+        }
+        // A label of its own for each width: a label's height for a width depends on the widths it
+        // was fixed to before.
+        QLabel reference(legend->parentWidget());
+        reference.hide();
+        reference.setTextFormat(Qt::RichText);
+        reference.setWordWrap(true);
+        reference.setText(rich);
+        reference.setFont(legend->font());
+        legend->setFixedSize(width, legend->heightForWidth(width));
+        reference.setFixedSize(width, reference.heightForWidth(width));
+        QCOMPARE(legend->size(), reference.size());
+        QCOMPARE(legend->grab().toImage(), reference.grab().toImage());
     }
 
     void aLongNameIsCutShortInItsHeaderAndWholeInItsTip()

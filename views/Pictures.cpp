@@ -94,7 +94,9 @@ QImage dieFaceImage(int value, QSize size, qreal ratio)
     return image;
 }
 
-QImage shakerImage(qreal ratio)
+namespace {
+// The cup at `ratio`, in Format_RGB32 or, with its three colours as the table, Format_Indexed8.
+QImage drawShaker(qreal ratio, QImage::Format format)
 {
     // The cup fills columns 53 to 226 and rows 64 to 292: a cylinder seen from the side, its top a
     // blue rim around a black elliptic opening, its lower corners rounded. The rest is table green.
@@ -119,7 +121,13 @@ QImage shakerImage(qreal ratio)
             return true;
         return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= Corner * Corner;
     };
-    QImage image = blank(QSize(ShakerWidth, ShakerHeight), ratio, QImage::Format_RGB32, TableGreen);
+    const QRgb green = TableGreen.rgb(), black = qRgb(0, 0, 0), blue = CupBlue.rgb();
+    const bool indexed = format == QImage::Format_Indexed8;
+    QImage image(QSize(ShakerWidth, ShakerHeight) * ratio, format);
+    if (indexed)
+        image.setColorTable({green, blue, black});
+    image.fill(indexed ? 0u : green);
+    image.setDevicePixelRatio(ratio);
     const int width = image.width(), height = image.height();
     auto centre = [ratio](int p) { return (p + 0.5) / ratio; };
     // The run [first, last) of the row's pixel centres inside a convex shape, searched from the
@@ -138,18 +146,27 @@ QImage shakerImage(qreal ratio)
             ++last;
         return Run{first, last};
     };
-    auto fill = [](QRgb *row, Run run, QRgb colour) { std::fill(row + run.first, row + run.last, colour); };
-    const QRgb black = qRgb(0, 0, 0), blue = CupBlue.rgb();
+    // A colour is its index in the table (0 green, 1 blue, 2 black) or the colour itself.
+    auto fill = [&](int py, Run run, int index, QRgb colour) {
+        uchar *line = image.scanLine(py);
+        if (indexed)
+            std::fill(line + run.first, line + run.last, uchar(index));
+        else
+            std::fill(reinterpret_cast<QRgb *>(line) + run.first, reinterpret_cast<QRgb *>(line) + run.last, colour);
+    };
     for (int py = 0; py < height; ++py) {
-        QRgb *row = reinterpret_cast<QRgb *>(image.scanLine(py));
         const qreal y = centre(py);
         // Painted in the order of the pixel test's priority: body and rim blue, the opening black.
-        fill(row, runOf(y, CentreX, inBody), blue);
-        fill(row, runOf(y, CentreX, [&](qreal x, qreal yy) { return inEllipse(x, yy, RimRx, RimRy); }), blue);
-        fill(row, runOf(y, CentreX, [&](qreal x, qreal yy) { return inEllipse(x, yy, OpeningRx, OpeningRy); }), black);
+        fill(py, runOf(y, CentreX, inBody), 1, blue);
+        fill(py, runOf(y, CentreX, [&](qreal x, qreal yy) { return inEllipse(x, yy, RimRx, RimRy); }), 1, blue);
+        fill(py, runOf(y, CentreX, [&](qreal x, qreal yy) { return inEllipse(x, yy, OpeningRx, OpeningRy); }), 2,
+             black);
     }
     return image;
 }
+} // namespace
+
+QImage shakerImage(qreal ratio) { return drawShaker(ratio, QImage::Format_RGB32); }
 
 QImage diceCursorImage(qreal ratio)
 {
@@ -277,7 +294,11 @@ QPixmap dieFace(int value, QSize size) { return QPixmap::fromImage(dieFaceImage(
 QPixmap shaker()
 {
     static RatioCache<int, QPixmap> cache;
-    return cache.get(0, [](qreal ratio) { return QPixmap::fromImage(shakerImage(ratio)); });
+    // Kept in its three colours, a byte a pixel: a quarter of the memory of the drawn picture, and
+    // the same pixels on screen.
+    return cache.get(0, [](qreal ratio) {
+        return QPixmap::fromImage(drawShaker(ratio, QImage::Format_Indexed8), Qt::NoFormatConversion);
+    });
 }
 
 QCursor diceCursor()

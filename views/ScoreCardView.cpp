@@ -11,6 +11,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QTextLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -19,6 +21,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace rolla::ui {
 
@@ -76,6 +79,102 @@ QTableWidgetItem *item(const QString &text)
     cell->setFlags(Qt::ItemIsEnabled);
     return cell;
 }
+
+// The legend: one wrapped paragraph whose marks look as the card's cells do (blue italic) or stand
+// on the grounds of the card's rows and column. It is laid out and drawn as a rich-text label lays
+// out and draws the same marks, pixel for pixel, with QTextLayout and its format ranges: a rich-text
+// label would load Qt's HTML parser and text document for them (see bench/MEASUREMENTS.md). Its
+// text is the plain words, as a screen reader and text() give them.
+class LegendLabel final : public QLabel {
+public:
+    explicit LegendLabel(QWidget *parent) : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        const QString space(QChar::Nbsp);
+        const struct {
+            QString text;
+            bool blueItalic;
+            QColor ground;
+        } pieces[] = {
+            {QStringLiteral("Blue italic"), true, {}},
+            {QStringLiteral(": what a row brings if booked now; "), false, {}},
+            {QStringLiteral("open"), true, {}},
+            {QStringLiteral(": nothing, and the row stays open; "), false, {}},
+            {QStringLiteral("0"), true, {}},
+            {QStringLiteral(": nothing, and the row is used up. "), false, {}},
+            {space + QStringLiteral("Blue") + space, false, PickedRowGround},
+            {QStringLiteral(": the row picked in Scoring Options. "), false, {}},
+            {space + QStringLiteral("Orange") + space, false, MarkedRowGround},
+            {QStringLiteral(": the row just booked. "), false, {}},
+            {space + QStringLiteral("Yellow") + space, false, CurrentColumnGround},
+            {QStringLiteral(": whose turn it is."), false, {}},
+        };
+        QString text;
+        for (const auto &piece : pieces) {
+            if (piece.blueItalic || piece.ground.isValid()) {
+                QTextLayout::FormatRange mark;
+                mark.start = int(text.size());
+                mark.length = int(piece.text.size());
+                if (piece.blueItalic) {
+                    mark.format.setFontItalic(true);
+                    mark.format.setForeground(PreviewText);
+                }
+                if (piece.ground.isValid())
+                    mark.format.setBackground(piece.ground);
+                m_marks << mark;
+            }
+            text += piece.text;
+        }
+        setText(text);
+    }
+
+    int heightForWidth(int width) const override
+    {
+        QTextLayout layout;
+        return int(std::ceil(layOut(layout, width)));
+    }
+    QSize sizeHint() const override { return {width(), heightForWidth(width())}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        // The label's own colour, as a rich-text label draws its plain runs.
+        painter.setPen(palette().color(foregroundRole()));
+        QTextLayout layout;
+        layOut(layout, width());
+        layout.draw(&painter, QPointF(0, 0));
+    }
+
+private:
+    // Breaks the text into lines of `width` as a rich-text label's document does, and gives the
+    // height they take: each line steps down by its height with the font's leading, a negative
+    // leading taken off, and the last line ends at its own height.
+    qreal layOut(QTextLayout &layout, int width) const
+    {
+        layout.setText(text());
+        layout.setFont(font());
+        QTextOption option(Qt::AlignLeft);
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.setFormats(m_marks);
+        layout.beginLayout();
+        qreal top = 0, bottom = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLeadingIncluded(true);
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, top));
+            bottom = top + line.height();
+            top += line.leading() < 0 ? std::ceil(line.ascent() + line.descent() + line.leading()) : line.height();
+        }
+        layout.endLayout();
+        return bottom;
+    }
+
+    QList<QTextLayout::FormatRange> m_marks;
+};
 
 // Sizes a table to show every cell without scrolling, as far as `maxWidth` allows; past it, the
 // table scrolls sideways.
@@ -146,17 +245,8 @@ ScoreCardView::ScoreCardView(QWidget *owner) : QWidget(owner, Qt::Dialog)
 
     buildCard();
     layout->addWidget(Card, 0, Qt::AlignLeft);
-    Legend = new QLabel(page);
+    Legend = new LegendLabel(page);
     Legend->setObjectName(QStringLiteral("Legend"));
-    Legend->setWordWrap(true);
-    Legend->setTextFormat(Qt::RichText);
-    Legend->setText(QStringLiteral(
-        "<span style=\"color:#0000ff\"><i>Blue italic</i></span>: what a row brings if booked now; "
-        "<span style=\"color:#0000ff\"><i>open</i></span>: nothing, and the row stays open; "
-        "<span style=\"color:#0000ff\"><i>0</i></span>: nothing, and the row is used up. "
-        "<span style=\"background-color:#c8e0ff\">&nbsp;Blue&nbsp;</span>: the row picked in Scoring Options. "
-        "<span style=\"background-color:#ffd080\">&nbsp;Orange&nbsp;</span>: the row just booked. "
-        "<span style=\"background-color:#ffffc0\">&nbsp;Yellow&nbsp;</span>: whose turn it is."));
     Legend->setAccessibleName(QStringLiteral("Legend"));
     layout->addWidget(Legend);
     buildStanding();

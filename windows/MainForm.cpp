@@ -133,6 +133,11 @@ void MainForm::show()
 
 void MainForm::restoreChoices()
 {
+    // One look at the settings file (none at a first start); the card comes back only if it was open.
+    if (!m_keptCard)
+        m_keptCard = PlayerSettings::cardPlace();
+    if (!m_keptCard->open)
+        return;
     // A window manager tells the table's frame a moment after the table shows; the card waits
     // for it up to a second (offscreen there is none to wait for).
     const QWindow *table = m_view->windowHandle();
@@ -142,12 +147,8 @@ void MainForm::restoreChoices()
         QTimer::singleShot(20, this, &MainForm::restoreChoices);
         return;
     }
-    // One look at the settings file (none at a first start); the card comes back only if it was open.
-    const CardPlace place = PlayerSettings::cardPlace();
-    if (!place.open)
-        return;
     refreshCard();
-    m_card.showAt(place);
+    m_card.showAt(*m_keptCard);
     if (ui::ScoreCardView *card = m_card.loaded())
         card->installEventFilter(this);
 }

@@ -193,6 +193,9 @@ private:
     QString m_overText;
     // Set while the program ends: the windows closing then are no choice of the player's.
     bool m_leaving = false;
+    // The card's place as the settings kept it, read once at start-up; the card's return waits
+    // for the table's frame only when the card was open.
+    std::optional<CardPlace> m_keptCard;
     // How often the card's return has waited for the table's frame.
     int m_frameWaits = 0;
     std::unique_ptr<Strategy> m_strategy;
