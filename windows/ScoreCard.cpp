@@ -73,16 +73,21 @@ ScoreCard::ScoreCard(GameState &state, QWidget *owner, QList<ui::KeyHelp> keys)
     : m_state(state), m_owner(owner), m_keys(std::move(keys))
 {}
 
+bool ScoreCard::make()
+{
+    if (m_view)
+        return false;
+    m_view = new ui::ScoreCardView(m_owner);
+    m_viewObject = m_view.data();
+    m_view->setKeys(m_keys);
+    if (m_made)
+        m_made(*m_view);
+    return true;
+}
+
 void ScoreCard::show()
 {
-    const bool first = !m_view;
-    if (first) {
-        m_view = new ui::ScoreCardView(m_owner);
-        m_viewObject = m_view.data();
-        m_view->setKeys(m_keys);
-        if (m_made)
-            m_made(*m_view);
-    }
+    const bool first = make();
     fill();
     // The first time it opens beside the table, where it hides nothing of the game; after that it
     // comes back where the player left it.
@@ -116,14 +121,7 @@ void ScoreCard::place()
 
 void ScoreCard::showAt(const CardPlace &kept)
 {
-    const bool first = !m_view;
-    if (first) {
-        m_view = new ui::ScoreCardView(m_owner);
-        m_viewObject = m_view.data();
-        m_view->setKeys(m_keys);
-        if (m_made)
-            m_made(*m_view);
-    }
+    const bool first = make();
     fill();
     if (first)
         place();

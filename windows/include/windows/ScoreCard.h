@@ -63,6 +63,8 @@ public:
     bool isCard(const QObject *object) const { return object && object == m_viewObject.data(); }
 
 private:
+    // Makes the card's window the first time it is wanted: true when it was made now.
+    bool make();
     void place();
     void fill();
     void fillColumn(int player);
