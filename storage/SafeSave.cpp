@@ -23,14 +23,23 @@
 
 namespace rolla {
 
+#ifndef _WIN32
+namespace {
+// The owner and mode of `old`, given to the file open as `made`.
+void giveOwnerAndMode(const QFileDevice &made, const struct stat &old)
+{
+    [[maybe_unused]] const int owner = ::fchown(made.handle(), old.st_uid, old.st_gid);
+    [[maybe_unused]] const int mode = ::fchmod(made.handle(), old.st_mode & 07777);
+}
+} // namespace
+#endif
+
 void keepOwnerAndMode([[maybe_unused]] const QFileDevice &made, [[maybe_unused]] int oldDescriptor)
 {
 #ifndef _WIN32
     struct stat st {};
-    if (oldDescriptor < 0 || ::fstat(oldDescriptor, &st) != 0)
-        return;
-    [[maybe_unused]] const int owner = ::fchown(made.handle(), st.st_uid, st.st_gid);
-    [[maybe_unused]] const int mode = ::fchmod(made.handle(), st.st_mode & 07777);
+    if (oldDescriptor >= 0 && ::fstat(oldDescriptor, &st) == 0)
+        giveOwnerAndMode(made, st);
 #endif
 }
 
@@ -38,10 +47,8 @@ void keepOwnerAndMode([[maybe_unused]] const QFileDevice &made, [[maybe_unused]]
 {
 #ifndef _WIN32
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return;
-    [[maybe_unused]] const int owner = ::fchown(made.handle(), st.st_uid, st.st_gid);
-    [[maybe_unused]] const int mode = ::fchmod(made.handle(), st.st_mode & 07777);
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        giveOwnerAndMode(made, st);
 #endif
 }
 

@@ -52,9 +52,12 @@ bool FramePacer::eventFilter(QObject *watched, QEvent *event)
     if (m_deferred.isActive())
         return true;
     const int frame = frameMilliseconds();
-    if (m_lastPaint && sinceLastPaint() < frame) {
-        m_deferred.start(int(frame - sinceLastPaint()));
-        return true;
+    if (m_lastPaint) {
+        const std::int64_t since = sinceLastPaint();
+        if (since < frame) {
+            m_deferred.start(int(frame - since));
+            return true;
+        }
     }
     m_lastPaint = std::llround(m_clock.monotonic() * 1e9);
     return false;
